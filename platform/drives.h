@@ -1,0 +1,14 @@
+// DOS drives, directories and free space (int 21h).
+#pragma once
+#include "types.h"
+
+uint8_t dos_get_drive();                 // 19h: 0 = A
+void    dos_set_drive(uint8_t drive);    // 0Eh; success is judged by reading 19h again
+// 47h for the current drive: the path without drive and leading backslash,
+// e.g. "GAMES\\DOOM" or "" for the root. buf holds at least 65 bytes. 0 or -1.
+int16_t dos_get_current_dir(char* buf);
+int16_t dos_chdir(const char* path);     // 3Bh: 0 or -1
+int16_t dos_mkdir(const char* path);     // 39h: 0 or -1
+// 36h for the current drive. 0, or -1 when DOS answers AX=FFFFh.
+int16_t dos_free_space(uint16_t* sectors_per_cluster, uint16_t* free_clusters,
+                       uint16_t* bytes_per_sector);

@@ -1,0 +1,15 @@
+// Near heap of the freestanding runtime: first fit over one arena.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+
+void  heap_init(void* base, size_t size);
+void* heap_alloc(size_t size);       // null when it does not fit
+void  heap_free(void* block);        // null is ignored
+size_t heap_in_use();                // bytes handed out, headers included
+
+// Test hooks (cost nothing unless set): refuse any allocation that would
+// bring heap_in_use() above limit (0 = no limit), and refuse every
+// allocation after the next `count` successful ones (-1 = never).
+void heap_set_limit(size_t limit);
+void heap_fail_after(int32_t count);

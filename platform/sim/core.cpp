@@ -1,0 +1,36 @@
+// The simulated PC's memory, reset and program runs.
+#include "internal.h"
+#include "sim.h"
+#include "rt/heap.h"
+#include <string.h>
+
+uint8_t g_sim_mem[0x100000];
+
+namespace {
+struct ProgramEnd {
+    int status;
+};
+alignas(16) uint8_t g_heap_arena[48 * 1024];
+}  // namespace
+
+uint8_t* sim_memory() { return g_sim_mem; }
+
+void sim_reset() {
+    memset(g_sim_mem, 0, sizeof g_sim_mem);
+    heap_init(g_heap_arena, sizeof g_heap_arena);
+    heap_set_limit(0);
+    heap_fail_after(-1);
+    sim_reset_bios();
+    sim_reset_dos();
+}
+
+[[noreturn]] void sim_end_program(int status) { throw ProgramEnd{status}; }
+
+int sim_run(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const ProgramEnd& end) {
+        return end.status;
+    }
+    return -1;
+}

@@ -1,0 +1,17 @@
+// Shared state of the simulated PC's parts (platform/sim only).
+#pragma once
+#include <stdint.h>
+#include "types.h"
+
+extern uint8_t g_sim_mem[0x100000];
+
+inline uint32_t sim_linear(uint16_t seg, uint16_t off) {
+    return ((uint32_t)seg << 4) + off;
+}
+
+// Each part resets its own state; sim_reset calls them in this order.
+void sim_reset_bios();      // bios.cpp, farmem.cpp, timer.cpp
+void sim_reset_dos();       // process.cpp, files.cpp, drives.cpp, memory.cpp
+
+// Ends the simulated program (dos_exit); caught by sim_run.
+[[noreturn]] void sim_end_program(int status);

@@ -1,0 +1,97 @@
+// Control of the simulated PC, for host tests. Host C++ only: never included
+// by portable code.
+//
+// sim_reset() builds a fresh PC; tests then configure it and run code. Each
+// test runs in its own process (CTest), so the portable code's globals
+// start from their initial values too.
+#pragma once
+#include <stdint.h>
+#include <functional>
+#include <string>
+#include <vector>
+#include "types.h"
+
+// ---- machine --------------------------------------------------------------
+// Fresh PC: 1 MiB of zeroed memory, VGA colour adapter, 80x25 screen of
+// 0720h cells at B800h, cursor at row 0 column 0 with shape 6,7, BIOS mode
+// byte 0040:0065 = 29h, empty keyboard queue, clock 0, DOS 6.22, country 1,
+// BREAK on, program path "C:\\SETUP.EXE", COMSPEC=Z:\\COMMAND.COM, drive C:
+// mounted on a fresh host temp folder and current, console attribute 07h,
+// heap of 48 KiB, vectors 23h/24h/29h pointing into the BIOS (F000h).
+void sim_reset();
+uint8_t* sim_memory();                        // the 1 MiB, linear address seg*16+off
+
+// ---- running the installer --------------------------------------------
+// Calls main(1, {program path}) and returns the status given to dos_exit,
+// or -1 when main returned without exiting.
+int sim_run_main();
+// Runs fn; returns the dos_exit status, or -1 when fn returned.
+int sim_run(const std::function<void()>& fn);
+
+// ---- DOS ------------------------------------------------------------------
+void sim_set_dos_version(uint8_t major, uint8_t minor);
+void sim_set_country(uint16_t code);          // the country call answers code
+void sim_fail_country();                      // the country call sets carry
+uint32_t sim_country_calls();                 // how often 38h was called
+uint8_t sim_ctrl_c_check();                   // DOS BREAK state (1 on)
+void sim_set_program_path(const char* dos_path);
+void sim_set_env(const char* name, const char* value);   // null value removes
+std::string sim_console();                    // bytes written to handle 1
+FarPtr sim_vector(uint8_t number);
+void sim_set_vector(uint8_t number, FarPtr value);
+int sim_open_handles();                       // handles open now (not 0-4)
+
+// Drives. A drive is absent, ready (mapped to a host folder) or not ready
+// (a critical error is raised through the int 24h vector on every access).
+enum SimDriveState { SIM_DRIVE_ABSENT, SIM_DRIVE_READY, SIM_DRIVE_NOT_READY };
+void sim_mount(char letter, const std::string& host_dir);
+void sim_set_drive_state(char letter, SimDriveState state);
+// 36h answers; default 4 sectors/cluster, 512 bytes/sector, 10000 clusters.
+void sim_set_free_space(char letter, uint16_t sectors_per_cluster,
+                        uint16_t free_clusters, uint16_t bytes_per_sector);
+// Writes on the drive store at most this many more bytes (short writes).
+void sim_set_write_room(char letter, uint32_t bytes);
+std::string sim_host_dir(char letter);        // host folder of a drive
+std::string sim_host_path(const char* dos_path);   // host path of a DOS path
+void sim_set_current_drive(char letter);
+std::string sim_current_dir(char letter);     // "" for the root, else "A\\B"
+// Critical errors raised: count, and AX/DI of the last one.
+uint32_t sim_crit_errors();
+uint16_t sim_last_crit_ax();
+uint16_t sim_last_crit_di();
+
+// Memory from DOS (48h/49h): paragraphs free for allocation (default 30000).
+void sim_set_dos_memory(uint16_t free_paragraphs);
+int sim_dos_blocks();                         // blocks allocated now
+
+// Child programs, registered by DOS path (upper case). The callable gets
+// the command tail (without count and CR) and returns the exit code; it may
+// print with sim_child_print, change directory (dos_chdir) and write files
+// (the ordinary dos_* calls). A path with no program gives DOS error 2.
+using SimChild = std::function<uint8_t(const std::string& tail)>;
+void sim_register_program(const char* dos_path, SimChild fn);
+struct SimExecRecord { std::string program; std::string tail; };
+const std::vector<SimExecRecord>& sim_exec_log();
+// Console output of a running child: each character goes through int 29h
+// (our capture entry when hooked, else straight to sim_console()).
+void sim_child_print(const char* text);
+
+// ---- BIOS, video, ports, clock --------------------------------------------
+enum SimAdapter { SIM_MDA, SIM_CGA, SIM_EGA, SIM_VGA };
+void sim_set_adapter(SimAdapter kind);        // equipment bits and video BIOS answers
+void sim_set_equipment(uint16_t word);        // 0040:0010
+uint16_t sim_cell(int column, int row);       // at B800h (B000h when MDA)
+uint16_t sim_cell_at(uint16_t seg, int column, int row);
+void sim_set_cell(int column, int row, uint16_t cell);
+std::string sim_row_text(int row);            // 80 characters of one row
+struct SimCursor { uint8_t row, column, start_line, end_line; };
+SimCursor sim_cursor();
+void sim_set_cursor(SimCursor c);
+void sim_push_key(uint16_t key);              // scan code * 256 + character
+size_t sim_keys_waiting();
+uint32_t sim_key_reads();                     // 16h/00h calls so far
+struct SimPortOp { bool write; uint16_t port; uint8_t value; };
+const std::vector<SimPortOp>& sim_port_log();
+void sim_set_retrace(bool in_retrace);        // bit 3 of port 3DAh
+uint32_t sim_clock_ms();                      // advanced by delay_ms
+void sim_set_start_attr(uint8_t attr);        // console attribute at start

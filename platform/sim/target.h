@@ -1,0 +1,3 @@
+// Host target: the simulated PC calls the same functions directly.
+#pragma once
+#define ASM_CALL extern "C"
