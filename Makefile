@@ -15,18 +15,38 @@ DOS_CXXFLAGS := -m16 -march=i386 -Os -mpreferred-stack-boundary=2 -mgeneral-regs
   -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie -fno-asynchronous-unwind-tables \
   -fno-stack-protector -fno-threadsafe-statics -fno-builtin -fno-common \
   -ffunction-sections -fdata-sections -mregparm=3 -fomit-frame-pointer -flto \
+  -fno-tree-loop-distribute-patterns \
   -std=c++17 -Wall -Wextra -Wno-unused-parameter \
   -I. -Iplatform -Iplatform/dos
 DOS_ASFLAGS := -m16 -march=i386 -c -Iplatform/dos
 
-PORTABLE_SRC := $(wildcard driver/*.cpp windows/*.cpp screen/*.cpp platform/rt/*.cpp)
-DOS_SRC      := $(wildcard platform/dos/*.cpp)
-DOS_ASM      := $(wildcard platform/dos/*.S)
-STUB_OBJ := $(patsubst %.cpp,$(DOSDIR)/%.o,$(PORTABLE_SRC) $(DOS_SRC)) \
-            $(patsubst %.S,$(DOSDIR)/%.o,$(DOS_ASM))
+DOS_LDFLAGS := -m16 -march=i386 -Os -mregparm=3 -flto -nostdlib -nostartfiles -static \
+  -Wl,-T,platform/dos/stub.ld -Wl,--gc-sections -Wl,--no-warn-rwx-segments -Wl,--build-id=none
+
+MKMZ := $(BUILD)/tools/mkmz
+dos_obj = $(patsubst %.S,$(DOSDIR)/%.o,$(patsubst %.cpp,$(DOSDIR)/%.o,$(1)))
+
+# What every DOS program of ours links: the DOS backend and the runtime.
+PLATFORM_SRC := $(wildcard platform/dos/*.cpp platform/dos/*.S platform/rt/*.cpp)
+SCREEN_SRC   := $(wildcard windows/*.cpp screen/*.cpp)
+STUB_SRC     := $(wildcard driver/*.cpp) $(SCREEN_SRC) $(PLATFORM_SRC)
+WINSCEN_SRC  := tests/scenario/window_scenario.cpp tests/scenario/dos_main.cpp $(SCREEN_SRC) $(PLATFORM_SRC)
+PAYLOADS     := $(notdir $(wildcard payloads/*))
+PAYLOAD_EXES := $(foreach p,$(PAYLOADS),$(DOSDIR)/payloads/$(shell echo $(p) | tr a-z A-Z).EXE)
+
+STUB_OBJ    := $(call dos_obj,$(STUB_SRC))
+WINSCEN_OBJ := $(call dos_obj,$(WINSCEN_SRC))
+ALL_DOS_OBJ := $(sort $(STUB_OBJ) $(WINSCEN_OBJ) $(call dos_obj,$(wildcard payloads/*/*.cpp)))
 
 .PHONY: all dos host host-test e2e-test test demo clean dos-check
 all: dos host
+
+dos: $(DOSDIR)/STUB.EXE $(PAYLOAD_EXES) $(if $(wildcard tests/scenario/dos_main.cpp),$(DOSDIR)/WINSCEN.EXE)
+	@printf 'STUB.EXE: %s bytes\n' $$(stat -c %s $(DOSDIR)/STUB.EXE)
+
+$(MKMZ): tools/mkmz/mkmz.cpp
+	@mkdir -p $(dir $@)
+	g++ -std=c++17 -O2 -Wall -o $@ $<
 
 $(DOSDIR)/%.o: %.cpp
 	@mkdir -p $(dir $@)
@@ -36,10 +56,49 @@ $(DOSDIR)/%.o: %.S
 	@mkdir -p $(dir $@)
 	$(CXX16) $(DOS_ASFLAGS) $< -o $@
 
--include $(STUB_OBJ:.o=.d)
+# Link, flatten, wrap: name.elf -> name.bin -> NAME.EXE
+$(DOSDIR)/%.bin: $(DOSDIR)/%.elf
+	objcopy -O binary $< $@
+
+$(DOSDIR)/STUB.elf: $(STUB_OBJ) platform/dos/stub.ld
+	$(CXX16) $(DOS_LDFLAGS) -Wl,-Map,$(DOSDIR)/STUB.map -o $@ $(STUB_OBJ)
+
+$(DOSDIR)/WINSCEN.elf: $(WINSCEN_OBJ) platform/dos/stub.ld
+	$(CXX16) $(DOS_LDFLAGS) -o $@ $(WINSCEN_OBJ)
+
+.SECONDEXPANSION:
+$(DOSDIR)/payloads/%.elf: $$(call dos_obj,$$(wildcard payloads/$$(shell echo $$* | tr A-Z a-z)/*.cpp)) $(call dos_obj,$(PLATFORM_SRC)) platform/dos/stub.ld
+	@mkdir -p $(dir $@)
+	$(CXX16) $(DOS_LDFLAGS) -o $@ $(filter %.o,$^)
+
+$(DOSDIR)/%.EXE: $(DOSDIR)/%.elf $(DOSDIR)/%.bin $(MKMZ)
+	$(MKMZ) $(DOSDIR)/$*.elf $(DOSDIR)/$*.bin $@
+
+.PRECIOUS: $(DOSDIR)/%.elf $(DOSDIR)/%.bin $(DOSDIR)/payloads/%.elf
+
+-include $(ALL_DOS_OBJ:.o=.d)
 
 # Compile every portable and DOS file for the DOS target (no link).
-dos-check: $(STUB_OBJ)
+dos-check: $(ALL_DOS_OBJ)
 
 clean:
 	rm -rf $(BUILD)
+
+# ---- host build and tests ----------------------------------------------
+host:
+	cmake -S . -B $(HOSTDIR) >/dev/null
+	cmake --build $(HOSTDIR) -j$(JOBS)
+
+host-test: host
+	cd $(HOSTDIR) && ctest -j$(JOBS) --output-on-failure
+
+# ---- end-to-end tests in DOSBox-X ------------------------------------------
+E2E_STAMP := tests/e2e/node_modules/.installed
+$(E2E_STAMP): tests/e2e/package.json tests/e2e/package-lock.json
+	cd tests/e2e && npm ci --no-audit --no-fund
+	touch $@
+
+e2e-test: dos host $(E2E_STAMP)
+	cd tests/e2e && ./run-all.sh
+
+test: host-test e2e-test

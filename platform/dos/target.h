@@ -1,4 +1,5 @@
 // DOS target: functions shared with assembly take their arguments on the
-// stack whatever -mregparm the rest of the code is built with.
+// stack whatever -mregparm the rest of the code is built with, and are kept
+// by link-time optimisation although only assembly refers to them.
 #pragma once
-#define ASM_CALL extern "C" __attribute__((regparm(0), cdecl))
+#define ASM_CALL extern "C" __attribute__((regparm(0), cdecl, used))

@@ -1,0 +1,39 @@
+// Shared by the DOS backend's files only.
+#pragma once
+#include "types.h"
+
+// Our data segment (DS = SS = ES).
+inline uint16_t data_segment() {
+    uint16_t ds;
+    asm volatile("movw %%ds, %0" : "=r"(ds));
+    return ds;
+}
+
+// Recorded by the start-up code.
+extern uint16_t g_psp_segment;
+
+// Registers of one int 21h call.
+struct DosRegs {
+    uint16_t ax, bx, cx, dx;
+};
+
+// int 21h with DS = ES = our data segment. True when DOS cleared carry.
+// BP is saved: some DOS versions and the critical-error return lose it.
+inline bool int21(DosRegs& r) {
+    bool carry;
+    asm volatile("pushl %%ebp\n\tint $0x21\n\tpopl %%ebp"
+                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "=@ccc"(carry)
+                 : : "memory", "esi", "edi");
+    return !carry;
+}
+
+// The same with DS = data_seg for the call (buffers outside our segment).
+inline bool int21_ds(DosRegs& r, uint16_t data_seg) {
+    bool carry;
+    asm volatile("pushl %%ebp\n\tpushw %%ds\n\tmovw %w5, %%ds\n\tint $0x21\n\tpopw %%ds\n\tpopl %%ebp"
+                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "=@ccc"(carry)
+                 : "S"(data_seg) : "memory", "edi");
+    return !carry;
+}
+
+inline uint16_t near_offset(const void* p) { return (uint16_t)(uintptr_t)p; }

@@ -1,0 +1,50 @@
+// DOS drive, directory and free-space services.
+#include "drives.h"
+#include "dos_internal.h"
+
+uint8_t dos_get_drive() {
+    DosRegs r = {0x1900, 0, 0, 0};
+    int21(r);
+    return (uint8_t)r.ax;
+}
+
+void dos_set_drive(uint8_t drive) {
+    DosRegs r = {0x0E00, 0, 0, drive};
+    int21(r);
+}
+
+int16_t dos_get_current_dir(char* buf) {
+    // 47h writes at most 64 bytes at DS:SI.
+    uint16_t ax = 0x4700;
+    bool carry;
+    asm volatile("pushl %%ebp\n\tint $0x21\n\tpopl %%ebp"
+                 : "+a"(ax), "=@ccc"(carry)
+                 : "d"((uint16_t)0), "S"(near_offset(buf))
+                 : "memory", "ebx", "ecx", "edi");
+    if (carry) {
+        buf[0] = 0;
+        return -1;
+    }
+    return 0;
+}
+
+int16_t dos_chdir(const char* path) {
+    DosRegs r = {0x3B00, 0, 0, near_offset(path)};
+    return int21(r) ? 0 : -1;
+}
+
+int16_t dos_mkdir(const char* path) {
+    DosRegs r = {0x3900, 0, 0, near_offset(path)};
+    return int21(r) ? 0 : -1;
+}
+
+int16_t dos_free_space(uint16_t* sectors_per_cluster, uint16_t* free_clusters,
+                       uint16_t* bytes_per_sector) {
+    DosRegs r = {0x3600, 0, 0, 0};
+    int21(r);
+    if (r.ax == 0xFFFF) return -1;
+    *sectors_per_cluster = r.ax;
+    *free_clusters = r.bx;
+    *bytes_per_sector = r.cx;
+    return 0;
+}

@@ -1,0 +1,187 @@
+/* Interrupt entry routines. Each one switches to a private stack in our
+   data segment (SS = DS = ES = ours, ESP with a zero upper half), saves the
+   32-bit registers and DS/ES/FS/GS, calls its C++ half with cdecl
+   arguments, restores everything and returns from the interrupt.
+   The values they need before DS is ours live in the code segment. */
+
+        .code16
+        .text
+
+/* int 23h (Ctrl-Break). In: nothing. Calls break_handler(); its result
+   "continue" resumes the interrupted DOS call: every register and the
+   flags come back as they were. */
+        .globl  break_entry
+break_entry:
+        pushw   %ax
+        movw    %ss, %cs:break_ss
+        movl    %esp, %cs:break_esp
+        movw    %cs:g_data_segment_cs, %ax
+        cli
+        movw    %ax, %ss
+        movl    $break_stack_top, %esp
+        sti
+        pushal
+        pushw   %ds
+        pushw   %es
+        pushw   %fs
+        pushw   %gs
+        movw    %ax, %ds
+        movw    %ax, %es
+        cld
+        calll   break_handler
+        popw    %gs
+        popw    %fs
+        popw    %es
+        popw    %ds
+        popal
+        cli
+        movw    %cs:break_ss, %ss
+        movl    %cs:break_esp, %esp
+        sti
+        popw    %ax
+        iret
+
+/* int 24h (critical error). In: AX = flags (AH class and allowed actions,
+   AL drive), DI = error code in its low byte, BP:SI = device header.
+   Calls critical_error_handler(code, flags, device_seg, device_off).
+   Result 3: return to DOS with AL = 3 (Fail), all else as on entry.
+   Result -1: return straight to the program: drop our IRET frame and the
+   program's registers that DOS pushed, let DOS leave its critical state
+   (function 54h), and resume after the program's int 21h with its own
+   registers; for functions 38h and up with carry set and AX = FFFFh. */
+        .globl  critical_entry
+critical_entry:
+        movw    %ax, %cs:crit_ax
+        pushw   %ax
+        movw    %ss, %cs:crit_ss
+        movl    %esp, %cs:crit_esp
+        movw    %cs:g_data_segment_cs, %ax
+        cli
+        movw    %ax, %ss
+        movl    $crit_stack_top, %esp
+        sti
+        pushal
+        pushw   %ds
+        pushw   %es
+        pushw   %fs
+        pushw   %gs
+        movw    %ax, %ds
+        movw    %ax, %es
+        cld
+        movzwl  %si, %eax
+        pushl   %eax
+        movzwl  %bp, %eax
+        pushl   %eax
+        movzwl  %cs:crit_ax, %eax
+        pushl   %eax
+        movzwl  %di, %eax
+        andl    $0xFF, %eax
+        pushl   %eax
+        calll   critical_error_handler
+        addl    $16, %esp
+        movw    %ax, %cs:crit_result
+        popw    %gs
+        popw    %fs
+        popw    %es
+        popw    %ds
+        popal
+        cli
+        movw    %cs:crit_ss, %ss
+        movl    %cs:crit_esp, %esp
+        sti
+        popw    %ax
+        cmpw    $3, %cs:crit_result
+        jne     .Lcrit_to_program
+        movb    $3, %al
+        iret
+.Lcrit_to_program:
+        addw    $6, %sp                 /* our IRET frame */
+        popw    %ax                     /* the program's registers */
+        popw    %bx
+        popw    %cx
+        popw    %dx
+        popw    %si
+        popw    %di
+        popw    %bp
+        popw    %ds
+        popw    %es
+        pushw   %ax
+        movb    $0x54, %ah
+        int     $0x21
+        popw    %ax
+        cmpb    $0x38, %ah
+        jb      .Lcrit_old_function
+        pushw   %bp
+        movw    %sp, %bp
+        orw     $1, 6(%bp)              /* carry in the program's flags */
+        popw    %bp
+        movw    $0xFFFF, %ax
+.Lcrit_old_function:
+        iret
+
+/* int 29h (fast console output). In: AL = character. A character that
+   arrives while the last one is still being drawn is dropped. Calls
+   capture_char(AX) on the 256-byte capture stack. */
+        .globl  capture_entry
+capture_entry:
+        cmpw    $0, %cs:capture_busy
+        je      1f
+        iret
+1:      movw    $1, %cs:capture_busy
+        cli
+        movw    %ax, %cs:capture_ax
+        movw    %ss, %cs:capture_ss
+        movl    %esp, %cs:capture_esp
+        movw    %cs:g_data_segment_cs, %ax
+        movw    %ax, %ss
+        movl    $g_capture_stack_top, %esp
+        movw    %cs:capture_ax, %ax
+        sti
+        pushal
+        pushw   %ds
+        pushw   %es
+        pushw   %fs
+        pushw   %gs
+        movw    %cs:g_data_segment_cs, %dx
+        movw    %dx, %ds
+        movw    %dx, %es
+        cld
+        movzwl  %ax, %eax
+        pushl   %eax
+        calll   capture_char
+        addl    $4, %esp
+        popw    %gs
+        popw    %fs
+        popw    %es
+        popw    %ds
+        popal
+        cli
+        movw    %cs:capture_ss, %ss
+        movl    %cs:capture_esp, %esp
+        sti
+        movw    $0, %cs:capture_busy
+        iret
+
+        .balign 4
+break_esp:      .long 0
+break_ss:       .word 0
+crit_esp:       .long 0
+crit_ss:        .word 0
+crit_ax:        .word 0
+crit_result:    .word 0
+capture_esp:    .long 0
+capture_ss:     .word 0
+capture_ax:     .word 0
+capture_busy:   .word 0
+
+        .bss
+        .balign 4
+break_stack:    .skip 256
+break_stack_top:
+crit_stack:     .skip 256
+crit_stack_top:
+        .globl  g_capture_stack, g_capture_stack_top
+g_capture_stack: .skip 256
+g_capture_stack_top:
+
+        .section .note.GNU-stack, "", @progbits

@@ -1,0 +1,54 @@
+// DOS file handle services.
+#include "files.h"
+#include "dos_internal.h"
+
+int16_t dos_open(const char* path, uint8_t mode) {
+    DosRegs r = {(uint16_t)(0x3D00 | mode), 0, 0, near_offset(path)};
+    return int21(r) ? (int16_t)r.ax : -1;
+}
+
+int16_t dos_create(const char* path) {
+    DosRegs r = {0x3C00, 0, 0, near_offset(path)};
+    return int21(r) ? (int16_t)r.ax : -1;
+}
+
+int16_t dos_close(int16_t handle) {
+    DosRegs r = {0x3E00, (uint16_t)handle, 0, 0};
+    return int21(r) ? 0 : -1;
+}
+
+static int32_t transfer(uint16_t function, int16_t handle, uint16_t seg, uint16_t off, uint16_t count) {
+    DosRegs r = {function, (uint16_t)handle, count, off};
+    return int21_ds(r, seg) ? (int32_t)r.ax : -1;
+}
+
+int32_t dos_read(int16_t handle, void* buf, uint16_t count) {
+    return transfer(0x3F00, handle, data_segment(), near_offset(buf), count);
+}
+
+int32_t dos_write(int16_t handle, const void* buf, uint16_t count) {
+    return transfer(0x4000, handle, data_segment(), near_offset(buf), count);
+}
+
+int32_t dos_read_far(int16_t handle, uint16_t seg, uint16_t off, uint16_t count) {
+    return transfer(0x3F00, handle, seg, off, count);
+}
+
+int32_t dos_write_far(int16_t handle, uint16_t seg, uint16_t off, uint16_t count) {
+    return transfer(0x4000, handle, seg, off, count);
+}
+
+int16_t dos_seek(int16_t handle, uint32_t offset) {
+    DosRegs r = {0x4200, (uint16_t)handle, (uint16_t)(offset >> 16), (uint16_t)offset};
+    return int21(r) ? 0 : -1;
+}
+
+int16_t dos_delete(const char* path) {
+    DosRegs r = {0x4100, 0, 0, near_offset(path)};
+    return int21(r) ? 0 : -1;
+}
+
+int16_t dos_get_attr(const char* path) {
+    DosRegs r = {0x4300, 0, 0, near_offset(path)};
+    return int21(r) ? (int16_t)(r.cx & 0xFF) : -1;
+}

@@ -1,0 +1,80 @@
+// Environment, DOS state, interrupt vectors, child programs and the exit.
+#include "process.h"
+#include "dos_internal.h"
+#include "farmem.h"
+
+int16_t env_get(const char* name, char* out, uint16_t size) {
+    uint16_t env = far_peek16(g_psp_segment, 0x2C);
+    if (env == 0 || size == 0) return -1;
+    uint16_t off = 0;
+    // Each string is NAME=VALUE and a NUL; an empty string ends the block.
+    while (off < 0x7FF0 && far_peek8(env, off) != 0) {
+        uint16_t i = 0;
+        while (name[i] != 0 && far_peek8(env, off + i) == (uint8_t)name[i]) i++;
+        if (name[i] == 0 && far_peek8(env, off + i) == '=') {
+            off += i + 1;
+            uint16_t n = 0;
+            for (;;) {
+                if (n == size) return -1;
+                char ch = (char)far_peek8(env, off + n);
+                out[n] = ch;
+                if (ch == 0) return 0;
+                n++;
+            }
+        }
+        while (off < 0x7FF0 && far_peek8(env, off) != 0) off++;
+        off++;
+    }
+    return -1;
+}
+
+int16_t dos_get_country(uint16_t* code) {
+    uint8_t buffer[34];
+    DosRegs r = {0x3800, 0, 0, near_offset(buffer)};
+    if (!int21(r)) return -1;
+    *code = r.bx;
+    return 0;
+}
+
+void dos_set_ctrl_c_check(uint8_t on) {
+    DosRegs r = {0x3301, 0, 0, on};
+    int21(r);
+}
+
+FarPtr dos_get_vector(uint8_t number) {
+    uint16_t ax = (uint16_t)(0x3500 | number), off, seg;
+    asm volatile("int $0x21\n\tmovw %%es, %w1\n\tpushw %%ds\n\tpopw %%es"
+                 : "+a"(ax), "=r"(seg), "=b"(off) : : "memory");
+    FarPtr p = {off, seg};
+    return p;
+}
+
+void dos_set_vector(uint8_t number, FarPtr handler) {
+    uint16_t ax = (uint16_t)(0x2500 | number);
+    asm volatile("pushw %%ds\n\tmovw %w1, %%ds\n\tint $0x21\n\tpopw %%ds"
+                 : "+a"(ax) : "r"(handler.seg), "d"(handler.off) : "memory");
+}
+
+extern "C" char break_entry[], critical_entry[], capture_entry[];
+
+FarPtr entry_routine(EntryRoutine which) {
+    uint16_t cs;
+    asm volatile("movw %%cs, %0" : "=r"(cs));
+    const char* entry = which == ENTRY_BREAK ? break_entry
+                      : which == ENTRY_CRITICAL ? critical_entry : capture_entry;
+    FarPtr p = {near_offset(entry), cs};
+    return p;
+}
+
+// exec.S: the load-and-execute call with its storage in the code segment.
+ASM_CALL uint16_t exec_program(const char* program, const uint8_t* tail);
+
+uint16_t dos_exec(const char* program, const uint8_t* tail) {
+    return exec_program(program, tail);
+}
+
+[[noreturn]] void dos_exit(uint8_t status) {
+    uint16_t ax = (uint16_t)(0x4C00 | status);
+    asm volatile("int $0x21" : : "a"(ax) : "memory");
+    __builtin_unreachable();
+}

@@ -1,0 +1,47 @@
+/* Small model: code segment at the start of the image, then the data
+   segment (DS = SS = ES) on the next paragraph. Both start at offset 0. */
+OUTPUT_FORMAT("elf32-i386")
+OUTPUT_ARCH(i386)
+ENTRY(_start)
+
+HEAP_SIZE  = 0x6000;
+STACK_SIZE = 0x1800;
+
+SECTIONS
+{
+  .text 0 : AT(0) {
+    KEEP(*(.startup))
+    *(.text .text.*)
+  }
+  __text_end = .;
+  __data_paras = (__text_end + 15) / 16;
+
+  .data 0 : AT(__data_paras * 16) {
+    /* No object may have address 0: a null pointer must not alias one. */
+    BYTE(0x4E) BYTE(0x55) BYTE(0x4C) BYTE(0x4C)
+    . = 16;
+    *(.rodata .rodata.*)
+    __init_array_start = .;
+    KEEP(*(.init_array .init_array.*))
+    __init_array_end = .;
+    *(.data .data.*)
+    . = ALIGN(4);
+  }
+  .bss (NOLOAD) : {
+    __bss_start = .;
+    *(.bss .bss.*)
+    *(COMMON)
+    . = ALIGN(16);
+    __bss_end = .;
+  }
+  __heap_start = .;
+  . = . + HEAP_SIZE;
+  __heap_end = .;
+  . = . + STACK_SIZE;
+  . = ALIGN(16);
+  __stack_top = .;
+  ASSERT(__stack_top <= 0xFFF0, "data segment over 64 KiB")
+  ASSERT(__text_end <= 0xFFF0, "code segment over 64 KiB")
+
+  /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.gnu*) *(.fini_array*) *(.dtors*) }
+}

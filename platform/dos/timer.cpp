@@ -1,0 +1,17 @@
+// Pauses counted in BIOS timer ticks (timer channel 0, 18.2 per second),
+// read from the tick count at 0040:006C.
+#include "timer.h"
+#include "farmem.h"
+
+void delay_ms(uint16_t ms) {
+    // 1 tick = 54.925 ms; round up so a pause is never shorter than asked.
+    uint32_t ticks = ((uint32_t)ms * 1000 + 54924) / 54925;
+    uint16_t last = far_peek16(0x40, 0x6C);
+    while (ticks > 0) {
+        uint16_t now = far_peek16(0x40, 0x6C);
+        if (now != last) {
+            last = now;
+            ticks--;
+        }
+    }
+}
