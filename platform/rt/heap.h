@@ -4,7 +4,9 @@
 #include <stdint.h>
 
 void  heap_init(void* base, size_t size);
-void* heap_alloc(size_t size);       // null when it does not fit
+// null when it does not fit. heap_alloc(0) gives a block of its own (a
+// header and no room): a unique pointer that heap_free takes back.
+void* heap_alloc(size_t size);
 void  heap_free(void* block);        // null is ignored
 size_t heap_in_use();                // bytes handed out, headers included
 
