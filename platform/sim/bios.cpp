@@ -1,3 +1,149 @@
-// Placeholder until the simulated BIOS lands.
+// The simulated PC's BIOS: video services of page 0, equipment list and
+// keyboard. Like a real BIOS it keeps its state in the BIOS data area of
+// the simulated memory: equipment word 0040:0010, cursor position of page 0
+// 0040:0050 (column, row), cursor shape 0040:0060 (end line, start line),
+// mode register copy 0040:0065.
+#include "bios.h"
+#include "farmem.h"
 #include "internal.h"
-void sim_reset_bios() {}
+#include "sim.h"
+#include <deque>
+
+namespace {
+const uint16_t BDA = 0x40;
+const uint16_t BDA_EQUIPMENT = 0x10;
+const uint16_t BDA_CURSOR_POS = 0x50;
+const uint16_t BDA_CURSOR_SHAPE = 0x60;
+const uint16_t BDA_MODE_REG = 0x65;
+
+const uint16_t EQUIP_VIDEO_MASK = 0x30;
+const uint16_t EQUIP_VIDEO_COLOUR80 = 0x20;
+const uint16_t EQUIP_VIDEO_MONO = 0x30;
+// One diskette present, two drives (bits 6-7 = drives less one).
+const uint16_t EQUIP_DEFAULT_OTHER = 0x41;
+
+const uint16_t BLANK_CELL = 0x0720;
+const int COLUMNS = 80;
+const int ROWS = 25;
+
+SimAdapter g_kind;
+std::deque<uint16_t> g_keys;
+uint32_t g_key_reads;
+
+uint16_t display_segment() { return g_kind == SIM_MDA ? 0xB000 : 0xB800; }
+
+uint16_t cell_offset(int column, int row) { return (uint16_t)((row * COLUMNS + column) * 2); }
+
+void blank_screen(uint16_t seg, uint16_t cell) {
+    for (int row = 0; row < ROWS; row++)
+        for (int column = 0; column < COLUMNS; column++)
+            far_poke16(seg, cell_offset(column, row), cell);
+}
+
+void set_video_bits(uint16_t bits) {
+    uint16_t word = far_peek16(BDA, BDA_EQUIPMENT);
+    far_poke16(BDA, BDA_EQUIPMENT, (uint16_t)((word & ~EQUIP_VIDEO_MASK) | bits));
+}
+}  // namespace
+
+void sim_reset_bios() {
+    g_kind = SIM_VGA;
+    g_keys.clear();
+    g_key_reads = 0;
+    far_poke16(BDA, BDA_EQUIPMENT, EQUIP_DEFAULT_OTHER | EQUIP_VIDEO_COLOUR80);
+    far_poke8(BDA, BDA_MODE_REG, 0x29);
+    blank_screen(0xB800, BLANK_CELL);
+    bios_set_cursor_pos(0, 0);
+    bios_set_cursor_shape(6, 7);
+    sim_reset_farmem();
+    sim_reset_timer();
+}
+
+// ---- video ------------------------------------------------------------------
+
+void bios_set_cursor_shape(uint8_t start_line, uint8_t end_line) {
+    far_poke16(BDA, BDA_CURSOR_SHAPE, (uint16_t)(start_line << 8 | end_line));
+}
+
+void bios_set_cursor_pos(uint8_t row, uint8_t column) {
+    far_poke16(BDA, BDA_CURSOR_POS, (uint16_t)(row << 8 | column));
+}
+
+void bios_get_cursor(uint8_t* row, uint8_t* column, uint8_t* start_line, uint8_t* end_line) {
+    uint16_t pos = far_peek16(BDA, BDA_CURSOR_POS);
+    uint16_t shape = far_peek16(BDA, BDA_CURSOR_SHAPE);
+    *row = (uint8_t)(pos >> 8);
+    *column = (uint8_t)pos;
+    *start_line = (uint8_t)(shape >> 8);
+    *end_line = (uint8_t)shape;
+}
+
+// AX=1A00h: only a VGA BIOS knows the call and answers AL=1Ah; the others
+// leave AL as it was (00h).
+uint8_t bios_display_combination() { return g_kind == SIM_VGA ? 0x1A : 0x00; }
+
+// AH=12h BL=10h: an EGA or VGA BIOS puts its memory size code in BL (03h:
+// 256 KiB); the others leave BL at 10h.
+uint8_t bios_ega_info() { return (g_kind == SIM_EGA || g_kind == SIM_VGA) ? 0x03 : 0x10; }
+
+void bios_clear_screen(uint8_t attr) { blank_screen(display_segment(), (uint16_t)(attr << 8 | ' ')); }
+
+uint8_t bios_read_attr() {
+    SimCursor c = sim_cursor();
+    return (uint8_t)(far_peek16(display_segment(), cell_offset(c.column, c.row)) >> 8);
+}
+
+uint16_t bios_equipment() { return far_peek16(BDA, BDA_EQUIPMENT); }
+
+// ---- keyboard -----------------------------------------------------------------
+
+uint16_t bios_read_key() {
+    g_key_reads++;
+    if (g_keys.empty()) sim_end_program(SIM_OUT_OF_KEYS);
+    uint16_t key = g_keys.front();
+    g_keys.pop_front();
+    return key;
+}
+
+bool bios_key_waiting() { return !g_keys.empty(); }
+
+// ---- control for tests -----------------------------------------------------------
+
+void sim_set_adapter(SimAdapter kind) {
+    g_kind = kind;
+    set_video_bits(kind == SIM_MDA ? EQUIP_VIDEO_MONO : EQUIP_VIDEO_COLOUR80);
+    if (kind == SIM_MDA) blank_screen(0xB000, BLANK_CELL);
+}
+
+void sim_set_equipment(uint16_t word) { far_poke16(BDA, BDA_EQUIPMENT, word); }
+
+uint16_t sim_cell_at(uint16_t seg, int column, int row) {
+    return far_peek16(seg, cell_offset(column, row));
+}
+
+uint16_t sim_cell(int column, int row) { return sim_cell_at(display_segment(), column, row); }
+
+void sim_set_cell(int column, int row, uint16_t cell) {
+    far_poke16(display_segment(), cell_offset(column, row), cell);
+}
+
+std::string sim_row_text(int row) {
+    std::string text;
+    for (int column = 0; column < COLUMNS; column++) text += (char)(sim_cell(column, row) & 0xFF);
+    return text;
+}
+
+SimCursor sim_cursor() {
+    SimCursor c;
+    bios_get_cursor(&c.row, &c.column, &c.start_line, &c.end_line);
+    return c;
+}
+
+void sim_set_cursor(SimCursor c) {
+    bios_set_cursor_pos(c.row, c.column);
+    bios_set_cursor_shape(c.start_line, c.end_line);
+}
+
+void sim_push_key(uint16_t key) { g_keys.push_back(key); }
+size_t sim_keys_waiting() { return g_keys.size(); }
+uint32_t sim_key_reads() { return g_key_reads; }

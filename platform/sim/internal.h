@@ -11,6 +11,9 @@ inline uint32_t sim_linear(uint16_t seg, uint16_t off) {
 
 // Each part resets its own state; sim_reset calls them in this order.
 void sim_reset_bios();      // bios.cpp, farmem.cpp, timer.cpp
+// Called by sim_reset_bios:
+void sim_reset_farmem();    // farmem.cpp: port log, retrace bit, word-move log
+void sim_reset_timer();     // timer.cpp: the millisecond clock
 void sim_reset_dos();       // process.cpp, files.cpp, drives.cpp, memory.cpp
 
 // Ends the simulated program (dos_exit); caught by sim_run.

@@ -90,8 +90,20 @@ void sim_set_cursor(SimCursor c);
 void sim_push_key(uint16_t key);              // scan code * 256 + character
 size_t sim_keys_waiting();
 uint32_t sim_key_reads();                     // 16h/00h calls so far
+// A key read with an empty queue would wait forever on a real PC: the sim
+// ends the program instead, with this status (no DOS status is this large).
+constexpr int SIM_OUT_OF_KEYS = 1000;
 struct SimPortOp { bool write; uint16_t port; uint8_t value; };
 const std::vector<SimPortOp>& sim_port_log();
+void sim_clear_port_log();
 void sim_set_retrace(bool in_retrace);        // bit 3 of port 3DAh
+// Every far_write_words / far_read_words / far_move_words call, in order
+// (each stands for one rep movsw). `off` is the far offset written to, or
+// read from for SIM_MOVE_READ; `src_off` is the source of SIM_MOVE_WITHIN.
+// A move that would run past the end of its 64 KiB segment aborts the test.
+enum SimMoveKind { SIM_MOVE_WRITE, SIM_MOVE_READ, SIM_MOVE_WITHIN };
+struct SimWordMove { SimMoveKind kind; uint16_t seg, off, src_off, count; };
+const std::vector<SimWordMove>& sim_word_moves();
+void sim_clear_word_moves();
 uint32_t sim_clock_ms();                      // advanced by delay_ms
 void sim_set_start_attr(uint8_t attr);        // console attribute at start

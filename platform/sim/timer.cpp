@@ -1,0 +1,15 @@
+// The simulated PC's clock: pauses take no real time, they advance a
+// virtual millisecond counter that tests read.
+#include "timer.h"
+#include "internal.h"
+#include "sim.h"
+
+namespace {
+uint32_t g_clock_ms;
+}
+
+void sim_reset_timer() { g_clock_ms = 0; }
+
+void delay_ms(uint16_t ms) { g_clock_ms += ms; }
+
+uint32_t sim_clock_ms() { return g_clock_ms; }

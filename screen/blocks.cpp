@@ -1,0 +1,63 @@
+// Cell copies between memory and text video memory, and row scrolls. Each
+// screen row is one word string move; the segment is taken from g_adapter
+// on every call.
+#include "screen/screen.h"
+#include "farmem.h"
+
+namespace {
+const uint16_t ROW_BYTES = 160;
+
+uint16_t cell_offset(int16_t column, int16_t row) {   // 0-based
+    return (uint16_t)(row * ROW_BYTES + column * 2);
+}
+}  // namespace
+
+void scr_put_block(int16_t left, int16_t top, int16_t right, int16_t bottom, const Cell* cells) {
+    uint16_t seg = scr_video_segment();
+    uint16_t width = (uint16_t)(right - left + 1);
+    uint16_t rows = (uint16_t)(bottom - top + 1);
+    uint16_t off = cell_offset((int16_t)(left - 1), (int16_t)(top - 1));
+    if (width == SCREEN_COLUMNS) {   // full rows lie end to end: one run
+        far_write_words(seg, off, cells, (uint16_t)(width * rows));
+        return;
+    }
+    for (uint16_t i = 0; i < rows; i++) {
+        far_write_words(seg, off, cells, width);
+        cells += width;
+        off = (uint16_t)(off + ROW_BYTES);
+    }
+}
+
+void scr_get_block(int16_t left, int16_t top, int16_t right, int16_t bottom, Cell* cells) {
+    uint16_t seg = scr_video_segment();
+    uint16_t width = (uint16_t)(right - left + 1);
+    uint16_t rows = (uint16_t)(bottom - top + 1);
+    uint16_t off = cell_offset((int16_t)(left - 1), (int16_t)(top - 1));
+    if (width == SCREEN_COLUMNS) {
+        far_read_words(cells, seg, off, (uint16_t)(width * rows));
+        return;
+    }
+    for (uint16_t i = 0; i < rows; i++) {
+        far_read_words(cells, seg, off, width);
+        cells += width;
+        off = (uint16_t)(off + ROW_BYTES);
+    }
+}
+
+void scr_scroll_up(int16_t column, int16_t row, int16_t width, int16_t height) {
+    uint16_t seg = scr_video_segment();
+    uint16_t dst = cell_offset(column, row);
+    for (int16_t i = 1; i < height; i++) {
+        far_move_words(seg, dst, (uint16_t)(dst + ROW_BYTES), (uint16_t)width);
+        dst = (uint16_t)(dst + ROW_BYTES);
+    }
+}
+
+void scr_scroll_down(int16_t column, int16_t row, int16_t width, int16_t height) {
+    uint16_t seg = scr_video_segment();
+    uint16_t dst = cell_offset(column, (int16_t)(row + height - 1));
+    for (int16_t i = 1; i < height; i++) {
+        far_move_words(seg, dst, (uint16_t)(dst - ROW_BYTES), (uint16_t)width);
+        dst = (uint16_t)(dst - ROW_BYTES);
+    }
+}
