@@ -46,7 +46,7 @@ void put_text(Output& out, const Field& f, const char* text) {
 void put_number(Output& out, const Field& f, unsigned long magnitude, bool negative,
                 unsigned base, bool upper) {
     const char* digit_set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    char digits[24];    // 64-bit in octal would need 22
+    char digits[20];    // the most a 64-bit value needs, in decimal
     int32_t n = 0;
     for (; magnitude; magnitude /= base) digits[n++] = digit_set[magnitude % base];
     // The precision is the minimum count of digits: the default 1 makes a
