@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include "grid.h"
 #include "bios.h"
+#include "farmem.h"
+#include "timer.h"
 #include "screen/screen.h"
 #include "sim.h"
 
@@ -254,6 +256,60 @@ TEST(ScreenSnow, VideoOffThenOnFollowsTheBiosModeByte) {
         EXPECT_EQ(sim_port_log()[1].value, c.mode);
         EXPECT_EQ(sim_memory()[0x465], c.mode);
     }
+}
+
+// ---- the simulated BIOS itself -----------------------------------------------------
+
+TEST(ScreenSimBios, AdapterAnswers) {
+    struct Case { SimAdapter adapter; uint16_t video_bits; uint8_t combination, ega_bl; uint16_t seg; };
+    const Case cases[] = {{SIM_MDA, 0x30, 0x00, 0x10, 0xB000}, {SIM_CGA, 0x20, 0x00, 0x10, 0xB800},
+                          {SIM_EGA, 0x20, 0x00, 0x03, 0xB800}, {SIM_VGA, 0x20, 0x1A, 0x03, 0xB800}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "adapter " << c.adapter);
+        sim_reset();
+        sim_set_adapter(c.adapter);
+        EXPECT_EQ(bios_equipment() & 0x30, c.video_bits);
+        EXPECT_EQ(bios_equipment() & 0xC1, 0x41);   // the diskette bits stay
+        EXPECT_EQ(bios_display_combination(), c.combination);
+        EXPECT_EQ(bios_ega_info(), c.ega_bl);
+        EXPECT_EQ(sim_cell_at(c.seg, 79, 24), 0x0720);
+        bios_clear_screen(0x1E);
+        EXPECT_EQ(sim_cell_at(c.seg, 0, 0), 0x1E20);
+        EXPECT_EQ(sim_cell_at(c.seg, 79, 24), 0x1E20);
+        sim_set_cell(5, 3, 0x4F41);
+        EXPECT_EQ(sim_cell_at(c.seg, 5, 3), 0x4F41);
+        bios_set_cursor_pos(3, 5);
+        EXPECT_EQ(bios_read_attr(), 0x4F);
+    }
+}
+
+TEST(ScreenSimBios, KeyboardQueueAndClock) {
+    sim_reset();
+    EXPECT_FALSE(bios_key_waiting());
+    sim_push_key(0x1C0D);
+    sim_push_key(0x011B);
+    EXPECT_TRUE(bios_key_waiting());
+    EXPECT_EQ(sim_run([] {
+                  EXPECT_EQ(bios_read_key(), 0x1C0D);
+                  EXPECT_EQ(bios_read_key(), 0x011B);
+                  bios_read_key();   // nothing left: the run ends
+                  ADD_FAILURE() << "read past the queue returned";
+              }),
+              SIM_OUT_OF_KEYS);
+    EXPECT_EQ(sim_key_reads(), 3u);
+    EXPECT_EQ(sim_keys_waiting(), 0u);
+
+    delay_ms(250);
+    delay_ms(65535);
+    EXPECT_EQ(sim_clock_ms(), 65785u);
+}
+
+TEST(ScreenSimBiosDeathTest, WordMovePastTheSegmentAborts) {
+    sim_reset();
+    uint16_t words[2] = {0, 0};
+    EXPECT_DEATH(far_write_words(0xB800, 0xFFFE, words, 2), "past the segment");
+    EXPECT_DEATH(far_move_words(0xB800, 0, 0xFFFC, 3), "past the segment");
+    far_write_words(0xB800, 0xFFFC, words, 2);   // ends exactly at the top: fine
 }
 
 }  // namespace
