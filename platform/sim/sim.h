@@ -23,7 +23,10 @@ uint8_t* sim_memory();                        // the 1 MiB, linear address seg*1
 
 // ---- running the installer --------------------------------------------
 // Calls main(1, {program path}) and returns the status given to dos_exit,
-// or -1 when main returned without exiting.
+// or -1 when main returned without exiting. The installer's main is
+// installer_main in the host build; the sim refers to it weakly, so the
+// test program must link it in (refer to installer_main, or link the
+// library whole): the run aborts with a message when it is missing.
 int sim_run_main();
 // Runs fn; returns the dos_exit status, or -1 when fn returned.
 int sim_run(const std::function<void()>& fn);
@@ -36,13 +39,26 @@ uint32_t sim_country_calls();                 // how often 38h was called
 uint8_t sim_ctrl_c_check();                   // DOS BREAK state (1 on)
 void sim_set_program_path(const char* dos_path);
 void sim_set_env(const char* name, const char* value);   // null value removes
-std::string sim_console();                    // bytes written to handle 1
+// Console output as DOS received it: handle 1 and 2 writes and child
+// output, each byte through the int 29h vector (so not here while our
+// capture entry is hooked there).
+std::string sim_console();
 FarPtr sim_vector(uint8_t number);
 void sim_set_vector(uint8_t number, FarPtr value);
 int sim_open_handles();                       // handles open now (not 0-4)
+// The user presses Ctrl-Break during a DOS call: DOS calls int 23h. When
+// the vector is our break entry and break_handler answers nonzero, the
+// program carries on and this returns; otherwise DOS ends the program with
+// status SIM_ENDED_BY_BREAK.
+constexpr int SIM_ENDED_BY_BREAK = 1001;
+void sim_ctrl_break();
 
 // Drives. A drive is absent, ready (mapped to a host folder) or not ready
 // (a critical error is raised through the int 24h vector on every access).
+// DOS names are upper case on the host side and cut to 8.3 as DOS does
+// ("LONGNAME.TEXT" is LONGNAME.TEX); a name with a space, a wildcard or
+// one of "+,;=[]|<> is refused. The root of a drive answers 43h as a
+// directory. Read only is the host file's owner-write permission.
 enum SimDriveState { SIM_DRIVE_ABSENT, SIM_DRIVE_READY, SIM_DRIVE_NOT_READY };
 void sim_mount(char letter, const std::string& host_dir);
 void sim_set_drive_state(char letter, SimDriveState state);
@@ -55,12 +71,24 @@ std::string sim_host_dir(char letter);        // host folder of a drive
 std::string sim_host_path(const char* dos_path);   // host path of a DOS path
 void sim_set_current_drive(char letter);
 std::string sim_current_dir(char letter);     // "" for the root, else "A\\B"
-// Critical errors raised: count, and AX/DI of the last one.
+void sim_set_read_only(const char* dos_path, bool read_only);
+// Critical errors raised: count, and AX/DI of the last one. AX: AL the
+// drive, AH bit 0 set for a write, bit 4 (Retry allowed) always, bit 3
+// (Fail allowed) from DOS 3.1 on; DI = 2 (drive not ready).
 uint32_t sim_crit_errors();
 uint16_t sim_last_crit_ax();
 uint16_t sim_last_crit_di();
+// AH of every critical error from now on (-1: by version and operation).
+void sim_set_crit_action_bits(int ah);
+// When int 24h is our critical entry, critical_error_handler decides: 3
+// fails the call, -1 returns to the program directly. Any other answer, a
+// missing handler or a vector that is not ours means DOS's own "Abort,
+// Retry, Fail" prompt: counted here, and the call fails.
+uint32_t sim_crit_prompts();
 
-// Memory from DOS (48h/49h): paragraphs free for allocation (default 30000).
+// Memory from DOS (48h/49h): paragraphs free for allocation (default 30000,
+// at most 7FFFh). Blocks lie in sim memory from segment 2001h up, first
+// fit, each behind a one-paragraph header as DOS keeps them.
 void sim_set_dos_memory(uint16_t free_paragraphs);
 int sim_dos_blocks();                         // blocks allocated now
 
@@ -70,11 +98,30 @@ int sim_dos_blocks();                         // blocks allocated now
 // (the ordinary dos_* calls). A path with no program gives DOS error 2.
 using SimChild = std::function<uint8_t(const std::string& tail)>;
 void sim_register_program(const char* dos_path, SimChild fn);
-struct SimExecRecord { std::string program; std::string tail; };
+// One entry for every dos_exec call, also those DOS refused: the program
+// as passed, the tail's characters, whether a CR follows them, the DOS
+// blocks allocated at the call and what dos_exec returned.
+struct SimExecRecord {
+    std::string program;
+    std::string tail;
+    bool tail_ends_in_cr;
+    int dos_blocks;
+    uint16_t result;
+};
 const std::vector<SimExecRecord>& sim_exec_log();
 // Console output of a running child: each character goes through int 29h
 // (our capture entry when hooked, else straight to sim_console()).
 void sim_child_print(const char* text);
+
+// Stand-ins for the portable interrupt handlers, for tests of the sim
+// itself: when set, called in place of critical_error_handler,
+// capture_char or break_handler when the vector is our entry. An empty
+// function puts the real one back; sim_reset clears them.
+using SimCritHandler = std::function<int16_t(uint16_t error_code, uint16_t error_flags,
+                                             uint16_t device_seg, uint16_t device_off)>;
+void sim_replace_crit_handler(SimCritHandler fn);
+void sim_replace_capture(std::function<void(uint16_t ax)> fn);
+void sim_replace_break_handler(std::function<int16_t()> fn);
 
 // ---- BIOS, video, ports, clock --------------------------------------------
 enum SimAdapter { SIM_MDA, SIM_CGA, SIM_EGA, SIM_VGA };

@@ -1,0 +1,239 @@
+// File handles of the simulated DOS on host files. Handles 0-4 are the
+// standard devices (0-2 the console); files get 5 and up, at most 20 in all.
+#include "files.h"
+#include "dos_state.h"
+#include "internal.h"
+#include "sim.h"
+#include <stdio.h>
+#include <stdlib.h>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+const int HANDLE_COUNT = 20;
+const int FIRST_FILE_HANDLE = 5;
+const int16_t STDERR_HANDLE = 2;
+
+enum Access : uint8_t { ACCESS_READ = 0, ACCESS_WRITE = 1, ACCESS_READ_WRITE = 2 };
+
+struct Handle {
+    FILE* file = nullptr;
+    uint8_t drive = 0;
+    Access access = ACCESS_READ;
+    std::string host_path;
+    uint32_t position = 0;
+};
+
+Handle g_handles[HANDLE_COUNT];
+
+Handle* file_handle(int16_t handle) {
+    if (handle < FIRST_FILE_HANDLE || handle >= HANDLE_COUNT) return nullptr;
+    Handle* h = &g_handles[handle];
+    return h->file != nullptr ? h : nullptr;
+}
+
+int16_t free_slot() {
+    for (int16_t i = FIRST_FILE_HANDLE; i < HANDLE_COUNT; i++)
+        if (g_handles[i].file == nullptr) return i;
+    return -1;
+}
+
+enum class Kind { MISSING, FILE, DIRECTORY };
+
+Kind kind_of(const std::string& host) {
+    std::error_code ignored;
+    fs::file_status st = fs::status(host, ignored);
+    if (fs::is_directory(st)) return Kind::DIRECTORY;
+    if (fs::is_regular_file(st)) return Kind::FILE;
+    return Kind::MISSING;
+}
+
+bool is_read_only(const std::string& host) {
+    std::error_code ignored;
+    return (fs::status(host, ignored).permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
+// Resolves a path to a file name on a drive that has its medium; raises
+// the critical error for one that has not.
+bool resolve_file(const char* path, bool writing, DosPath* p) {
+    if (dos_resolve(path, p) != DOS_OK || p->names.empty()) return false;
+    if (!drive_ready(p->drive)) {
+        raise_drive_not_ready(p->drive, writing);
+        return false;
+    }
+    return true;
+}
+
+int16_t open_handle(const DosPath& p, Access access, const char* host_mode) {
+    int16_t slot = free_slot();
+    if (slot < 0) return -1;
+    std::string host = dos_host_path_of(p);
+    FILE* file = fopen(host.c_str(), host_mode);
+    if (file == nullptr) return -1;
+    Handle& h = g_handles[slot];
+    h.file = file;
+    h.drive = p.drive;
+    h.access = access;
+    h.host_path = host;
+    h.position = 0;
+    return slot;
+}
+
+bool check_medium(const Handle& h, bool writing) {
+    if (drive_ready(h.drive)) return true;
+    raise_drive_not_ready(h.drive, writing);
+    return false;
+}
+
+int32_t read_bytes(int16_t handle, uint8_t* dst, uint16_t count) {
+    if (handle >= 0 && handle < FIRST_FILE_HANDLE) return 0;   // no input waits
+    Handle* h = file_handle(handle);
+    if (h == nullptr || h->access == ACCESS_WRITE) return -1;
+    if (!check_medium(*h, false)) return -1;
+    fseek(h->file, (long)h->position, SEEK_SET);
+    size_t got = fread(dst, 1, count, h->file);
+    h->position += (uint32_t)got;
+    return (int32_t)got;
+}
+
+int32_t write_bytes(int16_t handle, const uint8_t* src, uint16_t count) {
+    if (handle >= 0 && handle <= STDERR_HANDLE) {
+        for (uint16_t i = 0; i < count; i++) dos_console_out(src[i]);
+        return count;
+    }
+    if (handle >= 0 && handle < FIRST_FILE_HANDLE) return count;   // AUX, PRN
+    Handle* h = file_handle(handle);
+    if (h == nullptr || h->access == ACCESS_READ) return -1;
+    if (!check_medium(*h, true)) return -1;
+    fflush(h->file);
+    if (count == 0) {
+        std::error_code error;
+        fs::resize_file(h->host_path, h->position, error);
+        return error ? -1 : 0;
+    }
+    uint32_t room = drive_take_room(h->drive, count);
+    fseek(h->file, (long)h->position, SEEK_SET);
+    size_t put = fwrite(src, 1, room, h->file);
+    fflush(h->file);
+    h->position += (uint32_t)put;
+    return (int32_t)put;
+}
+
+// A far buffer must lie inside its segment: DOS moves it with 16-bit offsets.
+uint32_t far_base(uint16_t seg, uint16_t off, uint16_t count, const char* what) {
+    if ((uint32_t)off + count > 0x10000u) {
+        fprintf(stderr, "sim: %s of %u bytes at %04X:%04X runs past the segment\n", what,
+                (unsigned)count, (unsigned)seg, (unsigned)off);
+        abort();
+    }
+    return sim_linear(seg, off);
+}
+}  // namespace
+
+void sim_reset_files() {
+    for (Handle& h : g_handles) {
+        if (h.file != nullptr) fclose(h.file);
+        h = Handle();
+    }
+}
+
+int16_t dos_open(const char* path, uint8_t mode) {
+    uint8_t access = mode & 0x07;
+    if (access > ACCESS_READ_WRITE) return -1;
+    DosPath p;
+    if (!resolve_file(path, false, &p)) return -1;
+    std::string host = dos_host_path_of(p);
+    if (kind_of(host) != Kind::FILE) return -1;
+    if (access != ACCESS_READ && is_read_only(host)) return -1;
+    return open_handle(p, (Access)access, access == ACCESS_READ ? "rb" : "r+b");
+}
+
+// Creates the file, or cuts an existing one to nothing; open for reading
+// and writing. A read-only file or a directory of that name refuses.
+int16_t dos_create(const char* path) {
+    DosPath p;
+    if (!resolve_file(path, true, &p)) return -1;
+    std::string host = dos_host_path_of(p);
+    DosPath parent = p;
+    parent.names.pop_back();
+    if (kind_of(dos_host_path_of(parent)) != Kind::DIRECTORY) return -1;
+    Kind kind = kind_of(host);
+    if (kind == Kind::DIRECTORY) return -1;
+    if (kind == Kind::FILE && is_read_only(host)) return -1;
+    return open_handle(p, ACCESS_READ_WRITE, "w+b");
+}
+
+int16_t dos_close(int16_t handle) {
+    if (handle >= 0 && handle < FIRST_FILE_HANDLE) return 0;
+    Handle* h = file_handle(handle);
+    if (h == nullptr) return -1;
+    fclose(h->file);
+    *h = Handle();
+    return 0;
+}
+
+int32_t dos_read(int16_t handle, void* buf, uint16_t count) {
+    return read_bytes(handle, (uint8_t*)buf, count);
+}
+
+int32_t dos_write(int16_t handle, const void* buf, uint16_t count) {
+    return write_bytes(handle, (const uint8_t*)buf, count);
+}
+
+int32_t dos_read_far(int16_t handle, uint16_t seg, uint16_t off, uint16_t count) {
+    uint32_t base = far_base(seg, off, count, "dos_read_far");
+    std::vector<uint8_t> buffer(count);
+    int32_t got = read_bytes(handle, buffer.data(), count);
+    for (int32_t i = 0; i < got; i++) g_sim_mem[(base + i) & 0xFFFFF] = buffer[i];
+    return got;
+}
+
+int32_t dos_write_far(int16_t handle, uint16_t seg, uint16_t off, uint16_t count) {
+    uint32_t base = far_base(seg, off, count, "dos_write_far");
+    std::vector<uint8_t> buffer(count);
+    for (uint16_t i = 0; i < count; i++) buffer[i] = g_sim_mem[(base + i) & 0xFFFFF];
+    return write_bytes(handle, buffer.data(), count);
+}
+
+int16_t dos_seek(int16_t handle, uint32_t offset) {
+    if (handle >= 0 && handle < FIRST_FILE_HANDLE) return 0;
+    Handle* h = file_handle(handle);
+    if (h == nullptr) return -1;
+    h->position = offset;
+    return 0;
+}
+
+int16_t dos_delete(const char* path) {
+    DosPath p;
+    if (!resolve_file(path, true, &p)) return -1;
+    std::string host = dos_host_path_of(p);
+    if (kind_of(host) != Kind::FILE || is_read_only(host)) return -1;
+    std::error_code error;
+    fs::remove(host, error);
+    return error ? -1 : 0;
+}
+
+// Files report the archive bit, as files DOS has written do; the root of a
+// drive answers as a directory.
+int16_t dos_get_attr(const char* path) {
+    DosPath p;
+    if (dos_resolve(path, &p) != DOS_OK) return -1;
+    if (!drive_ready(p.drive)) {
+        raise_drive_not_ready(p.drive, false);
+        return -1;
+    }
+    std::string host = dos_host_path_of(p);
+    switch (kind_of(host)) {
+    case Kind::DIRECTORY: return ATTR_DIRECTORY;
+    case Kind::FILE: return (int16_t)(0x20 | (is_read_only(host) ? ATTR_READONLY : 0));
+    default: return -1;
+    }
+}
+
+int sim_open_handles() {
+    int open = 0;
+    for (int i = FIRST_FILE_HANDLE; i < HANDLE_COUNT; i++)
+        if (g_handles[i].file != nullptr) open++;
+    return open;
+}
