@@ -71,8 +71,8 @@ void sim_reset_dos() {
     g_break_replacement = nullptr;
     // Every vector points somewhere of its own in the BIOS.
     for (int n = 0; n < 256; n++) dos_set_vector((uint8_t)n, {(uint16_t)(0xFF00 + n), BIOS_SEGMENT});
+    sim_reset_files();      // before the drives' folders go
     sim_reset_drives();
-    sim_reset_files();
     sim_reset_memory();
     sim_reset_crit();
     sim_reset_exec();

@@ -85,7 +85,7 @@ TEST(SimDos, PathsResolveLikeDos) {
 
 TEST(SimDos, CurrentDirectoryIsKeptPerDrive) {
     sim_reset();
-    sim_mount('D', sim_host_dir('C') + "-d");
+    sim_set_drive_state('D', SIM_DRIVE_READY);   // on a fresh folder
     ASSERT_EQ(0, dos_mkdir("C:\\A"));
     ASSERT_EQ(0, dos_mkdir("D:\\B"));
     put_host_file("C:\\A\\FILE.TXT", "x");
@@ -247,7 +247,7 @@ TEST(SimDos, ReadOnlyFileOpensOnlyForReading) {
 
 TEST(SimDos, FullDiskGivesShortWrites) {
     sim_reset();
-    sim_mount('D', sim_host_dir('C') + "-d");
+    sim_set_drive_state('D', SIM_DRIVE_READY);   // on a fresh folder
     sim_set_write_room('C', 10);
     int16_t h = dos_create("C:\\OUT.BIN");
     int16_t other = dos_create("D:\\OUT.BIN");
@@ -366,32 +366,22 @@ TEST(SimDos, VectorsLiveInTheVectorTable) {
 }
 
 TEST(SimDos, RunEndsByExitOrUnhandledBreak) {
-    struct Row { const char* name; std::function<void()> setup; int status; };
+    auto hook_break = [](int16_t answer) {
+        sim_set_vector(0x23, entry_routine(ENTRY_BREAK));
+        sim_replace_break_handler([answer] { return answer; });
+    };
+    struct Row { const char* name; std::function<void()> run; int status; };
     const Row rows[] = {
-        {"exit", [] {}, 7},
-        {"break, DOS's vector", [] {}, SIM_ENDED_BY_BREAK},
-        {"break, ours, continue",
-         [] {
-             sim_set_vector(0x23, entry_routine(ENTRY_BREAK));
-             sim_replace_break_handler([] { return (int16_t)1; });
-         },
-         -1},
-        {"break, ours, answer 0",
-         [] {
-             sim_set_vector(0x23, entry_routine(ENTRY_BREAK));
-             sim_replace_break_handler([] { return (int16_t)0; });
-         },
-         SIM_ENDED_BY_BREAK},
+        {"exit", [] { dos_exit(7); }, 7},
+        {"returns", [] {}, -1},
+        {"break, DOS's vector", [] { sim_ctrl_break(); }, SIM_ENDED_BY_BREAK},
+        {"break, ours, go on", [&] { hook_break(1); sim_ctrl_break(); }, -1},
+        {"break, ours, answer 0", [&] { hook_break(0); sim_ctrl_break(); }, SIM_ENDED_BY_BREAK},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         sim_reset();
-        row.setup();
-        bool exit_row = row.status == 7;
-        EXPECT_EQ(row.status, sim_run([&] {
-                      if (exit_row) dos_exit(7);
-                      sim_ctrl_break();
-                  }));
+        EXPECT_EQ(row.status, sim_run(row.run));
     }
 }
 
