@@ -45,7 +45,7 @@ static void record_program_path() {
     }
     off += 2;                       // the count of strings that follow
     uint16_t i = 0;
-    while (i + 1 < sizeof g_program_path) {
+    while (i + 1u < sizeof g_program_path) {
         char ch = (char)far_peek8(env, off + i);
         if (ch == 0) break;
         g_program_path[i++] = ch;
