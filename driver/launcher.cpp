@@ -1,0 +1,47 @@
+// The command tail of a child program and the call that runs it.
+#include "driver/launcher.h"
+#include "process.h"
+#include "rt/mem.h"
+#include "rt/str.h"
+#include <stdarg.h>
+
+namespace {
+const uint16_t TAIL_BUFFER = 264;
+const uint8_t TAIL_END = 0x0D;
+const uint16_t EXEC_REFUSED = 0x8000;
+const int16_t NOT_STARTED = 2;
+
+// The tail is assembled as a leading space, then each argument followed by
+// a space: the leading space becomes the count, the last space the CR.
+// Its used length may therefore reach the count's and the CR's bytes plus
+// TAIL_MAX_CHARS, and no more.
+const uint16_t TAIL_MAX_USED = TAIL_MAX_CHARS + 2;
+}  // namespace
+
+int16_t run_program(const char* program, ...) {
+    uint8_t tail[TAIL_BUFFER];
+    uint16_t used = 0;
+    tail[used++] = ' ';
+
+    va_list args;
+    va_start(args, program);
+    for (const char* arg = va_arg(args, const char*); arg; arg = va_arg(args, const char*)) {
+        size_t length = rt_strlen(arg);
+        if (length + 1 > (size_t)(TAIL_MAX_USED - used)) {
+            va_end(args);
+            return NOT_STARTED;
+        }
+        rt_memcpy(tail + used, arg, length);
+        used = (uint16_t)(used + length);
+        tail[used++] = ' ';
+    }
+    va_end(args);
+
+    // With arguments the CR replaces the last space; without, it follows
+    // the leading one.
+    uint16_t end = used > 1 ? (uint16_t)(used - 1) : used;
+    tail[end] = TAIL_END;
+    tail[0] = (uint8_t)(end - 1);
+
+    return (dos_exec(program, tail) & EXEC_REFUSED) ? NOT_STARTED : 0;
+}
