@@ -4,3 +4,7 @@
 
 int16_t dos_alloc(uint16_t paragraphs, uint16_t* segment);   // 48h: 0 or -1
 int16_t dos_free(uint16_t segment);                          // 49h: 0 or -1
+
+// 48h asking for FFFFh paragraphs: the size in paragraphs of the largest
+// block DOS could give now (its BX answer when it refuses).
+uint16_t dos_largest_free();

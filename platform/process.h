@@ -34,3 +34,8 @@ uint16_t dos_exec(const char* program, const uint8_t* tail);
 
 // 4Ch: ends the program.
 [[noreturn]] void dos_exit(uint8_t status);
+
+// This program's command tail (the characters DOS put at PSP offset 81h,
+// without the count and the CR), copied with a NUL into out (size bytes,
+// cut to fit). Returns the characters copied.
+uint16_t dos_command_tail(char* out, uint16_t size);
