@@ -16,3 +16,14 @@ int16_t dos_free(uint16_t segment) {
                  : "+a"(ax), "=@ccc"(carry), "+r"(segment) : : "memory");
     return carry ? -1 : 0;
 }
+
+int16_t dos_alloc_top(uint16_t paragraphs, uint16_t* segment) {
+    DosRegs get = {0x5800, 0, 0, 0};
+    bool have_strategy = int21(get);
+    DosRegs last_fit = {0x5801, 2, 0, 0};
+    if (have_strategy) int21(last_fit);
+    int16_t result = dos_alloc(paragraphs, segment);
+    DosRegs restore = {0x5801, (uint16_t)(get.ax & 0xFF), 0, 0};
+    if (have_strategy) int21(restore);
+    return result;
+}

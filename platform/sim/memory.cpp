@@ -42,3 +42,8 @@ void sim_set_dos_memory(uint16_t free_paragraphs) {
 }
 
 int sim_dos_blocks() { return (int)g_blocks.size(); }
+
+// The simulated DOS keeps no placement strategy: a block is a block.
+int16_t dos_alloc_top(uint16_t paragraphs, uint16_t* segment) {
+    return dos_alloc(paragraphs, segment);
+}
