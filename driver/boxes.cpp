@@ -1,0 +1,47 @@
+// Filling the error box and the status box.
+#include "driver/boxes.h"
+#include "windows/line_editor.h"
+#include "windows/window.h"
+#include "rt/format.h"
+#include "rt/str.h"
+#include <stdarg.h>
+
+int16_t g_error_win = -1;
+int16_t g_status_win = -1;
+
+const char* box_fit_text(const char* text, int16_t* column) {
+    size_t n = rt_strlen(text);
+    if (n > BOX_TEXT_MAX) {
+        text += n - BOX_TEXT_MAX;
+        n = BOX_TEXT_MAX;
+    }
+    *column = (int16_t)((BOX_WIDTH - (int16_t)n) / 2);
+    return text;
+}
+
+void error_box(const char* text) {
+    int16_t column;
+    const char* shown = box_fit_text(text, &column);
+    win_show(g_error_win);
+    win_write_screen(g_error_win, column, BOX_TEXT_ROW, shown);
+    get_key();
+    win_hide(g_error_win);
+}
+
+void error_boxf(const char* fmt, ...) {
+    char text[ERROR_BOXF_BUFFER];
+    va_list args;
+    va_start(args, fmt);
+    rt_vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    error_box(text);
+}
+
+void show_status(const char* text) {
+    win_hide(g_status_win);
+    if (!text || !text[0]) return;
+    int16_t column;
+    const char* shown = box_fit_text(text, &column);
+    win_show(g_status_win);
+    win_write_screen(g_status_win, column, BOX_TEXT_ROW, shown);
+}

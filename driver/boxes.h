@@ -1,0 +1,25 @@
+// The error box and the status box: one line of text each, fitted and
+// centred in the box's 60-column interior. Both windows are created at
+// start-up; the texts live on the screen only, never in the windows'
+// images, so hiding a box takes its text away.
+#pragma once
+#include <stdint.h>
+
+extern int16_t g_error_win;    // 62 x 5, framed; text row 2
+extern int16_t g_status_win;   // 62 x 5, framed; text row 2
+
+const int16_t BOX_WIDTH = 62;
+const int16_t BOX_TEXT_ROW = 2;
+const uint16_t BOX_TEXT_MAX = 60;        // longer texts lose their beginning
+const uint16_t ERROR_BOXF_BUFFER = 66;   // 65 characters and the NUL
+
+// Shows text in the error box, waits for any key, hides the box.
+void error_box(const char* text);
+// Formats (as sprintf, at most 65 characters) and shows the result.
+void error_boxf(const char* fmt, ...);
+// Replaces the status line; null or "" leaves the status box hidden.
+void show_status(const char* text);
+
+// The last BOX_TEXT_MAX characters of text; *column gets the box column
+// where they start, centred with any odd blank column on the right.
+const char* box_fit_text(const char* text, int16_t* column);

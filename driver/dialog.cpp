@@ -1,0 +1,187 @@
+// The destination dialog, its check of the chosen directory and the
+// yes/no question.
+#include "driver/dialog.h"
+#include "driver/boxes.h"
+#include "driver/messages.h"
+#include "driver/traps.h"
+#include "windows/line_editor.h"
+#include "windows/window.h"
+#include "bios.h"
+#include "drives.h"
+#include "farmem.h"
+#include "files.h"
+#include "rt/str.h"
+
+namespace {
+// The dialog window and its layout (window columns and rows, frame included).
+const int16_t DIALOG_WIDTH = 71;
+const int16_t DIALOG_HEIGHT = 5;
+const int16_t DIALOG_X = 4;
+const int16_t DIALOG_Y = 11;
+const uint8_t CAPTION_ATTR = 0x1E;   // yellow on blue
+const uint8_t FIELD_ATTR = 0x0F;     // white on black
+const int16_t FIELD_ROW = 2;
+const int16_t FIELD_BRACKET_COL = 2;
+const int16_t FIELD_COL = 3;
+
+// BIOS equipment word: bits 6-7 hold the number of diskette drives less one.
+const uint16_t BDA_SEG = 0x40;
+const uint16_t BDA_EQUIPMENT = 0x10;
+const uint16_t EQUIP_DISKETTES_MASK = 0xC0;
+// DOS keeps here which letter the one physical diskette drive stands for.
+const uint16_t DOS_DATA_SEG = 0x50;
+const uint16_t DOS_SINGLE_DRIVE = 0x04;
+
+// Every character from 1 to 255, so the field takes whatever is typed.
+void fill_every_char(char* set) {
+    for (int16_t i = 0; i < 255; i++) set[i] = (char)(i + 1);
+    set[255] = 0;
+}
+
+// The current directory in full form ("C:\GAMES"), or "" when that would
+// not fit the field.
+void current_dir_text(char* text) {
+    char dir[DEST_BUFFER];
+    text[0] = 0;
+    if (dos_get_current_dir(dir) != 0) return;
+    if (3 + rt_strlen(dir) > DEST_TEXT_MAX) return;
+    text[0] = (char)('A' + dos_get_drive());
+    text[1] = ':';
+    text[2] = '\\';
+    rt_strcpy(text + 3, dir);
+}
+
+// One diskette drive: point DOS at the letter about to be used, so that
+// it does not ask for a disk swap on the console.
+void claim_single_diskette(uint8_t drive) {
+    if (drive > 1) return;
+    if (far_peek16(BDA_SEG, BDA_EQUIPMENT) & EQUIP_DISKETTES_MASK) return;
+    far_poke8(DOS_DATA_SEG, DOS_SINGLE_DRIVE, drive);
+}
+
+// The result for a failed step: a critical error, or the ordinary one.
+int16_t failure(int16_t ordinary) {
+    if (!g_crit_error) return ordinary;
+    g_crit_error = 0;
+    return DEST_BAD_DIR;
+}
+
+int16_t ask_to_create() {
+    show_status(message(MSG_CREATE_DIR));
+    int16_t yes = ask_yes_no();
+    show_status(nullptr);
+    return yes;
+}
+
+// Checks the confirmed text and acts on the result, creating the directory
+// when the user agrees. 1 when it is accepted, 0 to edit again.
+int16_t accept_destination(const char* path) {
+    for (;;) {
+        switch (check_destination(path)) {
+        case DEST_OK:
+            return 1;
+        case DEST_BAD_DISK:
+            error_box(message(MSG_BAD_DISK));
+            return 0;
+        case DEST_NOT_A_DIR:
+            error_box(message(MSG_NOT_A_DIR));
+            return 0;
+        case DEST_BAD_DIR:
+            error_box(message(MSG_BAD_DIR));
+            return 0;
+        default:   // DEST_NOT_FOUND
+            if (!ask_to_create()) return 0;
+            if (dos_mkdir(path) != 0) {
+                error_box(message(MSG_MKDIR_FAILED));
+                return 0;
+            }
+            break;   // created: check it again
+        }
+    }
+}
+}  // namespace
+
+int16_t check_destination(const char* path) {
+    uint8_t previous = dos_get_drive();
+    uint8_t target = previous;
+    const char* examined = path;
+    char drive_alone[4];
+    if (path[0] && path[1] == ':') {
+        target = (uint8_t)(rt_toupper((uint8_t)path[0]) - 'A');
+        if (path[2] == 0) {
+            // "C:" means the current directory of drive C.
+            drive_alone[0] = path[0];
+            drive_alone[1] = ':';
+            drive_alone[2] = '.';
+            drive_alone[3] = 0;
+            examined = drive_alone;
+        }
+    }
+    claim_single_diskette(target);
+
+    g_crit_error = 0;
+    dos_set_drive(target);
+    if (dos_get_drive() != target) {
+        dos_set_drive(previous);
+        return failure(DEST_BAD_DISK);
+    }
+
+    g_crit_error = 0;
+    int16_t attr = dos_get_attr(examined);
+    if (attr < 0) return failure(DEST_NOT_FOUND);
+    if (!(attr & ATTR_DIRECTORY)) return DEST_NOT_A_DIR;
+
+    g_crit_error = 0;
+    if (dos_chdir(examined) != 0) {
+        dos_set_drive(previous);
+        return failure(DEST_NOT_FOUND);
+    }
+    g_crit_error = 0;
+    return DEST_OK;
+}
+
+int16_t ask_yes_no() {
+    uint8_t yes = (uint8_t)g_yes_keys[g_language];
+    uint8_t no = (uint8_t)g_no_keys[g_language];
+    for (;;) {
+        uint16_t key = bios_read_key();
+        // An extended key has character code 0, which matches no answer.
+        uint8_t ch = (uint8_t)rt_toupper(key & 0xFF);
+        if (ch == yes) return 1;
+        if (ch == no) return 0;
+    }
+}
+
+int16_t ask_destination() {
+    int16_t dialog = win_create(DIALOG_WIDTH, DIALOG_HEIGHT, DIALOG_X, DIALOG_Y, 1, 1, ' ',
+                                7, 1, 15, 1);
+    char every_char[256];
+    fill_every_char(every_char);
+    char destination[DEST_BUFFER];
+    current_dir_text(destination);
+
+    const char* caption = message(MSG_WHERE);
+    int16_t caption_len = (int16_t)rt_strlen(caption);
+    win_write_attr(dialog, (int16_t)((DIALOG_WIDTH - caption_len) / 2), 0, CAPTION_ATTR, caption);
+    win_show(dialog);
+    scr_save_cursor();
+
+    for (;;) {
+        win_printf(dialog, FIELD_BRACKET_COL, FIELD_ROW, FIELD_ATTR, "[%-64.64s]", "");
+        // Visible again, with the shape it had when the dialog was shown.
+        scr_restore_cursor();
+        scr_save_cursor();
+        int16_t edited = win_edit_line(dialog, destination, (int16_t)DEST_TEXT_MAX, FIELD_COL,
+                                       FIELD_ROW, every_char, 1, nullptr, nullptr, nullptr);
+        scr_set_cursor_shape(CURSOR_HIDDEN, CURSOR_HIDDEN);
+        if (edited != EDIT_ENTER) {
+            scr_restore_cursor();
+            return 0;
+        }
+        if (accept_destination(destination)) {
+            win_close(dialog);
+            scr_restore_cursor();
+            return 1;
+        }
+    }
+}

@@ -1,0 +1,29 @@
+// The destination dialog: asks for the directory to extract into, checks
+// it by selecting its drive and entering it, and offers to create it.
+#pragma once
+#include <stdint.h>
+
+// Results of check_destination.
+const int16_t DEST_OK = 0;          // target drive current, directory entered
+const int16_t DEST_BAD_DISK = -1;   // the drive cannot be selected
+const int16_t DEST_NOT_FOUND = -2;  // no such path, or it cannot be entered
+const int16_t DEST_NOT_A_DIR = -3;  // the path names a file
+const int16_t DEST_BAD_DIR = -4;    // a critical error met on the way
+
+const uint16_t DEST_TEXT_MAX = 64;    // characters of the field
+const uint16_t DEST_BUFFER = 66;
+
+// Runs the dialog until a directory is accepted (1: it is now the current
+// drive and directory, the dialog is closed) or Esc is pressed in the
+// field (0: the dialog stays on screen). The cursor is left as it was
+// when the dialog was shown.
+int16_t ask_destination();
+
+// Selects the drive of `path` and enters the directory. On failure the
+// drive that was current before is current again, except after a failed
+// attribute query or for a file (DEST_NOT_A_DIR), where the target drive
+// stays current. g_crit_error is 0 when it returns.
+int16_t check_destination(const char* path);
+
+// Waits for the current language's yes or no key (either case): 1 or 0.
+int16_t ask_yes_no();

@@ -1,0 +1,92 @@
+// The installation sequence: windows and texts, the opening screen, the
+// destination dialog, and the common ending.
+#include "driver/install.h"
+#include "driver/boxes.h"
+#include "driver/dialog.h"
+#include "driver/fatal.h"
+#include "driver/messages.h"
+#include "windows/window.h"
+#include "bios.h"
+#include "process.h"
+#include "timer.h"
+#include "rt/str.h"
+
+int16_t g_title_win = -1;
+int16_t g_output_win = -1;
+
+namespace {
+const uint8_t BACKGROUND_CHAR = 0xB1;   // medium shade
+const uint8_t BACKGROUND_ATTR = 0x70;   // black on light grey
+const uint8_t OUTPUT_CAPTION_ATTR = 0x74;   // red on light grey
+const int16_t OUTPUT_WIDTH = 74;
+
+// Built once, drawn at start and whenever the screen must be redrawn.
+Cell g_background_line[SCREEN_COLUMNS];
+
+void build_background_line() {
+    for (int16_t i = 0; i < SCREEN_COLUMNS; i++)
+        g_background_line[i] = (Cell)(BACKGROUND_ATTR << 8 | BACKGROUND_CHAR);
+}
+
+void paint_background() {
+    for (int16_t row = 1; row <= SCREEN_ROWS; row++)
+        scr_put_block(1, row, SCREEN_COLUMNS, row, g_background_line);
+}
+
+void hide_cursor() { scr_set_cursor_shape(CURSOR_HIDDEN, CURSOR_HIDDEN); }
+
+void create_windows(const char* title) {
+    int16_t title_width = (int16_t)(rt_strlen(title) + 4);
+    g_title_win = win_create(title_width, 3, (int16_t)((SCREEN_COLUMNS - title_width) / 2), 1,
+                             1, 1, ' ', 0, 7, 1, 7);
+    g_status_win = win_create(BOX_WIDTH, 5, 9, 9, 2, 1, ' ', 7, 1, 15, 0);
+    g_error_win = win_create(BOX_WIDTH, 5, 9, 17, 2, 1, ' ', 7, 4, 15, 0);
+    g_output_win = win_create(OUTPUT_WIDTH, 7, 3, 16, 1, 1, ' ', 1, 7, 7, 0);
+    if (g_title_win < 0 || g_status_win < 0 || g_error_win < 0 || g_output_win < 0)
+        console_fatal_exit(MSG_OUT_OF_MEMORY, nullptr);
+}
+
+void write_window_texts(const char* title) {
+    win_write(g_error_win, 1, 4, message(MSG_HIT_ANY_KEY));
+    win_write(g_title_win, 2, 1, title);
+    const char* caption = message(MSG_OUTPUT_CAPTION);
+    int16_t caption_col = (int16_t)((OUTPUT_WIDTH - (int16_t)rt_strlen(caption)) / 2);
+    win_write_attr(g_output_win, caption_col, 0, OUTPUT_CAPTION_ATTR, caption);
+}
+
+// Restores the most recent saved cursor, clears the screen in the start-up
+// attribute without blink, and exits with status 0.
+[[noreturn]] void common_ending() {
+    scr_restore_cursor();
+    bios_clear_screen((uint8_t)(start_console_attr() & 0x7F));
+    scr_goto(0, 0);
+    dos_exit(0);
+}
+}  // namespace
+
+void create_installer_windows() {
+    const char* title = message(MSG_TITLE);
+    create_windows(title);
+    write_window_texts(title);
+}
+
+void install_payload(int16_t package_handle, const PackageHeader* header) {
+    // The copy, the payload run and the setup program come here.
+}
+
+void run_installation(int16_t package_handle, const PackageHeader* header) {
+    create_installer_windows();
+
+    scr_save_cursor();   // the cursor as the program found it
+    hide_cursor();
+    build_background_line();
+    paint_background();
+    delay_ms(500);
+    win_show(g_title_win);
+    delay_ms(1000);
+    scr_restore_cursor();
+    scr_save_cursor();   // the same state, for the common ending
+
+    if (ask_destination()) install_payload(package_handle, header);
+    common_ending();
+}
