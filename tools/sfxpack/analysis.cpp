@@ -1,0 +1,138 @@
+#include "analysis.h"
+
+#include <cstdio>
+
+#include "dos_name.h"
+#include "language.h"
+#include "mz.h"
+
+namespace {
+
+std::string hex4(uint16_t value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04Xh", value);
+    return text;
+}
+
+void check_name_field(const char* field_name, const uint8_t (&field)[HEADER_NAME_FIELD],
+                      const std::string& text, std::vector<std::string>& problems) {
+    std::string quoted = std::string(field_name) + " \"" + text + "\"";
+    if (!name_field_has_nul(field)) {
+        problems.push_back(std::string(field_name) + " has no NUL within its 13 bytes");
+    } else if (!name_field_padding_is_clean(field)) {
+        problems.push_back(quoted + " is followed by bytes that are not NUL");
+    }
+    std::string fixed;
+    NameCheck verdict = check_dos_name(text, fixed);
+    if (verdict != NameCheck::ok)
+        problems.push_back(quoted + " " + name_check_reason(verdict) + " (an upper-case 8.3 name is needed)");
+}
+
+void check_header(PackageAnalysis& a) {
+    const PackageHeader& h = a.header;
+    if (!a.magic_ok) {
+        a.problems.push_back("magic is " + hex4(h.magic) + ", not " + hex4(PACKAGE_MAGIC) +
+                             " (\"VZ\"): the stub reports the package as corrupted");
+        a.refusal = a.problems.back();
+    }
+    check_name_field("payload_name", h.payload_name, a.payload_name, a.problems);
+    if (runs_through_comspec(a.payload_name))
+        a.problems.push_back("payload_name \"" + a.payload_name +
+                             "\" is a batch file: the stub runs the payload directly, which DOS cannot do with a batch file");
+    if (!is_no_setup_name(a.setup_name)) {
+        check_name_field("setup_name", h.setup_name, a.setup_name, a.problems);
+        if (a.setup_name == a.payload_name)
+            a.problems.push_back("setup_name is the payload's name: the payload copy is deleted before the setup program runs");
+    }
+    if (h.payload_size < 0)
+        a.problems.push_back("payload_size " + std::to_string(h.payload_size) +
+                             " is negative: the free-space check always passes");
+    else if (static_cast<uint64_t>(h.payload_size) != a.payload_length)
+        a.problems.push_back("payload_size is " + std::to_string(h.payload_size) + " but the payload has " +
+                             std::to_string(a.payload_length) + " bytes");
+    if (!is_written_language_value(h.language))
+        a.problems.push_back("language " + std::to_string(h.language) +
+                             " is neither 0-5 nor FFFFh (automatic); the stub treats it as automatic");
+}
+
+void check_payload(const Bytes& file, PackageAnalysis& a) {
+    Bytes payload(file.begin() + static_cast<std::ptrdiff_t>(a.payload_offset), file.end());
+    a.payload_program = classify_program(payload);
+    switch (a.payload_program.kind) {
+    case ProgramKind::empty: a.problems.push_back("there is no payload: nothing follows the header"); return;
+    case ProgramKind::mz_broken:
+    case ProgramKind::too_big_for_com:
+        a.problems.push_back("the payload is a " + describe_program(a.payload_program, a.payload_length) +
+                             ": DOS cannot run it");
+        return;
+    case ProgramKind::com: return;
+    case ProgramKind::mz: break;
+    }
+    a.archive_offset = a.payload_offset + a.payload_program.image_length;
+    a.archive = read_archive(file, static_cast<size_t>(a.archive_offset));
+    for (const std::string& problem : archive_problems(file, static_cast<size_t>(a.archive_offset), a.archive))
+        a.problems.push_back(problem);
+    if (!a.archive.present) return;
+    bool setup_found = is_no_setup_name(a.setup_name);
+    for (const ArchiveEntry& e : a.archive.entries) {
+        if (e.name == a.payload_name)
+            a.problems.push_back("the archive holds a file named " + e.name +
+                                 " like the payload: extracting it overwrites the running extractor");
+        if (e.name == a.setup_name) setup_found = true;
+    }
+    if (!setup_found && a.archive.index_complete)
+        a.problems.push_back("the setup program " + a.setup_name + " is not among the archive's files");
+}
+
+}  // namespace
+
+PackageAnalysis analyze_package(const Bytes& file) {
+    PackageAnalysis a;
+    a.file_size = file.size();
+    if (file.size() < MZ_LENGTH_FIELDS_END) {
+        a.problems.push_back("the file has " + std::to_string(file.size()) +
+                             " bytes: too short for the MZ header words that give the stub's length");
+        a.refusal = a.problems.back();
+        return a;
+    }
+    a.has_length_fields = true;
+    a.mz_signature = has_mz_signature(file);
+    a.last_page_bytes = get_le16(file, 2);
+    a.pages = get_le16(file, 4);
+    a.stub_length = mz_image_length(a.last_page_bytes, a.pages);
+    if (!a.mz_signature)
+        a.problems.push_back("the file does not start with \"MZ\": DOS does not load it as an MZ program");
+    if (a.stub_length < MZ_HEADER_SIZE)
+        a.problems.push_back("the stub's MZ header gives an image of " + std::to_string(a.stub_length) +
+                             " bytes, less than an MZ header");
+    if (a.stub_length > file.size()) {
+        a.problems.push_back("the stub's MZ header gives an image of " + std::to_string(a.stub_length) +
+                             " bytes but the file has " + std::to_string(file.size()) +
+                             ": there is no package header");
+        a.refusal = a.problems.back();
+        return a;
+    }
+    uint64_t after_stub = file.size() - a.stub_length;
+    if (after_stub < PACKAGE_HEADER_SIZE) {
+        a.problems.push_back("the package header is incomplete: " + std::to_string(after_stub) + " of " +
+                             std::to_string(PACKAGE_HEADER_SIZE) +
+                             " bytes follow the stub image; the stub reports the package as corrupted");
+        a.refusal = a.problems.back();
+        return a;
+    }
+    a.header_complete = true;
+    a.header = decode_header(file, a.stub_length);
+    a.magic_ok = a.header.magic == PACKAGE_MAGIC;
+    a.payload_name = name_field_text(a.header.payload_name);
+    a.setup_name = name_field_text(a.header.setup_name);
+    a.payload_offset = a.stub_length + PACKAGE_HEADER_SIZE;
+    a.payload_length = file.size() - a.payload_offset;
+    check_header(a);
+    check_payload(file, a);
+    return a;
+}
+
+bool stub_accepts(const PackageAnalysis& a, std::string& why) {
+    why = a.refusal;
+    return a.refusal.empty();
+}

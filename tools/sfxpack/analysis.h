@@ -1,0 +1,38 @@
+// Taking a package file apart: where the pieces are, what the header says,
+// and everything that is wrong with it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "archive.h"
+#include "bytes.h"
+#include "header.h"
+#include "program_kind.h"
+
+struct PackageAnalysis {
+    uint64_t file_size = 0;
+    bool has_length_fields = false;  // the file holds the MZ words that give the stub length
+    bool mz_signature = false;
+    uint16_t last_page_bytes = 0;
+    uint16_t pages = 0;
+    uint32_t stub_length = 0;
+    bool header_complete = false;    // 34 header bytes follow the stub image
+    PackageHeader header{};
+    bool magic_ok = false;
+    std::string payload_name;        // the name fields up to their first NUL
+    std::string setup_name;
+    uint64_t payload_offset = 0;
+    uint64_t payload_length = 0;
+    ProgramInfo payload_program{ProgramKind::empty, 0};
+    ArchiveIndex archive;            // the extractor's archive, when the payload carries one
+    uint64_t archive_offset = 0;     // in the package file
+    std::vector<std::string> problems;
+    std::string refusal;             // why the stub would refuse the file, or empty
+};
+
+PackageAnalysis analyze_package(const Bytes& file);
+
+// True when the stub would accept the file (a complete header with the right
+// magic behind the image); otherwise `why` gives the reason.
+bool stub_accepts(const PackageAnalysis& analysis, std::string& why);

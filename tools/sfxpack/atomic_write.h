@@ -1,0 +1,10 @@
+// Writing an output file so that a failure leaves nothing behind.
+#pragma once
+#include <string>
+
+#include "bytes.h"
+
+// Writes `data` to a temporary file next to `path`, then renames it over
+// `path`. On any failure the temporary file is removed, `path` is untouched,
+// and `error` says what went wrong.
+bool write_file_atomically(const std::string& path, const Bytes& data, std::string& error);

@@ -1,0 +1,227 @@
+// sfxpack create: stub image, header and payload, end to end.
+#include <sys/stat.h>
+
+#include "archive.h"
+#include "atomic_write.h"
+#include "commands.h"
+#include "dos_name.h"
+#include "header.h"
+#include "language.h"
+#include "locate.h"
+#include "mz.h"
+#include "options.h"
+#include "pack_dir.h"
+#include "program_kind.h"
+
+namespace {
+
+const char* const USAGE =
+    "usage: sfxpack create -o SETUP.EXE --payload FILE [options]\n"
+    "       sfxpack create -o SETUP.EXE --from-dir DIR [options]\n"
+    "\n"
+    "Writes the stub, the package header and the payload, in that order.\n"
+    "\n"
+    "  -o, --output FILE      the package to write\n"
+    "  --payload FILE         the payload: a DOS program (MZ or COM)\n"
+    "  --from-dir DIR         build the payload from the sample extractor and the\n"
+    "                         files of DIR (upper-case 8.3 names, no subfolders)\n"
+    "  --extractor PATH       the extractor for --from-dir\n"
+    "                         (default: build/dos/payloads/EXTRACT.EXE of the repository)\n"
+    "  --payload-name NAME    the name the payload is copied to and run as\n"
+    "                         (default: the payload's or the extractor's file name)\n"
+    "  --setup NAME           the setup program to run afterwards; a .BAT name runs\n"
+    "                         through COMSPEC\n"
+    "  --no-setup             run no setup program (the default; writes NOINST)\n"
+    "  --language LANG        auto (default), none, en, fr, de, it or es\n"
+    "  --stub STUB.EXE        the installer stub (default: build/dos/STUB.EXE of the\n"
+    "                         repository, found above this program or the current directory)\n"
+    "  -f, --force            replace an existing output file\n"
+    "  -h, --help             this text\n"
+    "\n"
+    "Names are DOS 8.3 names; lower case is made upper case with a notice.\n";
+
+const std::vector<OptionSpec> OPTIONS = {
+    {"--output", "-o", true},    {"--payload", nullptr, true},   {"--from-dir", nullptr, true},
+    {"--extractor", nullptr, true}, {"--payload-name", nullptr, true}, {"--setup", nullptr, true},
+    {"--no-setup", nullptr, false}, {"--language", nullptr, true},  {"--stub", nullptr, true},
+    {"--force", "-f", false},    {"--help", "-h", false},
+};
+
+// Packages describe the payload length as a signed 32-bit number.
+constexpr uint64_t MAX_PAYLOAD_SIZE = 0x7FFFFFFFu;
+
+std::string base_name(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Checks a name given for `what`; lower case is fixed with a notice.
+bool accept_name(const std::string& given, const char* what, const char* hint, std::string& name,
+                 std::ostream& err, std::string& error) {
+    NameCheck verdict = check_dos_name(given, name);
+    if (verdict == NameCheck::fixed_case) {
+        err << "sfxpack: note: " << what << " \"" << given << "\" is written as " << name << "\n";
+        return true;
+    }
+    if (verdict == NameCheck::ok) return true;
+    error = std::string(what) + " \"" + given + "\" " + name_check_reason(verdict) +
+            " (an upper-case 8.3 name is needed" + hint + ")";
+    return false;
+}
+
+bool read_program(const std::string& path, const char* what, Bytes& data, std::string& error) {
+    if (!read_whole_file(path, data, error)) return false;
+    ProgramInfo info = classify_program(data);
+    if (info.kind == ProgramKind::mz || info.kind == ProgramKind::com) return true;
+    error = std::string(what) + " " + path + " is " +
+            (info.kind == ProgramKind::empty ? std::string("empty") : "a " + describe_program(info, data.size())) +
+            ": DOS cannot run it";
+    return false;
+}
+
+bool find_default(const char* relative, const char* option, std::string& path, std::string& error) {
+    path = find_in_ancestors(default_search_starts(), relative);
+    if (!path.empty()) return true;
+    error = std::string("no ") + relative + " found above this program or the current directory; build it (make dos) or give " + option;
+    return false;
+}
+
+struct Payload {
+    Bytes data;
+    std::string default_name;
+    std::vector<std::string> archived_names;  // --from-dir only
+};
+
+bool payload_from_file(const std::string& path, Payload& payload, std::string& error) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_size) > MAX_PAYLOAD_SIZE) {
+        error = "payload " + path + " has " + std::to_string(st.st_size) +
+                " bytes; a package payload must be smaller than 2 GiB";
+        return false;
+    }
+    if (!read_program(path, "payload", payload.data, error)) return false;
+    payload.default_name = base_name(path);
+    return true;
+}
+
+bool payload_from_dir(const ParsedOptions& options, Payload& payload, std::ostream& err, std::string& error) {
+    std::string extractor_path = options.get("--extractor");
+    if (!options.has("--extractor") &&
+        !find_default(DEFAULT_EXTRACTOR_PATH, "--extractor", extractor_path, error))
+        return false;
+    Bytes extractor;
+    if (!read_whole_file(extractor_path, extractor, error)) return false;
+    if (!check_bare_mz_program(extractor, "extractor " + extractor_path, error)) return false;
+    std::vector<ArchiveFile> files;
+    if (!collect_folder(options.get("--from-dir"), files, err, error)) return false;
+    Bytes archive = encode_archive(files);
+    if (extractor.size() + archive.size() > MAX_PAYLOAD_SIZE) {
+        error = "the extractor and the files of " + options.get("--from-dir") +
+                " come to 2 GiB or more; a package payload must be smaller";
+        return false;
+    }
+    payload.data = std::move(extractor);
+    payload.data.insert(payload.data.end(), archive.begin(), archive.end());
+    payload.default_name = base_name(extractor_path);
+    for (const ArchiveFile& file : files) payload.archived_names.push_back(file.name);
+    return true;
+}
+
+bool contains(const std::vector<std::string>& names, const std::string& name) {
+    for (const std::string& n : names)
+        if (n == name) return true;
+    return false;
+}
+
+// Options that do not go together, or are missing; "" when all is well.
+std::string option_problem(const ParsedOptions& options) {
+    if (!options.positional.empty()) return "unexpected argument \"" + options.positional[0] + "\"";
+    if (!options.has("--output")) return "no output file: give -o SETUP.EXE";
+    if (options.has("--payload") == options.has("--from-dir"))
+        return "give exactly one of --payload FILE and --from-dir DIR";
+    if (options.has("--extractor") && !options.has("--from-dir")) return "--extractor goes with --from-dir";
+    if (options.has("--setup") && options.has("--no-setup")) return "give --setup NAME or --no-setup, not both";
+    return "";
+}
+
+bool load_stub(const ParsedOptions& options, Bytes& stub, std::string& error) {
+    std::string path = options.get("--stub");
+    if (!options.has("--stub") && !find_default(DEFAULT_STUB_PATH, "--stub", path, error)) return false;
+    return read_whole_file(path, stub, error) && check_bare_mz_program(stub, "stub " + path, error);
+}
+
+struct Names {
+    std::string payload;
+    std::string setup;
+};
+
+// The header's two names, checked against each other and against the archive.
+bool choose_names(const ParsedOptions& options, const Payload& payload, Names& names, std::ostream& err,
+                  std::string& error) {
+    bool named = options.has("--payload-name");
+    const char* hint = named ? "" : "; give one with --payload-name";
+    if (!accept_name(named ? options.get("--payload-name") : payload.default_name, "payload name", hint,
+                     names.payload, err, error))
+        return false;
+    if (runs_through_comspec(names.payload)) {
+        error = "payload name " + names.payload + " is a batch file name; the payload is run directly and must be a program";
+        return false;
+    }
+    names.setup = NO_SETUP_NAME;
+    if (options.has("--setup") && !accept_name(options.get("--setup"), "setup name", "", names.setup, err, error))
+        return false;
+    bool has_setup = !is_no_setup_name(names.setup);
+    const std::string dir = options.get("--from-dir");
+    if (has_setup && names.setup == names.payload)
+        error = "the setup program and the payload are both " + names.payload +
+                "; the payload copy is deleted before the setup program runs";
+    else if (contains(payload.archived_names, names.payload))
+        error = dir + " holds a file named " + names.payload +
+                " like the payload; extracting it would overwrite the running extractor";
+    else if (options.has("--from-dir") && has_setup && !contains(payload.archived_names, names.setup))
+        error = "the setup program " + names.setup + " is not among the files of " + dir;
+    return error.empty();
+}
+
+int create(const ParsedOptions& options, std::ostream& out, std::ostream& err) {
+    std::string error = option_problem(options);
+    if (!error.empty()) return fail(err, error, "create");
+    uint16_t language = LANGUAGE_AUTO;
+    if (options.has("--language") && !parse_language_option(options.get("--language"), language))
+        return fail(err, "unknown language \"" + options.get("--language") + "\"; use one of " +
+                             language_option_list(), "create");
+    std::string output = options.get("--output");
+    if (!options.has("--force") && path_exists(output)) return fail(err, output + " exists; give -f to replace it");
+
+    Bytes stub;
+    Payload payload;
+    Names names;
+    if (!load_stub(options, stub, error)) return fail(err, error);
+    bool loaded = options.has("--payload") ? payload_from_file(options.get("--payload"), payload, error)
+                                           : payload_from_dir(options, payload, err, error);
+    if (!loaded || !choose_names(options, payload, names, err, error)) return fail(err, error);
+
+    PackageHeader header =
+        make_header(names.payload, names.setup, static_cast<int32_t>(payload.data.size()), language);
+    Bytes header_bytes = encode_header(header);
+    Bytes package = stub;
+    package.insert(package.end(), header_bytes.begin(), header_bytes.end());
+    package.insert(package.end(), payload.data.begin(), payload.data.end());
+    if (!write_file_atomically(output, package, error)) return fail(err, error);
+    out << "wrote " << output << ": stub " << stub.size() << " + header " << header_bytes.size()
+        << " + payload " << payload.data.size() << " = " << package.size() << " bytes\n";
+    return 0;
+}
+
+}  // namespace
+
+int cmd_create(const Args& args, std::ostream& out, std::ostream& err) {
+    ParsedOptions options;
+    std::string error;
+    if (!parse_options(args, OPTIONS, options, error)) return fail(err, error, "create");
+    if (options.has("--help")) {
+        out << USAGE;
+        return 0;
+    }
+    return create(options, out, err);
+}

@@ -1,0 +1,43 @@
+// sfxpack info: what a package holds and what the stub will do with it.
+#include "analysis.h"
+#include "commands.h"
+#include "describe.h"
+#include "options.h"
+
+namespace {
+
+const char* const USAGE =
+    "usage: sfxpack info SETUP.EXE [--json]\n"
+    "\n"
+    "Shows the stub length, the header fields (names, payload size, language), the\n"
+    "payload's length and whether it matches payload_size, the files of an extractor\n"
+    "archive, and what the stub will do with the package.\n"
+    "\n"
+    "  --json       the same as one JSON object\n"
+    "  -h, --help   this text\n";
+
+const std::vector<OptionSpec> OPTIONS = {
+    {"--json", nullptr, false},
+    {"--help", "-h", false},
+};
+
+}  // namespace
+
+int cmd_info(const Args& args, std::ostream& out, std::ostream& err) {
+    ParsedOptions options;
+    std::string error;
+    if (!parse_options(args, OPTIONS, options, error)) return fail(err, error, "info");
+    if (options.has("--help")) {
+        out << USAGE;
+        return 0;
+    }
+    if (options.positional.size() != 1) return fail(err, "info takes one package file", "info");
+    const std::string& path = options.positional[0];
+    Bytes file;
+    if (!read_whole_file(path, file, error)) return fail(err, error);
+    PackageAnalysis analysis = analyze_package(file);
+    if (!stub_accepts(analysis, error)) return fail(err, path + " is not a package: " + error);
+    if (options.has("--json")) write_info_json(out, path, analysis);
+    else write_info_text(out, path, analysis);
+    return 0;
+}

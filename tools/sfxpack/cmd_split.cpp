@@ -1,0 +1,99 @@
+// sfxpack split: the stub image, the header and the payload as three files.
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "analysis.h"
+#include "atomic_write.h"
+#include "commands.h"
+#include "dos_name.h"
+#include "options.h"
+
+namespace {
+
+const char* const USAGE =
+    "usage: sfxpack split SETUP.EXE DIR [-f]\n"
+    "\n"
+    "Writes DIR/STUB.EXE (the stub image), DIR/HEADER.BIN (the 34 header bytes) and\n"
+    "the payload under its payload_name (PAYLOAD.BIN when that is not a usable\n"
+    "name). DIR is created if it does not exist.\n"
+    "\n"
+    "  -f, --force  replace existing files\n"
+    "  -h, --help   this text\n";
+
+const std::vector<OptionSpec> OPTIONS = {
+    {"--force", "-f", false},
+    {"--help", "-h", false},
+};
+
+constexpr const char* STUB_FILE = "STUB.EXE";
+constexpr const char* HEADER_FILE = "HEADER.BIN";
+constexpr const char* FALLBACK_PAYLOAD_FILE = "PAYLOAD.BIN";
+
+// The payload's file name: payload_name when it is a plain 8.3 name (in any
+// case) that does not clash with the other two files.
+std::string payload_file_name(const std::string& payload_name, std::ostream& err) {
+    std::string fixed;
+    NameCheck verdict = check_dos_name(payload_name, fixed);
+    bool usable = (verdict == NameCheck::ok || verdict == NameCheck::fixed_case) && fixed != STUB_FILE &&
+                  fixed != HEADER_FILE;
+    if (usable) return payload_name;
+    err << "sfxpack: note: the payload is written as " << FALLBACK_PAYLOAD_FILE << " (payload_name \""
+        << payload_name << "\" is not usable as a file name here)\n";
+    return FALLBACK_PAYLOAD_FILE;
+}
+
+bool make_directory(const std::string& dir, std::string& error) {
+    struct stat st;
+    if (stat(dir.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return true;
+        error = dir + " exists and is not a folder";
+        return false;
+    }
+    if (mkdir(dir.c_str(), 0777) == 0) return true;
+    error = "cannot create the folder " + dir + ": " + std::strerror(errno);
+    return false;
+}
+
+}  // namespace
+
+int cmd_split(const Args& args, std::ostream& out, std::ostream& err) {
+    ParsedOptions options;
+    std::string error;
+    if (!parse_options(args, OPTIONS, options, error)) return fail(err, error, "split");
+    if (options.has("--help")) {
+        out << USAGE;
+        return 0;
+    }
+    if (options.positional.size() != 2) return fail(err, "split takes a package file and a folder", "split");
+    const std::string& path = options.positional[0];
+    const std::string& dir = options.positional[1];
+    Bytes file;
+    if (!read_whole_file(path, file, error)) return fail(err, error);
+    PackageAnalysis analysis = analyze_package(file);
+    if (!stub_accepts(analysis, error)) return fail(err, path + " is not a package: " + error);
+
+    auto begin = file.begin();
+    auto header_begin = begin + analysis.stub_length;
+    auto payload_begin = header_begin + static_cast<std::ptrdiff_t>(PACKAGE_HEADER_SIZE);
+    struct Piece {
+        std::string name;
+        Bytes data;
+    };
+    const Piece pieces[] = {
+        {STUB_FILE, Bytes(begin, header_begin)},
+        {HEADER_FILE, Bytes(header_begin, payload_begin)},
+        {payload_file_name(analysis.payload_name, err), Bytes(payload_begin, file.end())},
+    };
+    if (!make_directory(dir, error)) return fail(err, error);
+    if (!options.has("--force"))
+        for (const Piece& piece : pieces)
+            if (path_exists(dir + "/" + piece.name))
+                return fail(err, dir + "/" + piece.name + " exists; give -f to replace it");
+    for (const Piece& piece : pieces) {
+        std::string target = dir + "/" + piece.name;
+        if (!write_file_atomically(target, piece.data, error)) return fail(err, error);
+        out << "wrote " << target << " (" << piece.data.size() << " bytes)\n";
+    }
+    return 0;
+}

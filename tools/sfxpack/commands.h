@@ -1,0 +1,20 @@
+// The sfxpack commands. Each takes the arguments after its name, writes its
+// report to `out` and errors and notices to `err`, and returns the exit
+// status: 0 on success, 1 on bad input or (verify) a bad package.
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+using Args = std::vector<std::string>;
+
+int cmd_create(const Args& args, std::ostream& out, std::ostream& err);
+int cmd_info(const Args& args, std::ostream& out, std::ostream& err);
+int cmd_split(const Args& args, std::ostream& out, std::ostream& err);
+int cmd_verify(const Args& args, std::ostream& out, std::ostream& err);
+
+// The whole tool: `args` are the arguments after the program name.
+int run_sfxpack(const Args& args, std::ostream& out, std::ostream& err);
+
+// Prints "sfxpack: MESSAGE" (and a hint to --help when `command` is given) and returns 1.
+int fail(std::ostream& err, const std::string& message, const char* command = nullptr);

@@ -1,0 +1,6 @@
+// CRC-32 (reflected polynomial EDB88320h, initial value and final XOR FFFFFFFFh).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+uint32_t crc32_of(const uint8_t* data, size_t length);

@@ -1,0 +1,132 @@
+#include "describe.h"
+
+#include <cstdio>
+
+#include "json_writer.h"
+#include "language.h"
+
+namespace {
+
+std::string hex(uint32_t value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*X", digits, value);
+    return text;
+}
+
+std::string payload_length_note(const PackageAnalysis& a) {
+    if (a.header.payload_size >= 0 && static_cast<uint64_t>(a.header.payload_size) == a.payload_length)
+        return "matches payload_size";
+    return "payload_size says " + std::to_string(a.header.payload_size);
+}
+
+}  // namespace
+
+std::string printable_name(const std::string& name) {
+    std::string out;
+    for (unsigned char c : name) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x" + hex(c, 2);
+        }
+    }
+    return out;
+}
+
+const char* setup_mode_word(const PackageAnalysis& a) {
+    if (is_no_setup_name(a.setup_name)) return "none";
+    return runs_through_comspec(a.setup_name) ? "comspec" : "direct";
+}
+
+std::vector<std::string> stub_actions(const PackageAnalysis& a) {
+    if (!a.refusal.empty()) return {"report the package as corrupted and end"};
+    std::vector<std::string> actions;
+    actions.push_back("language: " + describe_language(a.header.language));
+    if (a.header.payload_size < 0)
+        actions.push_back("free space: any amount passes (payload_size is negative)");
+    else
+        actions.push_back("free space: needs more than " + std::to_string(a.header.payload_size) +
+                          " bytes on the destination drive");
+    actions.push_back("payload: copies " + std::to_string(a.payload_length) + " bytes to " +
+                      printable_name(a.payload_name) +
+                      " in the destination directory, runs it with an empty command tail, deletes it");
+    std::string setup = printable_name(a.setup_name);
+    std::string mode = setup_mode_word(a);
+    if (mode == "none") actions.push_back("setup program: none (" + setup + ")");
+    else if (mode == "comspec") actions.push_back("setup program: " + setup + " (run through COMSPEC)");
+    else actions.push_back("setup program: " + setup + " (run directly)");
+    return actions;
+}
+
+void write_info_text(std::ostream& out, const std::string& path, const PackageAnalysis& a) {
+    const PackageHeader& h = a.header;
+    out << "file: " << path << ", " << a.file_size << " bytes\n";
+    out << "stub image: " << a.stub_length << " bytes (MZ header: " << a.pages << " pages, "
+        << a.last_page_bytes << " bytes in the last)\n";
+    out << "header at offset " << a.stub_length << ":\n";
+    std::string magic_text;
+    magic_text += static_cast<char>(h.magic & 0xFF);
+    magic_text += static_cast<char>(h.magic >> 8);
+    out << "  magic: " << hex(h.magic, 4) << "h (\"" << printable_name(magic_text) << "\")\n";
+    out << "  payload_name: " << printable_name(a.payload_name) << "\n";
+    out << "  setup_name: " << printable_name(a.setup_name) << "\n";
+    out << "  payload_size: " << h.payload_size << "\n";
+    out << "  language: " << hex(h.language, 4) << "h, " << describe_language(h.language) << "\n";
+    out << "payload at offset " << a.payload_offset << ": " << a.payload_length << " bytes ("
+        << payload_length_note(a) << "), " << describe_program(a.payload_program, a.payload_length) << "\n";
+    if (a.archive.present) {
+        out << "archive at offset " << a.archive_offset << ": " << a.archive.entries.size() << " files\n";
+        for (const ArchiveEntry& e : a.archive.entries)
+            out << "  " << printable_name(e.name) << "  " << e.size << " bytes  CRC-32 " << hex(e.crc32, 8)
+                << "h\n";
+    }
+    out << "the stub will:\n";
+    for (const std::string& action : stub_actions(a)) out << "  " << action << "\n";
+    if (!a.problems.empty())
+        out << a.problems.size() << " problem(s): run sfxpack verify for the list\n";
+}
+
+void write_info_json(std::ostream& out, const std::string& path, const PackageAnalysis& a) {
+    const PackageHeader& h = a.header;
+    JsonWriter json(out);
+    json.begin_object();
+    json.field("file", path);
+    json.field("file_size", a.file_size);
+    json.field("stub_length", uint64_t{a.stub_length});
+    json.field("header_offset", uint64_t{a.stub_length});
+    json.field("magic", uint64_t{h.magic});
+    json.field("payload_name", a.payload_name);
+    json.field("setup_name", a.setup_name);
+    json.field("payload_size", int64_t{h.payload_size});
+    json.field("language", uint64_t{h.language});
+    json.field("language_name", language_option_name(h.language));
+    json.field("payload_offset", a.payload_offset);
+    json.field("payload_length", a.payload_length);
+    bool size_matches = h.payload_size >= 0 && static_cast<uint64_t>(h.payload_size) == a.payload_length;
+    json.field("payload_size_matches", size_matches);
+    json.field("payload_kind", program_kind_word(a.payload_program.kind));
+    json.field("setup_runs", setup_mode_word(a));
+    json.key("archive");
+    if (!a.archive.present) {
+        json.null_value();
+    } else {
+        json.begin_array();
+        for (const ArchiveEntry& e : a.archive.entries) {
+            json.begin_object();
+            json.field("name", e.name);
+            json.field("size", uint64_t{e.size});
+            json.field("crc32", hex(e.crc32, 8));
+            json.end_object();
+        }
+        json.end_array();
+    }
+    json.key("stub_actions");
+    json.begin_array();
+    for (const std::string& action : stub_actions(a)) json.value(action);
+    json.end_array();
+    json.key("problems");
+    json.begin_array();
+    for (const std::string& problem : a.problems) json.value(problem);
+    json.end_array();
+    json.end_object();
+}

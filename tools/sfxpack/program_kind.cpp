@@ -1,0 +1,51 @@
+#include "program_kind.h"
+
+#include "mz.h"
+
+ProgramInfo classify_program(const Bytes& program) {
+    if (program.empty()) return {ProgramKind::empty, 0};
+    bool exe_signature = program.size() >= 2 && ((program[0] == 'M' && program[1] == 'Z') ||
+                                                 (program[0] == 'Z' && program[1] == 'M'));
+    if (exe_signature) {
+        if (program.size() < MZ_HEADER_SIZE) return {ProgramKind::mz_broken, 0};
+        uint32_t image = mz_image_length_of(program);
+        if (image < MZ_HEADER_SIZE || image > program.size()) return {ProgramKind::mz_broken, image};
+        return {ProgramKind::mz, image};
+    }
+    if (program.size() > COM_MAX_SIZE) return {ProgramKind::too_big_for_com, 0};
+    return {ProgramKind::com, 0};
+}
+
+std::string describe_program(const ProgramInfo& info, uint64_t size) {
+    switch (info.kind) {
+    case ProgramKind::empty: return "empty";
+    case ProgramKind::mz: {
+        std::string text = "MZ program (image " + std::to_string(info.image_length) + " bytes";
+        if (size > info.image_length)
+            text += ", " + std::to_string(size - info.image_length) + " bytes behind it";
+        return text + ")";
+    }
+    case ProgramKind::mz_broken:
+        if (size < MZ_HEADER_SIZE)
+            return "broken MZ program (its header needs " + std::to_string(MZ_HEADER_SIZE) +
+                   " bytes, it has " + std::to_string(size) + ")";
+        return "broken MZ program (its header gives an image of " +
+               std::to_string(info.image_length) + " bytes, it has " + std::to_string(size) + ")";
+    case ProgramKind::com: return "COM program";
+    case ProgramKind::too_big_for_com:
+        return "not a DOS program (no MZ header, and more than " + std::to_string(COM_MAX_SIZE) +
+               " bytes for a COM program)";
+    }
+    return "unknown";
+}
+
+const char* program_kind_word(ProgramKind kind) {
+    switch (kind) {
+    case ProgramKind::empty: return "empty";
+    case ProgramKind::mz: return "mz";
+    case ProgramKind::mz_broken: return "mz_broken";
+    case ProgramKind::com: return "com";
+    case ProgramKind::too_big_for_com: return "not_a_program";
+    }
+    return "unknown";
+}

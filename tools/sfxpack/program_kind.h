@@ -1,0 +1,30 @@
+// What kind of DOS program a payload is.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "bytes.h"
+
+// A COM program is loaded into one 64 KiB segment behind the 256-byte PSP.
+constexpr uint32_t COM_MAX_SIZE = 65536 - 256;
+
+enum class ProgramKind {
+    empty,
+    mz,             // "MZ" or "ZM" and a header whose image fits in the file
+    mz_broken,      // "MZ" or "ZM" but the header is short or the image goes past the end
+    com,            // anything else that fits a COM program's segment
+    too_big_for_com,
+};
+
+struct ProgramInfo {
+    ProgramKind kind;
+    uint32_t image_length;  // MZ kinds: the image length its header gives (0 if unknown)
+};
+
+ProgramInfo classify_program(const Bytes& program);
+
+// One phrase, e.g. "MZ program (image 2048 bytes, 100 bytes behind it)".
+std::string describe_program(const ProgramInfo& info, uint64_t size);
+
+// Short word for scripts: "empty", "mz", "mz_broken", "com", "not_a_program".
+const char* program_kind_word(ProgramKind kind);
