@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "driver/launcher.h"
+#include "memory.h"
 #include "sim.h"
 
 namespace {
@@ -103,6 +104,22 @@ TEST(RunLauncher, ResultFollowsDosNotTheChild) {
         EXPECT_EQ(run_program(PROGRAM, nullptr), c.result);
         EXPECT_EQ(only_exec().result, c.exec);
     }
+}
+
+// What a child could be given: the largest block DOS would grant, found
+// without leaving a block behind.
+TEST(RunLauncher, LargestFreeBlock) {
+    sim_reset();
+    sim_set_dos_memory(1000);
+    EXPECT_EQ(dos_largest_free(), 1000);
+    uint16_t low, high;
+    ASSERT_EQ(dos_alloc(100, &low), 0);
+    ASSERT_EQ(dos_alloc(300, &high), 0);
+    ASSERT_EQ(dos_free(low), 0);   // a hole of 100 below, 598 free above
+    EXPECT_EQ(dos_largest_free(), 598);
+    EXPECT_EQ(sim_dos_blocks(), 1);
+    sim_set_dos_memory(0);
+    EXPECT_EQ(dos_largest_free(), 0);
 }
 
 }  // namespace
