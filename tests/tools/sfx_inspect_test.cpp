@@ -1,0 +1,330 @@
+// sfxpack info, split and verify on good, truncated and tampered packages.
+#include <cstring>
+#include <functional>
+#include <random>
+
+#include "analysis.h"
+#include "describe.h"
+#include "sfx_fixture.h"
+
+using namespace sfxtest;
+
+namespace {
+
+const Bytes STUB = fake_mz(700, 3);  // 2 pages, 188 bytes in the last
+const Bytes PAYLOAD = fake_mz(600, 9);
+constexpr size_t HEADER_AT = 700;
+constexpr size_t PAYLOAD_AT = 734;
+
+Bytes good_package() { return package(STUB, "SFX.EXE", "INSTALL.BAT", PAYLOAD); }
+
+// The good package with `change` applied.
+std::function<Bytes()> changed(std::function<void(Bytes&)> change) {
+    return [change] {
+        Bytes p = good_package();
+        change(p);
+        return p;
+    };
+}
+
+std::function<Bytes()> cut_at(size_t length) {
+    return changed([length](Bytes& p) { p.resize(length); });
+}
+
+std::function<Bytes()> with_header(const char* payload_name, const char* setup_name, uint16_t language = 0xFFFF) {
+    return [=] { return package(STUB, payload_name, setup_name, PAYLOAD, language); };
+}
+
+void set_field(Bytes& p, size_t offset, const char* bytes, size_t count) { std::memcpy(&p[offset], bytes, count); }
+
+struct Case {
+    const char* what;
+    std::function<Bytes()> make;
+    int info_status;   // info and split succeed on what the stub accepts
+    std::vector<std::string> problems;  // verify lists these, in any order
+    bool only_these = true;             // and nothing else
+};
+
+std::vector<Case> cases() {
+    return {
+        {"good", good_package, 0, {}},
+        {"COM payload, no setup, language none",
+         [] { return package(STUB, "HELLO.COM", "NOINST", com_program(), 0); }, 0, {}},
+        {"setup NOINST in lower case", with_header("SFX.EXE", "noinst"), 0, {}},
+        {"empty file", cut_at(0), 1, {"0 bytes: too short for the MZ header words"}},
+        {"five bytes", cut_at(5), 1, {"5 bytes: too short for the MZ header words"}},
+        {"stub only", cut_at(HEADER_AT), 1, {"header is incomplete: 0 of 34 bytes"}},
+        {"cut inside the header", cut_at(HEADER_AT + 20), 1, {"header is incomplete: 20 of 34 bytes"}},
+        {"nothing after the header", cut_at(PAYLOAD_AT), 0,
+         {"payload_size is 600 but the payload has 0 bytes", "there is no payload"}},
+        {"cut inside the payload", cut_at(PAYLOAD_AT + 100), 0,
+         {"payload_size is 600 but the payload has 100 bytes", "broken MZ program (its header gives an image of 600"}},
+        {"cut inside the payload's MZ header", cut_at(PAYLOAD_AT + 10), 0,
+         {"payload_size is 600 but the payload has 10 bytes", "its header needs 28 bytes, it has 10"}},
+        {"bytes appended", changed([](Bytes& p) { p.resize(p.size() + 10, 0x1A); }), 0,
+         {"payload_size is 600 but the payload has 610 bytes"}},
+        {"wrong magic", changed([](Bytes& p) { p[HEADER_AT] = 'X'; }), 1,
+         {"magic is 5A58h, not 5A56h"}},
+        {"magic bytes swapped", changed([](Bytes& p) { set_field(p, HEADER_AT, "ZV", 2); }), 1,
+         {"magic is 565Ah"}},
+        {"stub page count one too many", changed([](Bytes& p) { p[4] = 3; }), 1, {"magic is"}, false},
+        {"stub page count far too big", changed([](Bytes& p) { put_le16(p, 4, 0xFFFF); }), 1,
+         {"image of " + std::to_string(65534u * 512 + 188) + " bytes but the file has 1334: there is no package header"}},
+        {"stub without MZ", changed([](Bytes& p) { p[0] = 'X'; }), 0, {"does not start with \"MZ\""}},
+        {"payload_size too large", changed([](Bytes& p) { put_le32(p, HEADER_AT + 28, 1000); }), 0,
+         {"payload_size is 1000 but the payload has 600 bytes"}},
+        {"payload_size negative", changed([](Bytes& p) { put_le32(p, HEADER_AT + 28, 0x80000000u); }), 0,
+         {"payload_size -2147483648 is negative"}},
+        {"payload_name without NUL", changed([](Bytes& p) { set_field(p, HEADER_AT + 2, "ABCDEFGHIJKLM", 13); }),
+         0, {"payload_name has no NUL", "payload_name \"ABCDEFGHIJKLM\" needs 1 to 8 characters"}},
+        {"garbage after the NUL", changed([](Bytes& p) { p[HEADER_AT + 2 + 11] = 'Q'; }), 0,
+         {"payload_name \"SFX.EXE\" is followed by bytes that are not NUL"}},
+        {"empty payload_name", changed([](Bytes& p) { std::memset(&p[HEADER_AT + 2], 0, 13); }), 0,
+         {"payload_name \"\" is empty"}},
+        {"lower-case setup_name", with_header("SFX.EXE", "install.bat"), 0,
+         {"setup_name \"install.bat\" is not upper case"}},
+        {"setup_name with a path", with_header("SFX.EXE", "A\\B.BAT"), 0,
+         {"setup_name \"A\\B.BAT\" has a character DOS does not allow"}},
+        {"setup_name is the payload's", with_header("SFX.EXE", "SFX.EXE"), 0, {"setup_name is the payload's name"}},
+        {"payload_name is a batch file", with_header("RUN.BAT", "NOINST"), 0, {"payload_name \"RUN.BAT\" is a batch file"}},
+        {"language 9", with_header("SFX.EXE", "NOINST", 9), 0, {"language 9 is neither 0-5 nor FFFFh"}},
+        {"payload too big for COM", [] { return package(STUB, "BIG.COM", "NOINST", Bytes(65281, 0x90)); }, 0,
+         {"not a DOS program"}},
+    };
+}
+
+}  // namespace
+
+TEST(SfxInspect, ProblemsOfGoodTruncatedAndTamperedPackages) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.what);
+        PackageAnalysis a = analyze_package(c.make());
+        std::string all;
+        for (const std::string& p : a.problems) all += "\n  " + p;
+        if (c.only_these) {
+            EXPECT_EQ(a.problems.size(), c.problems.size()) << all;
+        }
+        for (const std::string& expected : c.problems) EXPECT_TRUE(contains(all, expected)) << expected << all;
+    }
+}
+
+TEST(SfxInspect, CommandsOnGoodTruncatedAndTamperedPackages) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        Bytes file = c.make();
+        write_bytes(dir / "P.EXE", file);
+
+        RunResult verify = run({"verify", dir / "P.EXE"});
+        EXPECT_EQ(verify.status, c.problems.empty() ? 0 : 1);
+        EXPECT_TRUE(contains(verify.out, c.problems.empty() ? "verdict: good" : "verdict: bad")) << verify.out;
+        for (const std::string& expected : c.problems) EXPECT_TRUE(contains(verify.out, expected)) << verify.out;
+
+        RunResult info = run({"info", dir / "P.EXE"});
+        RunResult json = run({"info", "--json", dir / "P.EXE"});
+        EXPECT_EQ(info.status, c.info_status) << info.err;
+        EXPECT_EQ(json.status, c.info_status) << json.err;
+        if (c.info_status != 0) {
+            EXPECT_TRUE(contains(info.err, "is not a package: ")) << info.err;
+            EXPECT_TRUE(contains(info.err, c.problems[0])) << info.err;
+            EXPECT_EQ(info.out, "");
+        }
+
+        RunResult split = run({"split", dir / "P.EXE", dir / "OUT"});
+        EXPECT_EQ(split.status, c.info_status) << split.err;
+        if (split.status == 0) {
+            Bytes joined;
+            for (const char* piece : {"STUB.EXE", "HEADER.BIN"}) joined = cat(joined, read_bytes(dir / "OUT/" + piece));
+            ASSERT_EQ(std::filesystem::exists(dir / "OUT/STUB.EXE"), true);
+            EXPECT_EQ(joined.size(), HEADER_AT + 34);
+            size_t payload_files = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(dir / "OUT")) {
+                std::string name = entry.path().filename().string();
+                if (name == "STUB.EXE" || name == "HEADER.BIN") continue;
+                ++payload_files;
+                joined = cat(joined, read_bytes(entry.path().string()));
+            }
+            EXPECT_EQ(payload_files, 1u);
+            EXPECT_EQ(joined, file);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(dir / "OUT/STUB.EXE"));
+        }
+    }
+}
+
+TEST(SfxInspect, EveryTruncationAndRandomDamageIsReportedWithoutACrash) {
+    const Bytes good = good_package();
+    for (size_t length = 0; length < good.size(); ++length) {
+        SCOPED_TRACE(length);
+        PackageAnalysis a = analyze_package(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length)));
+        EXPECT_FALSE(a.problems.empty());
+        std::string why;
+        EXPECT_EQ(stub_accepts(a, why), length >= PAYLOAD_AT);
+        std::ostringstream text;
+        write_info_text(text, "P.EXE", a);
+    }
+    std::mt19937 random(12345);
+    for (int round = 0; round < 3000; ++round) {
+        Bytes damaged = good;
+        for (int flips = 0; flips < 4; ++flips) {
+            // Mostly the MZ words and the header, sometimes anywhere.
+            size_t at = round % 2 ? random() % 6 + (random() % 2) * HEADER_AT + random() % 34 : random() % damaged.size();
+            damaged[at % damaged.size()] = static_cast<uint8_t>(random());
+        }
+        damaged.resize(random() % 4 ? damaged.size() : random() % damaged.size());
+        PackageAnalysis a = analyze_package(damaged);
+        std::ostringstream text, json;
+        write_info_text(text, "P.EXE", a);
+        write_info_json(json, "P.EXE", a);
+        std::string why;
+        if (!stub_accepts(a, why)) {
+            EXPECT_FALSE(a.problems.empty()) << "round " << round;
+        }
+    }
+}
+
+TEST(SfxInspect, InfoText) {
+    TempDir dir;
+    write_bytes(dir / "P.EXE", good_package());
+    RunResult r = run({"info", dir / "P.EXE"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "file: " + (dir / "P.EXE") + ", 1334 bytes\n"
+                     "stub image: 700 bytes (MZ header: 2 pages, 188 bytes in the last)\n"
+                     "header at offset 700:\n"
+                     "  magic: 5A56h (\"VZ\")\n"
+                     "  payload_name: SFX.EXE\n"
+                     "  setup_name: INSTALL.BAT\n"
+                     "  payload_size: 600\n"
+                     "  language: FFFFh, automatic (from the DOS country code)\n"
+                     "payload at offset 734: 600 bytes (matches payload_size), MZ program (image 600 bytes)\n"
+                     "the stub will:\n"
+                     "  language: automatic (from the DOS country code)\n"
+                     "  free space: needs more than 600 bytes on the destination drive\n"
+                     "  payload: copies 600 bytes to SFX.EXE in the destination directory, runs it with an "
+                     "empty command tail, deletes it\n"
+                     "  setup program: INSTALL.BAT (run through COMSPEC)\n");
+}
+
+TEST(SfxInspect, InfoJson) {
+    TempDir dir;
+    Bytes p = good_package();
+    p.push_back(0x1A);  // one byte more than payload_size
+    write_bytes(dir / "P.EXE", p);
+    RunResult r = run({"info", dir / "P.EXE", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "{\n"
+                     "  \"file\": \"" + (dir / "P.EXE") + "\",\n"
+                     "  \"file_size\": 1335,\n"
+                     "  \"stub_length\": 700,\n"
+                     "  \"header_offset\": 700,\n"
+                     "  \"magic\": 23126,\n"
+                     "  \"payload_name\": \"SFX.EXE\",\n"
+                     "  \"setup_name\": \"INSTALL.BAT\",\n"
+                     "  \"payload_size\": 600,\n"
+                     "  \"language\": 65535,\n"
+                     "  \"language_name\": \"auto\",\n"
+                     "  \"payload_offset\": 734,\n"
+                     "  \"payload_length\": 601,\n"
+                     "  \"payload_size_matches\": false,\n"
+                     "  \"payload_kind\": \"mz\",\n"
+                     "  \"setup_runs\": \"comspec\",\n"
+                     "  \"archive\": null,\n"
+                     "  \"stub_actions\": [\n"
+                     "    \"language: automatic (from the DOS country code)\",\n"
+                     "    \"free space: needs more than 600 bytes on the destination drive\",\n"
+                     "    \"payload: copies 601 bytes to SFX.EXE in the destination directory, runs it with an "
+                     "empty command tail, deletes it\",\n"
+                     "    \"setup program: INSTALL.BAT (run through COMSPEC)\"\n"
+                     "  ],\n"
+                     "  \"problems\": [\n"
+                     "    \"payload_size is 600 but the payload has 601 bytes\"\n"
+                     "  ]\n"
+                     "}\n");
+}
+
+TEST(SfxInspect, WhatTheStubWillDo) {
+    struct Row {
+        const char* setup_name;
+        uint16_t language;
+        int32_t payload_size;
+        const char* line;
+    } rows[] = {
+        {"INSTALL.BAT", 0xFFFF, 600, "setup program: INSTALL.BAT (run through COMSPEC)"},
+        {"SETUP.EXE", 0xFFFF, 600, "setup program: SETUP.EXE (run directly)"},
+        {"NOINST", 0xFFFF, 600, "setup program: none (NOINST)"},
+        {"NoInst", 0xFFFF, 600, "setup program: none (NoInst)"},
+        {"install.bat", 0xFFFF, 600, "setup program: install.bat (run directly)"},
+        {"NOINST", 3, 600, "language: German (forced)"},
+        {"NOINST", 0, 600, "language: none (forced: every text is empty)"},
+        {"NOINST", 5, 600, "language: Spanish (forced)"},
+        {"NOINST", 6, 600, "language: automatic (value 6 is not a language)"},
+        {"NOINST", 0xFFFF, 100, "free space: needs more than 100 bytes"},
+        {"NOINST", 0xFFFF, -5, "free space: any amount passes (payload_size is negative)"},
+        {"NOINST", 0xFFFF, 600, "payload: copies 600 bytes to SFX.EXE"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        PackageHeader h = make_header("SFX.EXE", row.setup_name, row.payload_size, row.language);
+        PackageAnalysis a = analyze_package(cat(cat(STUB, encode_header(h)), PAYLOAD));
+        std::string lines;
+        for (const std::string& action : stub_actions(a)) lines += action + "\n";
+        EXPECT_TRUE(contains(lines, row.line)) << lines;
+    }
+}
+
+TEST(SfxInspect, SplitNamesThePayloadFileSafely) {
+    struct Row {
+        const char* payload_name;
+        const char* file;
+    } rows[] = {
+        {"SFX.EXE", "SFX.EXE"},        {"sfx.exe", "sfx.exe"},         {"STUB.EXE", "PAYLOAD.BIN"},
+        {"header.bin", "PAYLOAD.BIN"}, {"..\\X.EXE", "PAYLOAD.BIN"},   {"../X", "PAYLOAD.BIN"},
+        {"/ETC", "PAYLOAD.BIN"},       {"", "PAYLOAD.BIN"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.payload_name);
+        TempDir dir;
+        write_bytes(dir / "P.EXE", package(STUB, row.payload_name, "NOINST", PAYLOAD));
+        RunResult r = run({"split", dir / "P.EXE", dir / "OUT"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(read_bytes(dir / "OUT/" + row.file), PAYLOAD);
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"OUT", "P.EXE"}));
+        EXPECT_EQ(std::filesystem::file_size(dir / "OUT/STUB.EXE"), 700u);
+        EXPECT_EQ(read_bytes(dir / "OUT/HEADER.BIN"),
+                  encode_header(make_header(row.payload_name, "NOINST", 600, 0xFFFF)));
+    }
+}
+
+TEST(SfxInspect, SplitKeepsExistingFilesUnlessForced) {
+    TempDir dir;
+    write_bytes(dir / "P.EXE", good_package());
+    std::filesystem::create_directory(dir / "OUT");
+    write_bytes(dir / "OUT/SFX.EXE", {1, 2, 3});
+    RunResult r = run({"split", dir / "P.EXE", dir / "OUT"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, "OUT/SFX.EXE exists; give -f")) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "OUT/STUB.EXE"));
+    EXPECT_EQ(read_bytes(dir / "OUT/SFX.EXE"), (Bytes{1, 2, 3}));
+
+    ASSERT_EQ(run({"split", "-f", dir / "P.EXE", dir / "OUT"}).status, 0);
+    EXPECT_EQ(read_bytes(dir / "OUT/SFX.EXE"), PAYLOAD);
+
+    write_bytes(dir / "FILE", {0});
+    r = run({"split", dir / "P.EXE", dir / "FILE"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, "exists and is not a folder")) << r.err;
+}
+
+TEST(SfxInspect, UnreadableFiles) {
+    TempDir dir;
+    for (const char* command : {"info", "verify", "split"}) {
+        SCOPED_TRACE(command);
+        Args args = {command, dir / "MISSING.EXE"};
+        if (std::string(command) == "split") args.push_back(dir / "OUT");
+        RunResult r = run(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(contains(r.err, "cannot read " + (dir / "MISSING.EXE"))) << r.err;
+        r = run({command, dir.path});
+        EXPECT_EQ(r.status, 1);
+    }
+}
