@@ -21,7 +21,10 @@ Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 std::vector<ArchiveFile> sample_files() {
     Bytes big(1000);
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i * 13);
-    return {{"A.TXT", text("hello\r\n")}, {"B.BIN", big}, {"EMPTY.DAT", {}}, {"INSTALL.BAT", text("@echo hi\r\n")}};
+    return {{"A.TXT", text("hello\r\n")},
+            {"B.BIN", big},
+            {"EMPTY.DAT", {}},
+            {"INSTALL.BAT", text("@echo hi\r\n")}};
 }
 
 void write_folder(const std::string& dir, const std::vector<std::pair<std::string, Bytes>>& files) {
@@ -70,8 +73,10 @@ TEST(SfxArchive, IndexReadsBackBehindAProgram) {
 
 TEST(SfxArchive, PackingAFolder) {
     TempDir dir;
-    write_folder(dir / "product", {{"readme.txt", text("read me")}, {"INSTALL.BAT", text("@echo off")},
-                                   {"Data.Bin", Bytes(300, 7)}, {"A", {}}});
+    write_folder(dir / "product", {{"readme.txt", text("read me")},
+                                   {"INSTALL.BAT", text("@echo off")},
+                                   {"Data.Bin", Bytes(300, 7)},
+                                   {"A", {}}});
     std::vector<ArchiveFile> files;
     std::ostringstream notices;
     std::string error;
@@ -81,8 +86,9 @@ TEST(SfxArchive, PackingAFolder) {
     EXPECT_EQ(names, (std::vector<std::string>{"A", "DATA.BIN", "INSTALL.BAT", "README.TXT"}));
     EXPECT_EQ(files[1].data, Bytes(300, 7));
     EXPECT_EQ(files[3].data, text("read me"));
-    EXPECT_EQ(notices.str(), "sfxpack: note: Data.Bin is packed as DATA.BIN\n"
-                             "sfxpack: note: readme.txt is packed as README.TXT\n");
+    EXPECT_EQ(notices.str(),
+              "sfxpack: note: Data.Bin is packed as DATA.BIN\n"
+              "sfxpack: note: readme.txt is packed as README.TXT\n");
 }
 
 TEST(SfxArchive, FolderRefusals) {
@@ -92,15 +98,34 @@ TEST(SfxArchive, FolderRefusals) {
         const char* message;
     } rows[] = {
         {"no folder", [](const std::string&) {}, "cannot read the folder"},
-        {"empty folder", [](const std::string& d) { std::filesystem::create_directory(d); }, "has no files to pack"},
-        {"subfolder", [](const std::string& d) { std::filesystem::create_directories(d + "/SUB"); }, "SUB is a folder"},
-        {"name with a space", [](const std::string& d) { write_folder(d, {{"MY FILE.TXT", {}}}); },
+        {"empty folder", [](const std::string& d) { std::filesystem::create_directory(d); },
+         "has no files to pack"},
+        {"subfolder", [](const std::string& d) { std::filesystem::create_directories(d + "/SUB"); },
+         "SUB is a folder"},
+        {"name with a space",
+         [](const std::string& d) {
+             write_folder(d, {{"MY FILE.TXT", {}}});
+         },
          "\"MY FILE.TXT\""},
-        {"long name", [](const std::string& d) { write_folder(d, {{"installer.exe", {}}}); },
+        {"long name",
+         [](const std::string& d) {
+             write_folder(d, {{"installer.exe", {}}});
+         },
          "1 to 8 characters before the dot"},
-        {"dot file", [](const std::string& d) { write_folder(d, {{".hidden", {}}}); }, "\".hidden\""},
-        {"device name", [](const std::string& d) { write_folder(d, {{"aux.txt", {}}}); }, "name of a DOS device"},
-        {"same name twice", [](const std::string& d) { write_folder(d, {{"a.txt", {}}, {"A.TXT", {}}}); },
+        {"dot file",
+         [](const std::string& d) {
+             write_folder(d, {{".hidden", {}}});
+         },
+         "\".hidden\""},
+        {"device name",
+         [](const std::string& d) {
+             write_folder(d, {{"aux.txt", {}}});
+         },
+         "name of a DOS device"},
+        {"same name twice",
+         [](const std::string& d) {
+             write_folder(d, {{"a.txt", {}}, {"A.TXT", {}}});
+         },
          "two files in"},
         {"special file",
          [](const std::string& d) {
@@ -134,8 +159,15 @@ protected:
     }
 
     Args create_args(const std::string& output, const Args& more = {}) const {
-        Args args = {"create", "-o", output, "--from-dir", dir / "product", "--extractor", dir / "EXTRACT.EXE",
-                     "--stub", dir / "STUB.EXE"};
+        Args args = {"create",
+                     "-o",
+                     output,
+                     "--from-dir",
+                     dir / "product",
+                     "--extractor",
+                     dir / "EXTRACT.EXE",
+                     "--stub",
+                     dir / "STUB.EXE"};
         args.insert(args.end(), more.begin(), more.end());
         return args;
     }
@@ -144,14 +176,17 @@ protected:
 TEST_F(SfxFromDir, PackageCarriesTheExtractorAndTheArchive) {
     RunResult r = run(create_args(dir / "SETUP.EXE", {"--setup", "INSTALL.BAT"}));
     ASSERT_EQ(r.status, 0) << r.err;
-    Bytes payload = cat(extractor, encode_archive({{"INSTALL.BAT", text("@echo done")}, {"README.TXT", text("hello")}}));
+    Bytes payload =
+        cat(extractor, encode_archive({{"INSTALL.BAT", text("@echo done")}, {"README.TXT", text("hello")}}));
     EXPECT_EQ(read_bytes(dir / "SETUP.EXE"), package(stub, "EXTRACT.EXE", "INSTALL.BAT", payload));
 
     RunResult verify = run({"verify", dir / "SETUP.EXE"});
     EXPECT_EQ(verify.status, 0) << verify.out;
     RunResult info = run({"info", dir / "SETUP.EXE"});
-    EXPECT_TRUE(contains(info.out, "archive at offset 1534: 2 files\n"
-                                   "  INSTALL.BAT  10 bytes  CRC-32 ")) << info.out;
+    EXPECT_TRUE(contains(info.out,
+                         "archive at offset 1534: 2 files\n"
+                         "  INSTALL.BAT  10 bytes  CRC-32 "))
+        << info.out;
     EXPECT_TRUE(contains(info.out, "  README.TXT  5 bytes  CRC-32 3610A686h\n")) << info.out;
 
     ASSERT_EQ(run(create_args(dir / "AGAIN.EXE", {"--setup", "INSTALL.BAT"})).status, 0);
@@ -167,18 +202,28 @@ TEST_F(SfxFromDir, Refusals) {
         const char* message;
     } rows[] = {
         {"extractor with bytes behind its image",
-         [&](const TempDir& d) { write_bytes(d / "EXTRACT.EXE", extractor_with_tail); }, {},
+         [&](const TempDir& d) { write_bytes(d / "EXTRACT.EXE", extractor_with_tail); },
+         {},
          "nothing may follow the image"},
-        {"extractor not MZ", [](const TempDir& d) { write_bytes(d / "EXTRACT.EXE", com_program()); }, {},
+        {"extractor not MZ",
+         [](const TempDir& d) { write_bytes(d / "EXTRACT.EXE", com_program()); },
+         {},
          "does not start with \"MZ\""},
-        {"extractor missing", [](const TempDir& d) { std::filesystem::remove(d / "EXTRACT.EXE"); }, {},
+        {"extractor missing",
+         [](const TempDir& d) { std::filesystem::remove(d / "EXTRACT.EXE"); },
+         {},
          "cannot read"},
         {"a product file has the payload's name",
-         [](const TempDir& d) { write_bytes(d / "product/EXTRACT.EXE", {}); }, {},
+         [](const TempDir& d) { write_bytes(d / "product/EXTRACT.EXE", {}); },
+         {},
          "holds a file named EXTRACT.EXE like the payload"},
-        {"the setup program is not in the folder", nullptr, {"--setup", "SETUP.EXE"},
+        {"the setup program is not in the folder",
+         nullptr,
+         {"--setup", "SETUP.EXE"},
          "the setup program SETUP.EXE is not among the files"},
-        {"a bad name in the folder", [](const TempDir& d) { write_bytes(d / "product/bad name", {}); }, {},
+        {"a bad name in the folder",
+         [](const TempDir& d) { write_bytes(d / "product/bad name", {}); },
+         {},
          "\"bad name\""},
     };
     for (const Row& row : rows) {
@@ -188,8 +233,8 @@ TEST_F(SfxFromDir, Refusals) {
         write_bytes(d / "EXTRACT.EXE", extractor);
         write_folder(d / "product", {{"README.TXT", text("hello")}, {"INSTALL.BAT", text("@echo done")}});
         if (row.prepare) row.prepare(d);
-        Args args = {"create", "-o", d / "SETUP.EXE", "--from-dir", d / "product", "--extractor", d / "EXTRACT.EXE",
-                     "--stub", d / "STUB.EXE"};
+        Args args = {"create",          "-o",     d / "SETUP.EXE", "--from-dir", d / "product", "--extractor",
+                     d / "EXTRACT.EXE", "--stub", d / "STUB.EXE"};
         args.insert(args.end(), row.more.begin(), row.more.end());
         RunResult r = run(args);
         EXPECT_EQ(r.status, 1);
@@ -218,28 +263,42 @@ TEST(SfxArchive, VerifyFindsDamage) {
         std::vector<std::string> problems;  // exactly these
     } rows[] = {
         {"good", build(none), {}},
-        {"a data byte changed", build([&](Bytes& p) { p[in_payload(data + 3)] ^= 0x20; }),
+        {"a data byte changed",
+         build([&](Bytes& p) { p[in_payload(data + 3)] ^= 0x20; }),
          {"archive file \"A.TXT\" is damaged: CRC-32 is"}},
-        {"a stored CRC changed", build([&](Bytes& p) { p[in_payload(index + 24 + 20)] ^= 1; }),
+        {"a stored CRC changed",
+         build([&](Bytes& p) { p[in_payload(index + 24 + 20)] ^= 1; }),
          {"archive file \"B.BIN\" is damaged"}},
-        {"last file cut short", build([](Bytes& p) { p.resize(p.size() - 4); }),
+        {"last file cut short",
+         build([](Bytes& p) { p.resize(p.size() - 4); }),
          {"archive file \"INSTALL.BAT\" is truncated: 10 bytes listed, 6 there"}},
-        {"cut inside the index", build([&](Bytes& p) { p.resize(in_payload(index + 30)); }),
-         {"the archive index is incomplete: 1 of 4 entries", "archive file \"A.TXT\" is truncated: 7 bytes listed, 0 there"}},
-        {"cut inside the archive header", build([&](Bytes& p) { p.resize(in_payload(at + 6)); }),
+        {"cut inside the index",
+         build([&](Bytes& p) { p.resize(in_payload(index + 30)); }),
+         {"the archive index is incomplete: 1 of 4 entries",
+          "archive file \"A.TXT\" is truncated: 7 bytes listed, 0 there"}},
+        {"cut inside the archive header",
+         build([&](Bytes& p) { p.resize(in_payload(at + 6)); }),
          {"the archive header is incomplete (6 of 8 bytes)"}},
-        {"bytes behind the last file", build([](Bytes& p) { p.push_back(0); }), {"1 bytes follow the last archive"}},
-        {"unknown version", build([&](Bytes& p) { p[in_payload(at + 4)] = 2; }), {"the archive has version 2"}},
-        {"a name with a path", build([&](Bytes& p) { std::memcpy(&p[in_payload(index)], "X\\A.TX", 6); }),
+        {"bytes behind the last file",
+         build([](Bytes& p) { p.push_back(0); }),
+         {"1 bytes follow the last archive"}},
+        {"unknown version",
+         build([&](Bytes& p) { p[in_payload(at + 4)] = 2; }),
+         {"the archive has version 2"}},
+        {"a name with a path",
+         build([&](Bytes& p) { std::memcpy(&p[in_payload(index)], "X\\A.TX", 6); }),
          {"archive name \"X\\A.TX\" has a character DOS does not allow"}},
-        {"a name with a drive", build([&](Bytes& p) { std::memcpy(&p[in_payload(index)], "C:A.T", 5); }),
+        {"a name with a drive",
+         build([&](Bytes& p) { std::memcpy(&p[in_payload(index)], "C:A.T", 5); }),
          {"archive name \"C:A.T\" has a character"}},
         {"a name without NUL",
          build([&](Bytes& p) { std::memcpy(&p[in_payload(index)], "ABCDEFGHIJKLM", 13); }),
          {"archive name \"ABCDEFGHIJKLM\" has no NUL", "\"ABCDEFGHIJKLM\" needs 1 to 8"}},
-        {"reserved bytes not zero", build([&](Bytes& p) { p[in_payload(index + 14)] = 1; }),
+        {"reserved bytes not zero",
+         build([&](Bytes& p) { p[in_payload(index + 14)] = 1; }),
          {"archive name \"A.TXT\" is followed by bytes that are not NUL"}},
-        {"a name twice", build([&](Bytes& p) { std::memcpy(&p[in_payload(index + 24)], "A.TXT\0", 6); }),
+        {"a name twice",
+         build([&](Bytes& p) { std::memcpy(&p[in_payload(index + 24)], "A.TXT\0", 6); }),
          {"archive name \"A.TXT\" appears twice"}},
         {"the archive holds the payload's name",
          build([&](Bytes& p) { std::memcpy(&p[in_payload(index + 24)], "EXTRACT.EXE", 12); }),
@@ -252,7 +311,8 @@ TEST(SfxArchive, VerifyFindsDamage) {
         std::string all;
         for (const std::string& p : a.problems) all += "\n  " + p;
         EXPECT_EQ(a.problems.size(), row.problems.size()) << all;
-        for (const std::string& expected : row.problems) EXPECT_TRUE(contains(all, expected)) << expected << all;
+        for (const std::string& expected : row.problems)
+            EXPECT_TRUE(contains(all, expected)) << expected << all;
     }
 }
 
@@ -269,10 +329,14 @@ TEST(SfxLocate, NearestAncestorOfEachStartInTurn) {
         std::string found;
     } rows[] = {
         {{dir / "repo/build/host-x"}, DEFAULT_STUB_PATH, dir / "repo/build/dos/STUB.EXE"},
-        {{dir / "repo/build/host-x/deep/"}, DEFAULT_EXTRACTOR_PATH, dir / "repo/build/dos/payloads/EXTRACT.EXE"},
+        {{dir / "repo/build/host-x/deep/"},
+         DEFAULT_EXTRACTOR_PATH,
+         dir / "repo/build/dos/payloads/EXTRACT.EXE"},
         {{dir / "repo"}, DEFAULT_STUB_PATH, dir / "repo/build/dos/STUB.EXE"},
         {{dir / "elsewhere", dir / "repo"}, DEFAULT_STUB_PATH, dir / "elsewhere/build/dos/STUB.EXE"},
-        {{dir / "elsewhere", dir / "repo/build"}, DEFAULT_EXTRACTOR_PATH, dir / "repo/build/dos/payloads/EXTRACT.EXE"},
+        {{dir / "elsewhere", dir / "repo/build"},
+         DEFAULT_EXTRACTOR_PATH,
+         dir / "repo/build/dos/payloads/EXTRACT.EXE"},
         {{"", dir / "repo"}, DEFAULT_STUB_PATH, dir / "repo/build/dos/STUB.EXE"},
         {{dir / "elsewhere"}, "build/dos/NONE.EXE", ""},
     };

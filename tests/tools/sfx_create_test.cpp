@@ -22,7 +22,8 @@ protected:
 
     // "create -o OUT.EXE --payload PAYLOAD.EXE --stub STUB.EXE" and `more`.
     Args create_args(const Args& more = {}) const {
-        Args args = {"create", "-o", dir / "OUT.EXE", "--payload", dir / "PAYLOAD.EXE", "--stub", dir / "STUB.EXE"};
+        Args args = {"create",        "-o", dir / "OUT.EXE", "--payload", dir / "PAYLOAD.EXE", "--stub",
+                     dir / "STUB.EXE"};
         args.insert(args.end(), more.begin(), more.end());
         return args;
     }
@@ -42,7 +43,8 @@ TEST_F(SfxCreate, WritesStubThenHeaderThenPayload) {
         write_bytes(dir / "STUB.EXE", this_stub);
         RunResult r = run(create_args({"--setup", "INSTALL.BAT", "--language", "fr", "-f"}));
         ASSERT_EQ(r.status, 0) << r.err;
-        Bytes expected = cat(cat(this_stub, encode_header(make_header("PAYLOAD.EXE", "INSTALL.BAT", 600, 2))), payload);
+        Bytes expected =
+            cat(cat(this_stub, encode_header(make_header("PAYLOAD.EXE", "INSTALL.BAT", 600, 2))), payload);
         EXPECT_EQ(read_bytes(dir / "OUT.EXE"), expected);
         EXPECT_TRUE(contains(r.out, "= " + std::to_string(expected.size()) + " bytes"));
     }
@@ -50,7 +52,8 @@ TEST_F(SfxCreate, WritesStubThenHeaderThenPayload) {
 
 TEST_F(SfxCreate, DefaultsAreNoSetupAutomaticLanguageAndThePayloadsName) {
     write_bytes(dir / "HELLO.COM", com_program());
-    RunResult r = run({"create", "-o", dir / "OUT.EXE", "--payload", dir / "HELLO.COM", "--stub", dir / "STUB.EXE"});
+    RunResult r =
+        run({"create", "-o", dir / "OUT.EXE", "--payload", dir / "HELLO.COM", "--stub", dir / "STUB.EXE"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     PackageHeader h = header_of(dir / "OUT.EXE", stub.size());
@@ -74,8 +77,8 @@ TEST_F(SfxCreate, LanguageWordsGiveTheirValues) {
 
 TEST_F(SfxCreate, LowerCaseNamesAreFixedWithANotice) {
     write_bytes(dir / "hello.com", com_program());
-    RunResult r = run({"create", "-o", dir / "OUT.EXE", "--payload", dir / "hello.com", "--setup", "install.bat",
-                       "--stub", dir / "STUB.EXE"});
+    RunResult r = run({"create", "-o", dir / "OUT.EXE", "--payload", dir / "hello.com", "--setup",
+                       "install.bat", "--stub", dir / "STUB.EXE"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(contains(r.err, "\"hello.com\" is written as HELLO.COM")) << r.err;
     EXPECT_TRUE(contains(r.err, "\"install.bat\" is written as INSTALL.BAT")) << r.err;
@@ -88,7 +91,8 @@ TEST_F(SfxCreate, OutputIsReproducibleAndForceReplacesIt) {
     Args more = {"--payload-name", "SFX.EXE", "--setup", "SETUP.EXE", "--language", "de"};
     ASSERT_EQ(run(create_args(more)).status, 0);
     Bytes first = read_bytes(dir / "OUT.EXE");
-    Args again = {"create", "-o", dir / "AGAIN.EXE", "--payload", dir / "PAYLOAD.EXE", "--stub", dir / "STUB.EXE"};
+    Args again = {"create",        "-o", dir / "AGAIN.EXE", "--payload", dir / "PAYLOAD.EXE", "--stub",
+                  dir / "STUB.EXE"};
     again.insert(again.end(), more.begin(), more.end());
     ASSERT_EQ(run(again).status, 0);
     EXPECT_EQ(read_bytes(dir / "AGAIN.EXE"), first);
@@ -103,7 +107,7 @@ TEST_F(SfxCreate, Refusals) {
     struct Row {
         const char* what;
         std::function<void(const TempDir&)> prepare;  // may be empty
-        Args args;                                     // "@" stands for the scratch folder
+        Args args;                                    // "@" stands for the scratch folder
         const char* message;
     };
     auto file = [](const char* name, Bytes data) {
@@ -125,12 +129,18 @@ TEST_F(SfxCreate, Refusals) {
     };
     const Row rows[] = {
         {"stub without MZ", file("STUB.EXE", not_mz), base, "does not start with \"MZ\""},
-        {"stub longer than its pages", file("STUB.EXE", stub_with_tail), base, "nothing may follow the image"},
+        {"stub longer than its pages", file("STUB.EXE", stub_with_tail), base,
+         "nothing may follow the image"},
         {"stub shorter than its pages", file("STUB.EXE", short_stub), base, "but the file has 999 bytes"},
-        {"stub too short for MZ", file("STUB.EXE", Bytes{'M', 'Z', 10, 0, 1, 0}), base, "too short for an MZ header"},
-        {"stub missing", nullptr, {"create", "-o", "@/OUT.EXE", "--payload", "@/PAYLOAD.EXE", "--stub", "@/NONE.EXE"},
+        {"stub too short for MZ", file("STUB.EXE", Bytes{'M', 'Z', 10, 0, 1, 0}), base,
+         "too short for an MZ header"},
+        {"stub missing",
+         nullptr,
+         {"create", "-o", "@/OUT.EXE", "--payload", "@/PAYLOAD.EXE", "--stub", "@/NONE.EXE"},
          "cannot read @/NONE.EXE"},
-        {"payload missing", nullptr, {"create", "-o", "@/OUT.EXE", "--payload", "@/NONE.EXE", "--stub", "@/STUB.EXE"},
+        {"payload missing",
+         nullptr,
+         {"create", "-o", "@/OUT.EXE", "--payload", "@/NONE.EXE", "--stub", "@/STUB.EXE"},
          "cannot read @/NONE.EXE"},
         {"payload empty", file("PAYLOAD.EXE", {}), base, "PAYLOAD.EXE is empty"},
         {"payload neither MZ nor COM", file("PAYLOAD.EXE", Bytes(65281, 0x90)), base, "not a DOS program"},
@@ -138,10 +148,12 @@ TEST_F(SfxCreate, Refusals) {
         {"payload of 2 GiB",
          [](const TempDir& d) { ASSERT_EQ(truncate((d / "PAYLOAD.EXE").c_str(), 0x80000000LL), 0); }, base,
          "2147483648 bytes; a package payload must be smaller than 2 GiB"},
-        {"payload name too long", nullptr, with({"--payload-name", "TOOLONGNAME.EXE"}), "1 to 8 characters before the dot"},
+        {"payload name too long", nullptr, with({"--payload-name", "TOOLONGNAME.EXE"}),
+         "1 to 8 characters before the dot"},
         {"payload name with a path", nullptr, with({"--payload-name", "A\\B.EXE"}), "does not allow"},
         {"payload name with a drive", nullptr, with({"--payload-name", "C:B.EXE"}), "does not allow"},
-        {"payload file name not 8.3", file("MY PAYLOAD.EXE", com_program()),
+        {"payload file name not 8.3",
+         file("MY PAYLOAD.EXE", com_program()),
          {"create", "-o", "@/OUT.EXE", "--payload", "@/MY PAYLOAD.EXE", "--stub", "@/STUB.EXE"},
          "give one with --payload-name"},
         {"payload named as a batch file", nullptr, with({"--payload-name", "RUN.BAT"}), "batch file name"},
@@ -151,7 +163,10 @@ TEST_F(SfxCreate, Refusals) {
         {"setup and no setup", nullptr, with({"--setup", "A.EXE", "--no-setup"}), "not both"},
         {"unknown language", nullptr, with({"--language", "german"}), "unknown language \"german\""},
         {"output exists", file("OUT.EXE", {1, 2, 3}), base, "exists; give -f"},
-        {"no output", nullptr, {"create", "--payload", "@/PAYLOAD.EXE", "--stub", "@/STUB.EXE"}, "no output file"},
+        {"no output",
+         nullptr,
+         {"create", "--payload", "@/PAYLOAD.EXE", "--stub", "@/STUB.EXE"},
+         "no output file"},
         {"no payload", nullptr, {"create", "-o", "@/OUT.EXE", "--stub", "@/STUB.EXE"}, "exactly one of"},
         {"payload and folder", nullptr, with({"--from-dir", "@"}), "exactly one of"},
         {"extractor without folder", nullptr, with({"--extractor", "@/STUB.EXE"}), "goes with --from-dir"},
@@ -160,8 +175,10 @@ TEST_F(SfxCreate, Refusals) {
         {"option without value", nullptr, with({"--setup"}), "--setup needs a value"},
         {"flag with a value", nullptr, with({"--force=yes"}), "--force takes no value"},
         {"stray argument", nullptr, with({"EXTRA"}), "unexpected argument \"EXTRA\""},
-        {"output folder missing", nullptr,
-         {"create", "-o", "@/NODIR/OUT.EXE", "--payload", "@/PAYLOAD.EXE", "--stub", "@/STUB.EXE"}, "cannot write"},
+        {"output folder missing",
+         nullptr,
+         {"create", "-o", "@/NODIR/OUT.EXE", "--payload", "@/PAYLOAD.EXE", "--stub", "@/STUB.EXE"},
+         "cannot write"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -16,8 +16,8 @@ TEST(SfxMzLength, FromLastPageAndPageCount) {
         uint16_t last, pages;
         uint32_t length;
     } rows[] = {
-        {0, 61, 61 * 512},       // full last page
-        {384, 61, 31104},        // 60 full pages and 384 bytes
+        {0, 61, 61 * 512},  // full last page
+        {384, 61, 31104},   // 60 full pages and 384 bytes
         {1, 1, 1},
         {511, 1, 511},
         {0, 0, 0},
@@ -45,9 +45,9 @@ TEST(SfxMzLength, FakeProgramsDescribeTheirOwnLength) {
 
 TEST(SfxHeader, BytesOfOneHeader) {
     Bytes bytes = encode_header(make_header("SFX.EXE", "INSTALL.BAT", 0x01020304, 3));
-    const uint8_t expected[34] = {0x56, 0x5A, 'S', 'F', 'X', '.', 'E', 'X', 'E', 0, 0, 0, 0, 0, 0,
-                                  'I',  'N',  'S', 'T', 'A', 'L', 'L', '.', 'B', 'A', 'T', 0, 0,
-                                  0x04, 0x03, 0x02, 0x01, 0x03, 0x00};
+    const uint8_t expected[34] = {0x56, 0x5A, 'S', 'F', 'X',  '.',  'E',  'X',  'E',  0,   0,   0,
+                                  0,    0,    0,   'I', 'N',  'S',  'T',  'A',  'L',  'L', '.', 'B',
+                                  'A',  'T',  0,   0,   0x04, 0x03, 0x02, 0x01, 0x03, 0x00};
     ASSERT_EQ(bytes.size(), PACKAGE_HEADER_SIZE);
     EXPECT_EQ(0, std::memcmp(bytes.data(), expected, sizeof expected));
 }
@@ -70,10 +70,8 @@ TEST(SfxHeader, NameFieldTerminationAndPadding) {
         bool has_nul, clean;
         const char* text;
     } rows[] = {
-        {"SETUP.EXE\0\0\0\0", true, true, "SETUP.EXE"},
-        {"ABCDEFGH.ABC\0", true, true, "ABCDEFGH.ABC"},
-        {"ABCDEFGH.ABCD", false, true, "ABCDEFGH.ABCD"},
-        {"A.EXE\0\0X\0\0\0\0\0", true, false, "A.EXE"},
+        {"SETUP.EXE\0\0\0\0", true, true, "SETUP.EXE"},  {"ABCDEFGH.ABC\0", true, true, "ABCDEFGH.ABC"},
+        {"ABCDEFGH.ABCD", false, true, "ABCDEFGH.ABCD"}, {"A.EXE\0\0X\0\0\0\0\0", true, false, "A.EXE"},
         {"\0\0\0\0\0\0\0\0\0\0\0\0\0", true, true, ""},
     };
     for (const Row& r : rows) {
@@ -91,7 +89,7 @@ TEST(SfxHeader, SetupNameHandling) {
         const char* name;
         bool no_setup, comspec;
     } rows[] = {
-        {"NOINST", true, false},   {"noinst", true, false},   {"NoInst", true, false},
+        {"NOINST", true, false},      {"noinst", true, false},      {"NoInst", true, false},
         {"NOINST.EXE", false, false}, {"INSTALL.BAT", false, true}, {"install.bat", false, false},
         {"SETUP.EXE", false, false},  {"X.BATCH", false, true},
     };
@@ -139,7 +137,8 @@ TEST(SfxNames, EightDotThree) {
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string("input \"") + r.input + "\"");
         std::string fixed;
-        EXPECT_EQ(check_dos_name(r.input, fixed), r.verdict) << name_check_reason(check_dos_name(r.input, fixed));
+        EXPECT_EQ(check_dos_name(r.input, fixed), r.verdict)
+            << name_check_reason(check_dos_name(r.input, fixed));
         if (r.verdict == NameCheck::ok || r.verdict == NameCheck::fixed_case) {
             EXPECT_EQ(fixed, r.fixed);
         }

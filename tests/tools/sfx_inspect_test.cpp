@@ -31,16 +31,19 @@ std::function<Bytes()> cut_at(size_t length) {
     return changed([length](Bytes& p) { p.resize(length); });
 }
 
-std::function<Bytes()> with_header(const char* payload_name, const char* setup_name, uint16_t language = 0xFFFF) {
+std::function<Bytes()> with_header(const char* payload_name, const char* setup_name,
+                                   uint16_t language = 0xFFFF) {
     return [=] { return package(STUB, payload_name, setup_name, PAYLOAD, language); };
 }
 
-void set_field(Bytes& p, size_t offset, const char* bytes, size_t count) { std::memcpy(&p[offset], bytes, count); }
+void set_field(Bytes& p, size_t offset, const char* bytes, size_t count) {
+    std::memcpy(&p[offset], bytes, count);
+}
 
 struct Case {
     const char* what;
     std::function<Bytes()> make;
-    int info_status;   // info and split succeed on what the stub accepts
+    int info_status;                    // info and split succeed on what the stub accepts
     std::vector<std::string> problems;  // verify lists these, in any order
     bool only_these = true;             // and nothing else
 };
@@ -49,46 +52,83 @@ std::vector<Case> cases() {
     return {
         {"good", good_package, 0, {}},
         {"COM payload, no setup, language none",
-         [] { return package(STUB, "HELLO.COM", "NOINST", com_program(), 0); }, 0, {}},
+         [] { return package(STUB, "HELLO.COM", "NOINST", com_program(), 0); },
+         0,
+         {}},
         {"setup NOINST in lower case", with_header("SFX.EXE", "noinst"), 0, {}},
         {"empty file", cut_at(0), 1, {"0 bytes: too short for the MZ header words"}},
         {"five bytes", cut_at(5), 1, {"5 bytes: too short for the MZ header words"}},
         {"stub only", cut_at(HEADER_AT), 1, {"header is incomplete: 0 of 34 bytes"}},
         {"cut inside the header", cut_at(HEADER_AT + 20), 1, {"header is incomplete: 20 of 34 bytes"}},
-        {"nothing after the header", cut_at(PAYLOAD_AT), 0,
+        {"nothing after the header",
+         cut_at(PAYLOAD_AT),
+         0,
          {"payload_size is 600 but the payload has 0 bytes", "there is no payload"}},
-        {"cut inside the payload", cut_at(PAYLOAD_AT + 100), 0,
-         {"payload_size is 600 but the payload has 100 bytes", "broken MZ program (its header gives an image of 600"}},
-        {"cut inside the payload's MZ header", cut_at(PAYLOAD_AT + 10), 0,
+        {"cut inside the payload",
+         cut_at(PAYLOAD_AT + 100),
+         0,
+         {"payload_size is 600 but the payload has 100 bytes",
+          "broken MZ program (its header gives an image of 600"}},
+        {"cut inside the payload's MZ header",
+         cut_at(PAYLOAD_AT + 10),
+         0,
          {"payload_size is 600 but the payload has 10 bytes", "its header needs 28 bytes, it has 10"}},
-        {"bytes appended", changed([](Bytes& p) { p.resize(p.size() + 10, 0x1A); }), 0,
+        {"bytes appended",
+         changed([](Bytes& p) { p.resize(p.size() + 10, 0x1A); }),
+         0,
          {"payload_size is 600 but the payload has 610 bytes"}},
-        {"wrong magic", changed([](Bytes& p) { p[HEADER_AT] = 'X'; }), 1,
-         {"magic is 5A58h, not 5A56h"}},
-        {"magic bytes swapped", changed([](Bytes& p) { set_field(p, HEADER_AT, "ZV", 2); }), 1,
+        {"wrong magic", changed([](Bytes& p) { p[HEADER_AT] = 'X'; }), 1, {"magic is 5A58h, not 5A56h"}},
+        {"magic bytes swapped",
+         changed([](Bytes& p) { set_field(p, HEADER_AT, "ZV", 2); }),
+         1,
          {"magic is 565Ah"}},
         {"stub page count one too many", changed([](Bytes& p) { p[4] = 3; }), 1, {"magic is"}, false},
-        {"stub page count far too big", changed([](Bytes& p) { put_le16(p, 4, 0xFFFF); }), 1,
-         {"image of " + std::to_string(65534u * 512 + 188) + " bytes but the file has 1334: there is no package header"}},
+        {"stub page count far too big",
+         changed([](Bytes& p) { put_le16(p, 4, 0xFFFF); }),
+         1,
+         {"image of " + std::to_string(65534u * 512 + 188) +
+          " bytes but the file has 1334: there is no package header"}},
         {"stub without MZ", changed([](Bytes& p) { p[0] = 'X'; }), 0, {"does not start with \"MZ\""}},
-        {"payload_size too large", changed([](Bytes& p) { put_le32(p, HEADER_AT + 28, 1000); }), 0,
+        {"payload_size too large",
+         changed([](Bytes& p) { put_le32(p, HEADER_AT + 28, 1000); }),
+         0,
          {"payload_size is 1000 but the payload has 600 bytes"}},
-        {"payload_size negative", changed([](Bytes& p) { put_le32(p, HEADER_AT + 28, 0x80000000u); }), 0,
+        {"payload_size negative",
+         changed([](Bytes& p) { put_le32(p, HEADER_AT + 28, 0x80000000u); }),
+         0,
          {"payload_size -2147483648 is negative"}},
-        {"payload_name without NUL", changed([](Bytes& p) { set_field(p, HEADER_AT + 2, "ABCDEFGHIJKLM", 13); }),
-         0, {"payload_name has no NUL", "payload_name \"ABCDEFGHIJKLM\" needs 1 to 8 characters"}},
-        {"garbage after the NUL", changed([](Bytes& p) { p[HEADER_AT + 2 + 11] = 'Q'; }), 0,
+        {"payload_name without NUL",
+         changed([](Bytes& p) { set_field(p, HEADER_AT + 2, "ABCDEFGHIJKLM", 13); }),
+         0,
+         {"payload_name has no NUL", "payload_name \"ABCDEFGHIJKLM\" needs 1 to 8 characters"}},
+        {"garbage after the NUL",
+         changed([](Bytes& p) { p[HEADER_AT + 2 + 11] = 'Q'; }),
+         0,
          {"payload_name \"SFX.EXE\" is followed by bytes that are not NUL"}},
-        {"empty payload_name", changed([](Bytes& p) { std::memset(&p[HEADER_AT + 2], 0, 13); }), 0,
+        {"empty payload_name",
+         changed([](Bytes& p) { std::memset(&p[HEADER_AT + 2], 0, 13); }),
+         0,
          {"payload_name \"\" is empty"}},
-        {"lower-case setup_name", with_header("SFX.EXE", "install.bat"), 0,
+        {"lower-case setup_name",
+         with_header("SFX.EXE", "install.bat"),
+         0,
          {"setup_name \"install.bat\" is not upper case"}},
-        {"setup_name with a path", with_header("SFX.EXE", "A\\B.BAT"), 0,
+        {"setup_name with a path",
+         with_header("SFX.EXE", "A\\B.BAT"),
+         0,
          {"setup_name \"A\\B.BAT\" has a character DOS does not allow"}},
-        {"setup_name is the payload's", with_header("SFX.EXE", "SFX.EXE"), 0, {"setup_name is the payload's name"}},
-        {"payload_name is a batch file", with_header("RUN.BAT", "NOINST"), 0, {"payload_name \"RUN.BAT\" is a batch file"}},
+        {"setup_name is the payload's",
+         with_header("SFX.EXE", "SFX.EXE"),
+         0,
+         {"setup_name is the payload's name"}},
+        {"payload_name is a batch file",
+         with_header("RUN.BAT", "NOINST"),
+         0,
+         {"payload_name \"RUN.BAT\" is a batch file"}},
         {"language 9", with_header("SFX.EXE", "NOINST", 9), 0, {"language 9 is neither 0-5 nor FFFFh"}},
-        {"payload too big for COM", [] { return package(STUB, "BIG.COM", "NOINST", Bytes(65281, 0x90)); }, 0,
+        {"payload too big for COM",
+         [] { return package(STUB, "BIG.COM", "NOINST", Bytes(65281, 0x90)); },
+         0,
          {"not a DOS program"}},
     };
 }
@@ -104,7 +144,8 @@ TEST(SfxInspect, ProblemsOfGoodTruncatedAndTamperedPackages) {
         if (c.only_these) {
             EXPECT_EQ(a.problems.size(), c.problems.size()) << all;
         }
-        for (const std::string& expected : c.problems) EXPECT_TRUE(contains(all, expected)) << expected << all;
+        for (const std::string& expected : c.problems)
+            EXPECT_TRUE(contains(all, expected)) << expected << all;
     }
 }
 
@@ -117,8 +158,10 @@ TEST(SfxInspect, CommandsOnGoodTruncatedAndTamperedPackages) {
 
         RunResult verify = run({"verify", dir / "P.EXE"});
         EXPECT_EQ(verify.status, c.problems.empty() ? 0 : 1);
-        EXPECT_TRUE(contains(verify.out, c.problems.empty() ? "verdict: good" : "verdict: bad")) << verify.out;
-        for (const std::string& expected : c.problems) EXPECT_TRUE(contains(verify.out, expected)) << verify.out;
+        EXPECT_TRUE(contains(verify.out, c.problems.empty() ? "verdict: good" : "verdict: bad"))
+            << verify.out;
+        for (const std::string& expected : c.problems)
+            EXPECT_TRUE(contains(verify.out, expected)) << verify.out;
 
         RunResult info = run({"info", dir / "P.EXE"});
         RunResult json = run({"info", "--json", dir / "P.EXE"});
@@ -134,7 +177,8 @@ TEST(SfxInspect, CommandsOnGoodTruncatedAndTamperedPackages) {
         EXPECT_EQ(split.status, c.info_status) << split.err;
         if (split.status == 0) {
             Bytes joined;
-            for (const char* piece : {"STUB.EXE", "HEADER.BIN"}) joined = cat(joined, read_bytes(dir / "OUT/" + piece));
+            for (const char* piece : {"STUB.EXE", "HEADER.BIN"})
+                joined = cat(joined, read_bytes(dir / "OUT/" + piece));
             ASSERT_EQ(std::filesystem::exists(dir / "OUT/STUB.EXE"), true);
             EXPECT_EQ(joined.size(), HEADER_AT + 34);
             size_t payload_files = 0;
@@ -156,7 +200,8 @@ TEST(SfxInspect, EveryTruncationAndRandomDamageIsReportedWithoutACrash) {
     const Bytes good = good_package();
     for (size_t length = 0; length < good.size(); ++length) {
         SCOPED_TRACE(length);
-        PackageAnalysis a = analyze_package(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length)));
+        PackageAnalysis a =
+            analyze_package(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length)));
         EXPECT_FALSE(a.problems.empty());
         std::string why;
         EXPECT_EQ(stub_accepts(a, why), length >= PAYLOAD_AT);
@@ -168,7 +213,8 @@ TEST(SfxInspect, EveryTruncationAndRandomDamageIsReportedWithoutACrash) {
         Bytes damaged = good;
         for (int flips = 0; flips < 4; ++flips) {
             // Mostly the MZ words and the header, sometimes anywhere.
-            size_t at = round % 2 ? random() % 6 + (random() % 2) * HEADER_AT + random() % 34 : random() % damaged.size();
+            size_t at = round % 2 ? random() % 6 + (random() % 2) * HEADER_AT + random() % 34
+                                  : random() % damaged.size();
             damaged[at % damaged.size()] = static_cast<uint8_t>(random());
         }
         damaged.resize(random() % 4 ? damaged.size() : random() % damaged.size());
@@ -188,21 +234,23 @@ TEST(SfxInspect, InfoText) {
     write_bytes(dir / "P.EXE", good_package());
     RunResult r = run({"info", dir / "P.EXE"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "file: " + (dir / "P.EXE") + ", 1334 bytes\n"
-                     "stub image: 700 bytes (MZ header: 2 pages, 188 bytes in the last)\n"
-                     "header at offset 700:\n"
-                     "  magic: 5A56h (\"VZ\")\n"
-                     "  payload_name: SFX.EXE\n"
-                     "  setup_name: INSTALL.BAT\n"
-                     "  payload_size: 600\n"
-                     "  language: FFFFh, automatic (from the DOS country code)\n"
-                     "payload at offset 734: 600 bytes (matches payload_size), MZ program (image 600 bytes)\n"
-                     "the stub will:\n"
-                     "  language: automatic (from the DOS country code)\n"
-                     "  free space: needs more than 600 bytes on the destination drive\n"
-                     "  payload: copies 600 bytes to SFX.EXE in the destination directory, runs it with an "
-                     "empty command tail, deletes it\n"
-                     "  setup program: INSTALL.BAT (run through COMSPEC)\n");
+    EXPECT_EQ(r.out,
+              "file: " + (dir / "P.EXE") +
+                  ", 1334 bytes\n"
+                  "stub image: 700 bytes (MZ header: 2 pages, 188 bytes in the last)\n"
+                  "header at offset 700:\n"
+                  "  magic: 5A56h (\"VZ\")\n"
+                  "  payload_name: SFX.EXE\n"
+                  "  setup_name: INSTALL.BAT\n"
+                  "  payload_size: 600\n"
+                  "  language: FFFFh, automatic (from the DOS country code)\n"
+                  "payload at offset 734: 600 bytes (matches payload_size), MZ program (image 600 bytes)\n"
+                  "the stub will:\n"
+                  "  language: automatic (from the DOS country code)\n"
+                  "  free space: needs more than 600 bytes on the destination drive\n"
+                  "  payload: copies 600 bytes to SFX.EXE in the destination directory, runs it with an "
+                  "empty command tail, deletes it\n"
+                  "  setup program: INSTALL.BAT (run through COMSPEC)\n");
 }
 
 TEST(SfxInspect, InfoJson) {
@@ -212,34 +260,37 @@ TEST(SfxInspect, InfoJson) {
     write_bytes(dir / "P.EXE", p);
     RunResult r = run({"info", dir / "P.EXE", "--json"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "{\n"
-                     "  \"file\": \"" + (dir / "P.EXE") + "\",\n"
-                     "  \"file_size\": 1335,\n"
-                     "  \"stub_length\": 700,\n"
-                     "  \"header_offset\": 700,\n"
-                     "  \"magic\": 23126,\n"
-                     "  \"payload_name\": \"SFX.EXE\",\n"
-                     "  \"setup_name\": \"INSTALL.BAT\",\n"
-                     "  \"payload_size\": 600,\n"
-                     "  \"language\": 65535,\n"
-                     "  \"language_name\": \"auto\",\n"
-                     "  \"payload_offset\": 734,\n"
-                     "  \"payload_length\": 601,\n"
-                     "  \"payload_size_matches\": false,\n"
-                     "  \"payload_kind\": \"mz\",\n"
-                     "  \"setup_runs\": \"comspec\",\n"
-                     "  \"archive\": null,\n"
-                     "  \"stub_actions\": [\n"
-                     "    \"language: automatic (from the DOS country code)\",\n"
-                     "    \"free space: needs more than 600 bytes on the destination drive\",\n"
-                     "    \"payload: copies 601 bytes to SFX.EXE in the destination directory, runs it with an "
-                     "empty command tail, deletes it\",\n"
-                     "    \"setup program: INSTALL.BAT (run through COMSPEC)\"\n"
-                     "  ],\n"
-                     "  \"problems\": [\n"
-                     "    \"payload_size is 600 but the payload has 601 bytes\"\n"
-                     "  ]\n"
-                     "}\n");
+    EXPECT_EQ(r.out,
+              "{\n"
+              "  \"file\": \"" +
+                  (dir / "P.EXE") +
+                  "\",\n"
+                  "  \"file_size\": 1335,\n"
+                  "  \"stub_length\": 700,\n"
+                  "  \"header_offset\": 700,\n"
+                  "  \"magic\": 23126,\n"
+                  "  \"payload_name\": \"SFX.EXE\",\n"
+                  "  \"setup_name\": \"INSTALL.BAT\",\n"
+                  "  \"payload_size\": 600,\n"
+                  "  \"language\": 65535,\n"
+                  "  \"language_name\": \"auto\",\n"
+                  "  \"payload_offset\": 734,\n"
+                  "  \"payload_length\": 601,\n"
+                  "  \"payload_size_matches\": false,\n"
+                  "  \"payload_kind\": \"mz\",\n"
+                  "  \"setup_runs\": \"comspec\",\n"
+                  "  \"archive\": null,\n"
+                  "  \"stub_actions\": [\n"
+                  "    \"language: automatic (from the DOS country code)\",\n"
+                  "    \"free space: needs more than 600 bytes on the destination drive\",\n"
+                  "    \"payload: copies 601 bytes to SFX.EXE in the destination directory, runs it with an "
+                  "empty command tail, deletes it\",\n"
+                  "    \"setup program: INSTALL.BAT (run through COMSPEC)\"\n"
+                  "  ],\n"
+                  "  \"problems\": [\n"
+                  "    \"payload_size is 600 but the payload has 601 bytes\"\n"
+                  "  ]\n"
+                  "}\n");
 }
 
 TEST(SfxInspect, WhatTheStubWillDo) {
@@ -277,8 +328,8 @@ TEST(SfxInspect, SplitNamesThePayloadFileSafely) {
         const char* payload_name;
         const char* file;
     } rows[] = {
-        {"SFX.EXE", "SFX.EXE"},        {"sfx.exe", "sfx.exe"},         {"STUB.EXE", "PAYLOAD.BIN"},
-        {"header.bin", "PAYLOAD.BIN"}, {"..\\X.EXE", "PAYLOAD.BIN"},   {"../X", "PAYLOAD.BIN"},
+        {"SFX.EXE", "SFX.EXE"},        {"sfx.exe", "sfx.exe"},       {"STUB.EXE", "PAYLOAD.BIN"},
+        {"header.bin", "PAYLOAD.BIN"}, {"..\\X.EXE", "PAYLOAD.BIN"}, {"../X", "PAYLOAD.BIN"},
         {"/ETC", "PAYLOAD.BIN"},       {"", "PAYLOAD.BIN"},
     };
     for (const Row& row : rows) {

@@ -37,12 +37,15 @@ void check_header(PackageAnalysis& a) {
     }
     check_name_field("payload_name", h.payload_name, a.payload_name, a.problems);
     if (runs_through_comspec(a.payload_name))
-        a.problems.push_back("payload_name \"" + a.payload_name +
-                             "\" is a batch file: the stub runs the payload directly, which DOS cannot do with a batch file");
+        a.problems.push_back(
+            "payload_name \"" + a.payload_name +
+            "\" is a batch file: the stub runs the payload directly, which DOS cannot do with a batch file");
     if (!is_no_setup_name(a.setup_name)) {
         check_name_field("setup_name", h.setup_name, a.setup_name, a.problems);
         if (a.setup_name == a.payload_name)
-            a.problems.push_back("setup_name is the payload's name: the payload copy is deleted before the setup program runs");
+            a.problems.push_back(
+                "setup_name is the payload's name: the payload copy is deleted before the setup program "
+                "runs");
     }
     if (h.payload_size < 0)
         a.problems.push_back("payload_size " + std::to_string(h.payload_size) +
@@ -70,7 +73,8 @@ void check_payload(const Bytes& file, PackageAnalysis& a) {
     }
     a.archive_offset = a.payload_offset + a.payload_program.image_length;
     a.archive = read_archive(file, static_cast<size_t>(a.archive_offset));
-    for (const std::string& problem : archive_problems(file, static_cast<size_t>(a.archive_offset), a.archive))
+    for (const std::string& problem :
+         archive_problems(file, static_cast<size_t>(a.archive_offset), a.archive))
         a.problems.push_back(problem);
     if (!a.archive.present) return;
     bool setup_found = is_no_setup_name(a.setup_name);

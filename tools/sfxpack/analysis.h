@@ -17,18 +17,18 @@ struct PackageAnalysis {
     uint16_t last_page_bytes = 0;
     uint16_t pages = 0;
     uint32_t stub_length = 0;
-    bool header_complete = false;    // 34 header bytes follow the stub image
+    bool header_complete = false;  // 34 header bytes follow the stub image
     PackageHeader header{};
     bool magic_ok = false;
-    std::string payload_name;        // the name fields up to their first NUL
+    std::string payload_name;  // the name fields up to their first NUL
     std::string setup_name;
     uint64_t payload_offset = 0;
     uint64_t payload_length = 0;
     ProgramInfo payload_program{ProgramKind::empty, 0};
-    ArchiveIndex archive;            // the extractor's archive, when the payload carries one
-    uint64_t archive_offset = 0;     // in the package file
+    ArchiveIndex archive;         // the extractor's archive, when the payload carries one
+    uint64_t archive_offset = 0;  // in the package file
     std::vector<std::string> problems;
-    std::string refusal;             // why the stub would refuse the file, or empty
+    std::string refusal;  // why the stub would refuse the file, or empty
 };
 
 PackageAnalysis analyze_package(const Bytes& file);

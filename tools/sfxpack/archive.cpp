@@ -62,8 +62,8 @@ std::vector<std::string> archive_problems(const Bytes& file, size_t at, const Ar
     std::vector<std::string> problems;
     if (!index.present) return problems;
     if (index.length < ARCHIVE_HEADER_SIZE) {
-        problems.push_back("the archive header is incomplete (" + std::to_string(index.length) +
-                           " of " + std::to_string(ARCHIVE_HEADER_SIZE) + " bytes)");
+        problems.push_back("the archive header is incomplete (" + std::to_string(index.length) + " of " +
+                           std::to_string(ARCHIVE_HEADER_SIZE) + " bytes)");
         return problems;
     }
     if (index.version != ARCHIVE_VERSION) {
@@ -78,7 +78,8 @@ std::vector<std::string> archive_problems(const Bytes& file, size_t at, const Ar
     uint64_t end = ARCHIVE_HEADER_SIZE + uint64_t{ARCHIVE_ENTRY_SIZE} * index.count;
     for (const ArchiveEntry& e : index.entries) {
         std::string quoted = "\"" + e.name + "\"";
-        if (!e.name_has_nul) problems.push_back("archive name " + quoted + " has no NUL in its 13 bytes");
+        if (!e.name_has_nul)
+            problems.push_back("archive name " + quoted + " has no NUL in its 13 bytes");
         else if (!e.name_padding_clean)
             problems.push_back("archive name " + quoted + " is followed by bytes that are not NUL");
         std::string fixed;
@@ -89,10 +90,9 @@ std::vector<std::string> archive_problems(const Bytes& file, size_t at, const Ar
         if (!seen.insert(e.name).second) problems.push_back("archive name " + quoted + " appears twice");
         end = e.data_offset + e.size;
         if (end > index.length) {
-            problems.push_back("archive file " + quoted + " is truncated: " + std::to_string(e.size) +
-                               " bytes listed, " +
-                               std::to_string(e.data_offset < index.length ? index.length - e.data_offset : 0) +
-                               " there");
+            problems.push_back(
+                "archive file " + quoted + " is truncated: " + std::to_string(e.size) + " bytes listed, " +
+                std::to_string(e.data_offset < index.length ? index.length - e.data_offset : 0) + " there");
             continue;
         }
         uint32_t crc = crc32_of(&file[at + e.data_offset], e.size);
@@ -103,7 +103,6 @@ std::vector<std::string> archive_problems(const Bytes& file, size_t at, const Ar
         }
     }
     if (index.index_complete && end < index.length)
-        problems.push_back(std::to_string(index.length - end) +
-                           " bytes follow the last archive file's data");
+        problems.push_back(std::to_string(index.length - end) + " bytes follow the last archive file's data");
     return problems;
 }

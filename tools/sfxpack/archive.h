@@ -24,21 +24,21 @@ struct ArchiveFile {
 Bytes encode_archive(const std::vector<ArchiveFile>& files);
 
 struct ArchiveEntry {
-    std::string name;       // the name field up to its first NUL
+    std::string name;  // the name field up to its first NUL
     bool name_has_nul;
     bool name_padding_clean;
     uint32_t size;
     uint32_t crc32;
-    uint64_t data_offset;   // from the start of the archive
+    uint64_t data_offset;  // from the start of the archive
 };
 
 struct ArchiveIndex {
-    bool present = false;   // the magic was found
+    bool present = false;  // the magic was found
     uint16_t version = 0;
     uint16_t count = 0;
     bool index_complete = false;
     std::vector<ArchiveEntry> entries;  // the entries that were there to read
-    uint64_t length = 0;    // bytes from the archive start to the end of the file
+    uint64_t length = 0;                // bytes from the archive start to the end of the file
 };
 
 // Reads the archive that starts at `at` in `file`, if there is one.

@@ -41,10 +41,10 @@ const char* const USAGE =
     "Names are DOS 8.3 names; lower case is made upper case with a notice.\n";
 
 const std::vector<OptionSpec> OPTIONS = {
-    {"--output", "-o", true},    {"--payload", nullptr, true},   {"--from-dir", nullptr, true},
+    {"--output", "-o", true},       {"--payload", nullptr, true},      {"--from-dir", nullptr, true},
     {"--extractor", nullptr, true}, {"--payload-name", nullptr, true}, {"--setup", nullptr, true},
-    {"--no-setup", nullptr, false}, {"--language", nullptr, true},  {"--stub", nullptr, true},
-    {"--force", "-f", false},    {"--help", "-h", false},
+    {"--no-setup", nullptr, false}, {"--language", nullptr, true},     {"--stub", nullptr, true},
+    {"--force", "-f", false},       {"--help", "-h", false},
 };
 
 // Packages describe the payload length as a signed 32-bit number.
@@ -74,7 +74,8 @@ bool read_program(const std::string& path, const char* what, Bytes& data, std::s
     ProgramInfo info = classify_program(data);
     if (info.kind == ProgramKind::mz || info.kind == ProgramKind::com) return true;
     error = std::string(what) + " " + path + " is " +
-            (info.kind == ProgramKind::empty ? std::string("empty") : "a " + describe_program(info, data.size())) +
+            (info.kind == ProgramKind::empty ? std::string("empty")
+                                             : "a " + describe_program(info, data.size())) +
             ": DOS cannot run it";
     return false;
 }
@@ -82,7 +83,8 @@ bool read_program(const std::string& path, const char* what, Bytes& data, std::s
 bool find_default(const char* relative, const char* option, std::string& path, std::string& error) {
     path = find_in_ancestors(default_search_starts(), relative);
     if (!path.empty()) return true;
-    error = std::string("no ") + relative + " found above this program or the current directory; build it (make dos) or give " + option;
+    error = std::string("no ") + relative +
+            " found above this program or the current directory; build it (make dos) or give " + option;
     return false;
 }
 
@@ -140,7 +142,8 @@ std::string option_problem(const ParsedOptions& options) {
     if (options.has("--payload") == options.has("--from-dir"))
         return "give exactly one of --payload FILE and --from-dir DIR";
     if (options.has("--extractor") && !options.has("--from-dir")) return "--extractor goes with --from-dir";
-    if (options.has("--setup") && options.has("--no-setup")) return "give --setup NAME or --no-setup, not both";
+    if (options.has("--setup") && options.has("--no-setup"))
+        return "give --setup NAME or --no-setup, not both";
     return "";
 }
 
@@ -164,11 +167,13 @@ bool choose_names(const ParsedOptions& options, const Payload& payload, Names& n
                      names.payload, err, error))
         return false;
     if (runs_through_comspec(names.payload)) {
-        error = "payload name " + names.payload + " is a batch file name; the payload is run directly and must be a program";
+        error = "payload name " + names.payload +
+                " is a batch file name; the payload is run directly and must be a program";
         return false;
     }
     names.setup = NO_SETUP_NAME;
-    if (options.has("--setup") && !accept_name(options.get("--setup"), "setup name", "", names.setup, err, error))
+    if (options.has("--setup") &&
+        !accept_name(options.get("--setup"), "setup name", "", names.setup, err, error))
         return false;
     bool has_setup = !is_no_setup_name(names.setup);
     const std::string dir = options.get("--from-dir");
@@ -188,10 +193,13 @@ int create(const ParsedOptions& options, std::ostream& out, std::ostream& err) {
     if (!error.empty()) return fail(err, error, "create");
     uint16_t language = LANGUAGE_AUTO;
     if (options.has("--language") && !parse_language_option(options.get("--language"), language))
-        return fail(err, "unknown language \"" + options.get("--language") + "\"; use one of " +
-                             language_option_list(), "create");
+        return fail(
+            err,
+            "unknown language \"" + options.get("--language") + "\"; use one of " + language_option_list(),
+            "create");
     std::string output = options.get("--output");
-    if (!options.has("--force") && path_exists(output)) return fail(err, output + " exists; give -f to replace it");
+    if (!options.has("--force") && path_exists(output))
+        return fail(err, output + " exists; give -f to replace it");
 
     Bytes stub;
     Payload payload;

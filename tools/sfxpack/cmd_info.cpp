@@ -37,7 +37,9 @@ int cmd_info(const Args& args, std::ostream& out, std::ostream& err) {
     if (!read_whole_file(path, file, error)) return fail(err, error);
     PackageAnalysis analysis = analyze_package(file);
     if (!stub_accepts(analysis, error)) return fail(err, path + " is not a package: " + error);
-    if (options.has("--json")) write_info_json(out, path, analysis);
-    else write_info_text(out, path, analysis);
+    if (options.has("--json"))
+        write_info_json(out, path, analysis);
+    else
+        write_info_text(out, path, analysis);
     return 0;
 }

@@ -52,9 +52,12 @@ std::vector<std::string> stub_actions(const PackageAnalysis& a) {
                       " in the destination directory, runs it with an empty command tail, deletes it");
     std::string setup = printable_name(a.setup_name);
     std::string mode = setup_mode_word(a);
-    if (mode == "none") actions.push_back("setup program: none (" + setup + ")");
-    else if (mode == "comspec") actions.push_back("setup program: " + setup + " (run through COMSPEC)");
-    else actions.push_back("setup program: " + setup + " (run directly)");
+    if (mode == "none")
+        actions.push_back("setup program: none (" + setup + ")");
+    else if (mode == "comspec")
+        actions.push_back("setup program: " + setup + " (run through COMSPEC)");
+    else
+        actions.push_back("setup program: " + setup + " (run directly)");
     return actions;
 }
 
@@ -82,8 +85,7 @@ void write_info_text(std::ostream& out, const std::string& path, const PackageAn
     }
     out << "the stub will:\n";
     for (const std::string& action : stub_actions(a)) out << "  " << action << "\n";
-    if (!a.problems.empty())
-        out << a.problems.size() << " problem(s): run sfxpack verify for the list\n";
+    if (!a.problems.empty()) out << a.problems.size() << " problem(s): run sfxpack verify for the list\n";
 }
 
 void write_info_json(std::ostream& out, const std::string& path, const PackageAnalysis& a) {

@@ -22,8 +22,7 @@ bool is_device_name(const std::string& base) {
 NameCheck check_dos_name(const std::string& input, std::string& fixed) {
     if (input.empty()) return NameCheck::empty;
     size_t dot = input.find('.');
-    if (dot != std::string::npos && input.find('.', dot + 1) != std::string::npos)
-        return NameCheck::two_dots;
+    if (dot != std::string::npos && input.find('.', dot + 1) != std::string::npos) return NameCheck::two_dots;
     size_t base_length = dot == std::string::npos ? input.size() : dot;
     if (base_length < 1 || base_length > 8) return NameCheck::base_length;
     if (dot != std::string::npos) {

@@ -3,14 +3,14 @@
 #include <string>
 
 enum class NameCheck {
-    ok,              // already a valid upper-case name
-    fixed_case,      // valid once a-z are made upper case (the fixed name is given)
+    ok,          // already a valid upper-case name
+    fixed_case,  // valid once a-z are made upper case (the fixed name is given)
     empty,
-    base_length,     // the part before the dot is not 1 to 8 characters
-    extension_length,// the part after the dot is not 1 to 3 characters
+    base_length,       // the part before the dot is not 1 to 8 characters
+    extension_length,  // the part after the dot is not 1 to 3 characters
     two_dots,
-    bad_character,   // a space, path separator, drive colon, wildcard, control or non-ASCII byte...
-    device_name,     // CON, NUL, COM1...: DOS would open the device, not a file
+    bad_character,  // a space, path separator, drive colon, wildcard, control or non-ASCII byte...
+    device_name,    // CON, NUL, COM1...: DOS would open the device, not a file
 };
 
 // Checks `input`; on ok and fixed_case, `fixed` receives the upper-case name.

@@ -2,6 +2,4 @@
 
 #include "commands.h"
 
-int main(int argc, char** argv) {
-    return run_sfxpack(Args(argv + 1, argv + argc), std::cout, std::cerr);
-}
+int main(int argc, char** argv) { return run_sfxpack(Args(argv + 1, argv + argc), std::cout, std::cerr); }

@@ -10,9 +10,7 @@ uint32_t mz_image_length_of(const Bytes& file) {
     return mz_image_length(get_le16(file, 2), get_le16(file, 4));
 }
 
-bool has_mz_signature(const Bytes& file) {
-    return file.size() >= 2 && file[0] == 'M' && file[1] == 'Z';
-}
+bool has_mz_signature(const Bytes& file) { return file.size() >= 2 && file[0] == 'M' && file[1] == 'Z'; }
 
 bool check_bare_mz_program(const Bytes& file, const std::string& what, std::string& error) {
     if (!has_mz_signature(file)) {
@@ -25,10 +23,10 @@ bool check_bare_mz_program(const Bytes& file, const std::string& what, std::stri
     }
     uint32_t length = mz_image_length_of(file);
     if (length != file.size()) {
-        error = what + ": its MZ header gives an image of " + std::to_string(length) +
-                " bytes (" + std::to_string(get_le16(file, 4)) + " pages, " +
-                std::to_string(get_le16(file, 2)) + " bytes in the last) but the file has " +
-                std::to_string(file.size()) + " bytes; nothing may follow the image";
+        error = what + ": its MZ header gives an image of " + std::to_string(length) + " bytes (" +
+                std::to_string(get_le16(file, 4)) + " pages, " + std::to_string(get_le16(file, 2)) +
+                " bytes in the last) but the file has " + std::to_string(file.size()) +
+                " bytes; nothing may follow the image";
         return false;
     }
     return true;

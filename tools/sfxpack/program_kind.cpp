@@ -29,8 +29,8 @@ std::string describe_program(const ProgramInfo& info, uint64_t size) {
         if (size < MZ_HEADER_SIZE)
             return "broken MZ program (its header needs " + std::to_string(MZ_HEADER_SIZE) +
                    " bytes, it has " + std::to_string(size) + ")";
-        return "broken MZ program (its header gives an image of " +
-               std::to_string(info.image_length) + " bytes, it has " + std::to_string(size) + ")";
+        return "broken MZ program (its header gives an image of " + std::to_string(info.image_length) +
+               " bytes, it has " + std::to_string(size) + ")";
     case ProgramKind::com: return "COM program";
     case ProgramKind::too_big_for_com:
         return "not a DOS program (no MZ header, and more than " + std::to_string(COM_MAX_SIZE) +

@@ -10,9 +10,9 @@ constexpr uint32_t COM_MAX_SIZE = 65536 - 256;
 
 enum class ProgramKind {
     empty,
-    mz,             // "MZ" or "ZM" and a header whose image fits in the file
-    mz_broken,      // "MZ" or "ZM" but the header is short or the image goes past the end
-    com,            // anything else that fits a COM program's segment
+    mz,         // "MZ" or "ZM" and a header whose image fits in the file
+    mz_broken,  // "MZ" or "ZM" but the header is short or the image goes past the end
+    com,        // anything else that fits a COM program's segment
     too_big_for_com,
 };
 
