@@ -5,6 +5,7 @@
 #include "dos_name.h"
 #include "language.h"
 #include "mz.h"
+#include "printable.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ std::string hex4(uint16_t value) {
 
 void check_name_field(const char* field_name, const uint8_t (&field)[HEADER_NAME_FIELD],
                       const std::string& text, std::vector<std::string>& problems) {
-    std::string quoted = std::string(field_name) + " \"" + text + "\"";
+    std::string quoted = std::string(field_name) + " \"" + printable_name(text) + "\"";
     if (!name_field_has_nul(field)) {
         problems.push_back(std::string(field_name) + " has no NUL within its 13 bytes");
     } else if (!name_field_padding_is_clean(field)) {
@@ -38,7 +39,7 @@ void check_header(PackageAnalysis& a) {
     check_name_field("payload_name", h.payload_name, a.payload_name, a.problems);
     if (runs_through_comspec(a.payload_name))
         a.problems.push_back(
-            "payload_name \"" + a.payload_name +
+            "payload_name \"" + printable_name(a.payload_name) +
             "\" is a batch file: the stub runs the payload directly, which DOS cannot do with a batch file");
     if (!is_no_setup_name(a.setup_name)) {
         check_name_field("setup_name", h.setup_name, a.setup_name, a.problems);
@@ -65,8 +66,8 @@ void check_payload(const Bytes& file, PackageAnalysis& a) {
     case ProgramKind::empty: a.problems.push_back("there is no payload: nothing follows the header"); return;
     case ProgramKind::mz_broken:
     case ProgramKind::too_big_for_com:
-        a.problems.push_back("the payload is a " + describe_program(a.payload_program, a.payload_length) +
-                             ": DOS cannot run it");
+        a.problems.push_back("DOS cannot run the payload: it is a " +
+                             describe_program(a.payload_program, a.payload_length));
         return;
     case ProgramKind::com: return;
     case ProgramKind::mz: break;
@@ -80,12 +81,13 @@ void check_payload(const Bytes& file, PackageAnalysis& a) {
     bool setup_found = is_no_setup_name(a.setup_name);
     for (const ArchiveEntry& e : a.archive.entries) {
         if (e.name == a.payload_name)
-            a.problems.push_back("the archive holds a file named " + e.name +
+            a.problems.push_back("the archive holds a file named " + printable_name(e.name) +
                                  " like the payload: extracting it overwrites the running extractor");
         if (e.name == a.setup_name) setup_found = true;
     }
     if (!setup_found && a.archive.index_complete)
-        a.problems.push_back("the setup program " + a.setup_name + " is not among the archive's files");
+        a.problems.push_back("the setup program " + printable_name(a.setup_name) +
+                             " is not among the archive's files");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "crc32.h"
 #include "dos_name.h"
+#include "printable.h"
 
 Bytes encode_archive(const std::vector<ArchiveFile>& files) {
     size_t index_end = ARCHIVE_HEADER_SIZE + ARCHIVE_ENTRY_SIZE * files.size();
@@ -77,7 +78,7 @@ std::vector<std::string> archive_problems(const Bytes& file, size_t at, const Ar
     std::set<std::string> seen;
     uint64_t end = ARCHIVE_HEADER_SIZE + uint64_t{ARCHIVE_ENTRY_SIZE} * index.count;
     for (const ArchiveEntry& e : index.entries) {
-        std::string quoted = "\"" + e.name + "\"";
+        std::string quoted = "\"" + printable_name(e.name) + "\"";
         if (!e.name_has_nul)
             problems.push_back("archive name " + quoted + " has no NUL in its 13 bytes");
         else if (!e.name_padding_clean)

@@ -73,10 +73,11 @@ bool read_program(const std::string& path, const char* what, Bytes& data, std::s
     if (!read_whole_file(path, data, error)) return false;
     ProgramInfo info = classify_program(data);
     if (info.kind == ProgramKind::mz || info.kind == ProgramKind::com) return true;
-    error = std::string(what) + " " + path + " is " +
-            (info.kind == ProgramKind::empty ? std::string("empty")
-                                             : "a " + describe_program(info, data.size())) +
-            ": DOS cannot run it";
+    if (info.kind == ProgramKind::empty)
+        error = std::string(what) + " " + path + " is empty";
+    else
+        error = "DOS cannot run the " + std::string(what) + " " + path + ": it is a " +
+                describe_program(info, data.size());
     return false;
 }
 

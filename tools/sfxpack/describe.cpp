@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "json_writer.h"
+#include "printable.h"
 #include "language.h"
 
 namespace {
@@ -20,18 +21,6 @@ std::string payload_length_note(const PackageAnalysis& a) {
 }
 
 }  // namespace
-
-std::string printable_name(const std::string& name) {
-    std::string out;
-    for (unsigned char c : name) {
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            out += "\\x" + hex(c, 2);
-        }
-    }
-    return out;
-}
 
 const char* setup_mode_word(const PackageAnalysis& a) {
     if (is_no_setup_name(a.setup_name)) return "none";

@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "analysis.h"
-
-// Bytes outside printable ASCII shown as \xNN.
-std::string printable_name(const std::string& name);
+#include "printable.h"
 
 // How the stub starts the setup program: "none", "direct" or "comspec".
 const char* setup_mode_word(const PackageAnalysis& analysis);
