@@ -5,6 +5,7 @@
 #include "driver/dialog.h"
 #include "driver/fatal.h"
 #include "driver/messages.h"
+#include "driver/sequence.h"
 #include "windows/window.h"
 #include "bios.h"
 #include "process.h"
@@ -28,10 +29,6 @@ void build_background_line() {
         g_background_line[i] = (Cell)(BACKGROUND_ATTR << 8 | BACKGROUND_CHAR);
 }
 
-void paint_background() {
-    for (int16_t row = 1; row <= SCREEN_ROWS; row++)
-        scr_put_block(1, row, SCREEN_COLUMNS, row, g_background_line);
-}
 
 void hide_cursor() { scr_set_cursor_shape(CURSOR_HIDDEN, CURSOR_HIDDEN); }
 
@@ -54,15 +51,24 @@ void write_window_texts(const char* title) {
     win_write_attr(g_output_win, caption_col, 0, OUTPUT_CAPTION_ATTR, caption);
 }
 
-// Restores the most recent saved cursor, clears the screen in the start-up
-// attribute without blink, and exits with status 0.
+// Restores the most recent saved cursor, clears the screen and exits with
+// status 0.
 [[noreturn]] void common_ending() {
     scr_restore_cursor();
-    bios_clear_screen((uint8_t)(start_console_attr() & 0x7F));
-    scr_goto(0, 0);
+    clear_screen();
     dos_exit(0);
 }
 }  // namespace
+
+void paint_background() {
+    for (int16_t row = 1; row <= SCREEN_ROWS; row++)
+        scr_put_block(1, row, SCREEN_COLUMNS, row, g_background_line);
+}
+
+void clear_screen() {
+    bios_clear_screen((uint8_t)(start_console_attr() & 0x7F));
+    scr_goto(0, 0);
+}
 
 void create_installer_windows() {
     const char* title = message(MSG_TITLE);
@@ -71,7 +77,7 @@ void create_installer_windows() {
 }
 
 void install_payload(int16_t package_handle, const PackageHeader* header) {
-    // The copy, the payload run and the setup program come here.
+    copy_run_and_setup(package_handle, header);
 }
 
 void run_installation(int16_t package_handle, const PackageHeader* header) {

@@ -18,6 +18,12 @@ void create_installer_windows();
 // fatal exit, with exit status 0. The package file stays open.
 [[noreturn]] void run_installation(int16_t package_handle, const PackageHeader* header);
 
+// The shaded background on every screen row.
+void paint_background();
+// Blanks the screen to spaces in the attribute found under the cursor at
+// start (blink cleared) and puts the cursor in the top-left corner.
+void clear_screen();
+
 // Copies the payload into the current directory, runs it and starts the
 // setup program. Returns when the common ending is to follow.
 void install_payload(int16_t package_handle, const PackageHeader* header);

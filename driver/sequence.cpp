@@ -1,0 +1,180 @@
+// Copy, run, clean up, start the setup program.
+#include "driver/sequence.h"
+#include "driver/boxes.h"
+#include "driver/install.h"
+#include "driver/launcher.h"
+#include "driver/messages.h"
+#include "driver/package.h"
+#include "windows/capture.h"
+#include "windows/window.h"
+#include "bios.h"
+#include "drives.h"
+#include "files.h"
+#include "memory.h"
+#include "process.h"
+#include "timer.h"
+#include "rt/str.h"
+
+namespace {
+const uint16_t COPY_PARAGRAPHS = COPY_CHUNK / 16;
+// COMSPEC's value: a DOS path and perhaps switches.
+const uint16_t COMSPEC_BUFFER = 128;
+
+char g_path[FULL_PATH_BUFFER];
+char g_comspec[COMSPEC_BUFFER];
+
+void hide_cursor() { scr_set_cursor_shape(CURSOR_HIDDEN, CURSOR_HIDDEN); }
+
+// Create or cut to length 0, for writing, with normal attributes when new.
+// An existing read-only file or a directory of that name fails.
+int16_t create_for_writing(const char* path) {
+    if (dos_get_attr(path) < 0) return dos_create(path);
+    int16_t handle = dos_open(path, OPEN_WRITE);
+    if (handle >= 0 && dos_write(handle, "", 0) != 0) {
+        dos_close(handle);
+        return -1;
+    }
+    return handle;
+}
+
+enum CopyResult { COPY_DONE, COPY_FAILED };
+
+// The payload in chunks through the DOS block at `buffer`; the loop ends
+// with the first chunk shorter than COPY_CHUNK, written first.
+CopyResult copy_payload(int16_t from, int16_t to, uint16_t buffer) {
+    for (;;) {
+        int32_t got = dos_read_far(from, buffer, 0, COPY_CHUNK);
+        if (got < 0) return COPY_FAILED;
+        if (got > 0 && dos_write_far(to, buffer, 0, (uint16_t)got) != got) return COPY_FAILED;
+        if (got < (int32_t)COPY_CHUNK) return COPY_DONE;
+    }
+}
+
+void flush_keyboard() {
+    while (bios_key_waiting()) bios_read_key();
+}
+
+// The interpreter's path: COMSPEC up to its first space. 0, or -1 unset.
+int16_t command_interpreter(char* out, uint16_t size) {
+    if (env_get("COMSPEC", out, size) != 0) return -1;
+    char* space = rt_strchr(out, ' ');
+    if (space) *space = 0;
+    return 0;
+}
+}  // namespace
+
+int16_t build_full_path(char* out, const char* name, bool upper_name) {
+    out[0] = (char)('A' + dos_get_drive());
+    out[1] = ':';
+    out[2] = '\\';
+    if (dos_get_current_dir(out + 3) != 0) return -1;
+    size_t n = rt_strlen(out);
+    if (out[n - 1] != '\\') out[n++] = '\\';
+    for (size_t i = 0; name[i] != 0 && n + 1 < FULL_PATH_BUFFER; i++)
+        out[n++] = upper_name ? (char)rt_toupper((uint8_t)name[i]) : name[i];
+    out[n] = 0;
+    return 0;
+}
+
+int32_t current_drive_free_space() {
+    uint16_t sectors, clusters, bytes;
+    if (dos_free_space(&sectors, &clusters, &bytes) != 0) return 0;
+    // At most 65535 * 65535 per cluster: fits 32 bits; the product with
+    // the cluster count may not, so it is clamped before it is compared.
+    uint32_t cluster_bytes = (uint32_t)sectors * bytes;
+    const uint32_t MAX_FREE = 0x7FFFFFFF;
+    if (clusters != 0 && cluster_bytes > MAX_FREE / clusters) return (int32_t)MAX_FREE;
+    return (int32_t)(cluster_bytes * clusters);
+}
+
+void copy_run_and_setup(int16_t package, const PackageHeader* header) {
+    hide_cursor();
+    uint16_t buffer;
+    if (dos_alloc_top(COPY_PARAGRAPHS, &buffer) != 0) {
+        error_box(message(MSG_OUT_OF_MEMORY));
+        return;
+    }
+    if (current_drive_free_space() <= header->payload_size) {
+        dos_close(package);
+        error_boxf(message(MSG_NO_ROOM_FOR), header->payload_name);
+        return;
+    }
+    // The copy is written, run and deleted by its full path: a payload that
+    // changes directory cannot make us delete another file of that name.
+    int16_t payload = -1;
+    if (build_full_path(g_path, header->payload_name, false) == 0)
+        payload = create_for_writing(g_path);
+    if (payload < 0) {
+        dos_close(package);
+        error_boxf(message(MSG_CANT_CREATE), header->payload_name);
+        return;
+    }
+    show_status(message(MSG_PREPARING));
+    if (copy_payload(package, payload, buffer) != COPY_DONE) {
+        dos_close(payload);
+        dos_close(package);
+        error_box(message(MSG_OUT_OF_DISK));
+        dos_delete(g_path);
+        return;
+    }
+    dos_close(package);
+    dos_close(payload);
+    dos_free(buffer);
+    show_status(0);
+
+    delay_ms(500);
+    show_status(message(MSG_EXTRACTING));
+    delay_ms(500);
+    flush_keyboard();
+    win_show(g_output_win);
+    capture_start(g_output_win);
+    scr_restore_cursor();
+    int16_t ran = run_program(g_path, (const char*)0);
+    scr_save_cursor();
+    hide_cursor();
+    capture_stop();
+    win_hide(g_output_win);
+    if (ran != 0) {
+        error_boxf(message(MSG_EXTRACT_FAILED), header->payload_name);
+        return;
+    }
+    dos_delete(g_path);
+
+    // Upper case, as DOS keeps names: the batch test below is exact, and a
+    // batch file must never be started directly.
+    bool have_setup_path = build_full_path(g_path, header->setup_name, true) == 0;
+    delay_ms(500);
+    show_status(0);
+    delay_ms(500);
+    if (rt_stricmp(header->setup_name, "NOINST") == 0) return;
+    show_status(message(MSG_RUNNING_SETUP));
+    delay_ms(1500);
+    show_status(0);
+
+    int16_t started = 2;
+    if (!have_setup_path) {
+        // No current directory to run it from: reported as a failed start.
+        scr_restore_cursor();
+    } else if (!rt_strstr(g_path, ".BAT")) {
+        scr_restore_cursor();
+        win_hide(g_title_win);
+        clear_screen();
+        started = run_program(g_path, (const char*)0);
+    } else {
+        if (command_interpreter(g_comspec, sizeof g_comspec) != 0) {
+            error_box(message(MSG_NO_COMMAND_COM));
+            return;
+        }
+        scr_restore_cursor();
+        win_hide(g_title_win);
+        clear_screen();
+        started = run_program(g_comspec, "/c", g_path, (const char*)0);
+    }
+    if (started == 0) dos_exit(0);
+
+    scr_save_cursor();
+    hide_cursor();
+    paint_background();
+    win_show(g_title_win);
+    error_boxf(message(MSG_SETUP_FAILED), header->setup_name);
+}
