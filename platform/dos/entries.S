@@ -124,11 +124,10 @@ critical_entry:
    capture_char(AX) on the 256-byte capture stack. */
         .globl  capture_entry
 capture_entry:
-        cmpw    $0, %cs:capture_busy
-        je      1f
+        btsw    $0, %cs:capture_busy    /* test and set in one instruction */
+        jnc     1f
         iret
-1:      movw    $1, %cs:capture_busy
-        cli
+1:      cli
         movw    %ax, %cs:capture_ax
         movw    %ss, %cs:capture_ss
         movl    %esp, %cs:capture_esp
