@@ -50,29 +50,34 @@ $(MKMZ): tools/mkmz/mkmz.cpp
 
 $(DOSDIR)/%.o: %.cpp
 	@mkdir -p $(dir $@)
-	$(CXX16) $(DOS_CXXFLAGS) -MMD -MP -c $< -o $@
+	@echo "CXX16 $<"
+	@$(CXX16) $(DOS_CXXFLAGS) -MMD -MP -c $< -o $@
 
 $(DOSDIR)/%.o: %.S
 	@mkdir -p $(dir $@)
-	$(CXX16) $(DOS_ASFLAGS) $< -o $@
+	@echo "AS16 $<"
+	@$(CXX16) $(DOS_ASFLAGS) $< -o $@
 
 # Link, flatten, wrap: name.elf -> name.bin -> NAME.EXE
 $(DOSDIR)/%.bin: $(DOSDIR)/%.elf
-	objcopy -O binary $< $@
+	@objcopy -O binary $< $@
 
 $(DOSDIR)/STUB.elf: $(STUB_OBJ) platform/dos/stub.ld
-	$(CXX16) $(DOS_LDFLAGS) -Wl,-Map,$(DOSDIR)/STUB.map -o $@ $(STUB_OBJ)
+	@echo "LINK $@"
+	@$(CXX16) $(DOS_LDFLAGS) -Wl,-Map,$(DOSDIR)/STUB.map -o $@ $(STUB_OBJ)
 
 $(DOSDIR)/WINSCEN.elf: $(WINSCEN_OBJ) platform/dos/stub.ld
-	$(CXX16) $(DOS_LDFLAGS) -o $@ $(WINSCEN_OBJ)
+	@echo "LINK $@"
+	@$(CXX16) $(DOS_LDFLAGS) -o $@ $(WINSCEN_OBJ)
 
 .SECONDEXPANSION:
 $(DOSDIR)/payloads/%.elf: $$(call dos_obj,$$(wildcard payloads/$$(shell echo $$* | tr A-Z a-z)/*.cpp)) $(call dos_obj,$(PLATFORM_SRC)) platform/dos/stub.ld
 	@mkdir -p $(dir $@)
-	$(CXX16) $(DOS_LDFLAGS) -o $@ $(filter %.o,$^)
+	@echo "LINK $@"
+	@$(CXX16) $(DOS_LDFLAGS) -o $@ $(filter %.o,$^)
 
 $(DOSDIR)/%.EXE: $(DOSDIR)/%.elf $(DOSDIR)/%.bin $(MKMZ)
-	$(MKMZ) $(DOSDIR)/$*.elf $(DOSDIR)/$*.bin $@
+	@$(MKMZ) $(DOSDIR)/$*.elf $(DOSDIR)/$*.bin $@
 
 .PRECIOUS: $(DOSDIR)/%.elf $(DOSDIR)/%.bin $(DOSDIR)/payloads/%.elf
 
