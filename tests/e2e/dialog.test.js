@@ -1,0 +1,244 @@
+'use strict';
+// The real STUB.EXE with a package header behind it, in DOSBox-X: the
+// opening screen, the destination dialog and its messages, creating a
+// directory, Esc, and the dialog's caption in each language. Every screen
+// checked is kept as a PNG under build/e2e-artifacts/.
+const { test } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const path = require('path');
+const { withDos, saveErrorlevel, compareScreen, formatDiff, toUnicode, Key, paths } = require('./lib');
+
+// ---- the package ---------------------------------------------------------------
+
+const LANGUAGE_AUTO = 0xffff;
+
+function header({ payloadName, setupName, payloadSize, language }) {
+  const h = Buffer.alloc(34);
+  h[0] = 0x56;
+  h[1] = 0x5a;
+  h.write(payloadName, 2, 'latin1');    // the rest of the 13 bytes stays NUL
+  h.write(setupName, 15, 'latin1');
+  h.writeInt32LE(payloadSize, 28);
+  h.writeUInt16LE(language, 32);
+  return h;
+}
+
+// A payload that only exits with status 0 (mov ax, 4C00h; int 21h): DOS
+// runs an image without the MZ signature as a .COM program.
+const QUIET_PAYLOAD = Buffer.from([0xb8, 0x00, 0x4c, 0xcd, 0x21]);
+
+function packageFile(language = LANGUAGE_AUTO) {
+  const stub = fs.readFileSync(path.join(paths.dosBuildDir, 'STUB.EXE'));
+  const payload = QUIET_PAYLOAD;
+  const bytes = Buffer.concat([stub, header({
+    payloadName: 'PAYLOAD.EXE', setupName: 'NOINST', payloadSize: payload.length, language,
+  }), payload]);
+  return { path: 'SETUP.EXE', contents: new Uint8Array(bytes) };
+}
+
+// Waits for a key without a sign (xor ah, ah; int 16h; mov ax, 4C00h;
+// int 21h): run after the installer, it keeps the screen as the installer
+// left it until the test has looked.
+const WAITKEY = { path: 'WAITKEY.COM', contents: new Uint8Array([0x30, 0xe4, 0xcd, 0x16, 0xb8, 0x00, 0x4c, 0xcd, 0x21]) };
+
+// ---- the screen the installer draws ------------------------------------------------
+
+const BACKGROUND = { ch: 0xb1, attr: 0x70 };
+const SINGLE = { tl: 0xda, tr: 0xbf, bl: 0xc0, br: 0xd9, v: 0xb3, h: 0xc4 };
+const bytesOf = (text) => [...Buffer.from(text, 'latin1')];
+
+function blankScreen(cell) {
+  return { rows: 25, cols: 80, cells: Array.from({ length: 25 }, () => Array.from({ length: 80 }, () => ({ ...cell }))) };
+}
+
+function put(screen, row, col, bytes, attr) {
+  bytes.forEach((ch, i) => { screen.cells[row][col + i] = { ch, attr }; });
+}
+
+// A framed box filled with spaces, and its shadow over the shade: the row
+// below moved two columns right, and the two columns to the right from the
+// second row down.
+function box(screen, { x, y, width, height, frame, fill }) {
+  for (let row = y; row < y + height; row++) {
+    for (let col = x; col < x + width; col++) {
+      const top = row === y, bottom = row === y + height - 1, left = col === x, right = col === x + width - 1;
+      let ch = 0x20, attr = fill;
+      if (top || bottom || left || right) {
+        attr = frame;
+        ch = (top || bottom) ? SINGLE.h : SINGLE.v;
+        if (top && left) ch = SINGLE.tl;
+        if (top && right) ch = SINGLE.tr;
+        if (bottom && left) ch = SINGLE.bl;
+        if (bottom && right) ch = SINGLE.br;
+      }
+      screen.cells[row][col] = { ch, attr };
+    }
+  }
+  for (let col = x + 2; col < x + width + 2; col++) screen.cells[y + height][col].attr = 0x08;
+  for (let row = y + 1; row < y + height; row++) {
+    screen.cells[row][x + width].attr = 0x08;
+    screen.cells[row][x + width + 1].attr = 0x08;
+  }
+}
+
+// The shade, the title bar and the dialog waiting for its first key.
+function openingScreen({ title, caption, field }) {
+  const screen = blankScreen(BACKGROUND);
+  const titleBytes = bytesOf(title);
+  const width = titleBytes.length + 4;
+  const x = Math.floor((80 - width) / 2);
+  box(screen, { x, y: 1, width, height: 3, frame: 0x70, fill: 0x71 });
+  put(screen, 2, x + 2, titleBytes, 0x71);
+  box(screen, { x: 4, y: 11, width: 71, height: 5, frame: 0x17, fill: 0x1f });
+  const captionBytes = bytesOf(caption);
+  put(screen, 11, 4 + Math.floor((71 - captionBytes.length) / 2), captionBytes, 0x1e);
+  put(screen, 13, 6, bytesOf(`[${field.padEnd(64)}]`), 0x0f);
+  return screen;
+}
+
+// The blinking cursor makes its cell unreadable in some frames: the screen
+// is read again until it matches, and the last one is reported otherwise.
+async function expectScreen(dos, expected, name) {
+  let last = null;
+  try {
+    last = await dos.waitForScreen((s) => {
+      last = s;
+      return compareScreen(s, expected).length === 0;
+    }, { timeout: 5000, name });
+  } catch (error) {
+    if (!last) throw error;
+  }
+  keep(dos, name, last);
+  const diffs = compareScreen(last, expected);
+  assert.equal(diffs.length, 0, `${name}:\n${formatDiff(diffs, last, expected)}`);
+  return last;
+}
+
+// The installer's texts as the decoded screen shows them.
+const shown = (cp437) => [...Buffer.from(cp437, 'latin1')].map(toUnicode).join('');
+const row = (screen, r) => screen.line(r);
+// Cleared in the start-up attribute, 07h.
+const CLEARED = blankScreen({ ch: 0x20, attr: 0x07 });
+
+const TEXTS = {
+  en: {
+    title: ' Zandorivexal: Self-Extractor ',
+    caption: ' Where do you want to extract these files ? ',
+  },
+  fr: { title: ' Zandorivexal: Auto-extracteur ', caption: ' O\x97 voulez-vous extraire ces fichiers ? ' },
+  de: {
+    title: ' Zandorivexal: Sich selbst extrahierende Datei ',
+    caption: ' Wo sollen diese Dateien extrahiert werden? ',
+  },
+  it: { title: ' Zandorivexal: Estrattore automatico ', caption: ' Dove si desidera estrarre questi file ? ' },
+  es: {
+    title: ' Zandorivexal: Extractor autom\xa0tico ',
+    caption: ' \xa8En qu\x82 sitio desea extraer estos archivos? ',
+  },
+};
+
+// The error box's text row and the status box's text row.
+const ERROR_ROW = 19;
+const STATUS_ROW = 11;
+const centredIn60 = (text) => {
+  const left = Math.floor((62 - text.length) / 2) - 1;
+  return ' '.repeat(left) + text + ' '.repeat(60 - left - text.length);
+};
+const boxText = (screen, r) => row(screen, r).slice(10, 70);
+
+function keep(dos, name, screen) {
+  dos.png(`dialog-${name}`, screen.shot);
+}
+
+// ---- the tests ------------------------------------------------------------------
+
+test('opening screen, bad disk, a file, then a new directory created and entered', async () => {
+  await withDos({
+    files: [packageFile(), WAITKEY, { path: 'README.TXT', contents: 'a file\r\n' },
+      { path: 'WORK/KEEP.TXT', contents: '' }],
+    commands: ['cd WORK', 'C:\\SETUP.EXE', saveErrorlevel('EXIT.TXT'), 'C:\\WAITKEY.COM'],
+  }, async (dos) => {
+    const en = TEXTS.en;
+    // The caption shows once the opening pauses are over.
+    await dos.waitForText(shown(en.caption), { row: 11, timeout: 20000, name: 'dialog-opening' });
+    await expectScreen(dos, openingScreen({ title: en.title, caption: en.caption, field: 'C:\\WORK' }),
+      'opening');
+
+    await dos.type('q:\\x\r');
+    let screen = await dos.waitForScreen((s) => boxText(s, ERROR_ROW) === centredIn60('Bad disk'),
+      { name: 'dialog-bad-disk' });
+    keep(dos, 'bad-disk', screen);
+    assert.equal(row(screen, 21).slice(9, 26), '╚[ Hit any key ]═');
+    assert.equal(row(screen, 13).slice(6, 12), '[Q:\\X ');
+
+    await dos.type(' ');
+    await dos.waitForScreen((s) => !row(s, ERROR_ROW).includes('Bad disk'), { name: 'dialog-bad-disk-gone' });
+    await dos.type('c:\\readme.txt\r');
+    screen = await dos.waitForScreen(
+      (s) => boxText(s, ERROR_ROW) === centredIn60("That's a file, not a directory"), { name: 'dialog-not-a-dir' });
+    keep(dos, 'not-a-dir', screen);
+
+    await dos.type(' ');
+    await dos.waitForScreen((s) => !row(s, ERROR_ROW).includes('file'), { name: 'dialog-not-a-dir-gone' });
+    await dos.type('c:\\newdir\r');
+    screen = await dos.waitForScreen(
+      (s) => boxText(s, STATUS_ROW) === centredIn60('Directory not found. Create Y/n ?'), { name: 'dialog-question' });
+    keep(dos, 'question', screen);
+
+    // Accepted: the payload runs and is deleted, there is no setup program,
+    // and the screen is cleared.
+    await dos.type('y');
+    await dos.waitForScreen((s) => compareScreen(s, CLEARED).length <= 1, { timeout: 20000, name: 'dialog-created-end' });
+    await expectScreen(dos, CLEARED, 'created-end');
+    await dos.type(' ');
+    await dos.waitForEnd();
+    const files = await dos.listFiles();
+    assert.ok(files.some((f) => f.path === 'NEWDIR' && f.dir), 'C:\\NEWDIR exists');
+    assert.deepEqual(files.filter((f) => f.path.startsWith('NEWDIR/')), [], 'nothing written into it');
+    assert.equal(await dos.exitCode('EXIT.TXT'), 0);
+  });
+});
+
+test('Esc clears the screen and ends with status 0, writing nothing', async () => {
+  await withDos({
+    files: [packageFile(), WAITKEY],
+    commands: ['SETUP.EXE', saveErrorlevel('EXIT.TXT'), 'WAITKEY.COM'],
+  }, async (dos) => {
+    await dos.waitForText(shown(TEXTS.en.caption), { row: 11, timeout: 20000, name: 'dialog-esc-before' });
+    await dos.waitForScreen((s) => row(s, 13).slice(6, 11) === '[C:\\ ', { name: 'dialog-esc-field' });
+    await dos.press(Key.Esc);
+    await dos.waitForScreen((s) => compareScreen(s, CLEARED).length <= 1, { name: 'dialog-esc' });
+    await expectScreen(dos, CLEARED, 'esc');
+    await dos.type(' ');
+    await dos.waitForEnd();
+    assert.deepEqual((await dos.listFiles()).map((f) => f.path), ['ERRLVL.BAT', 'EXIT.TXT', 'SETUP.EXE', 'WAITKEY.COM']);
+    assert.equal(await dos.exitCode('EXIT.TXT'), 0);
+  });
+});
+
+// The language comes from the country code unless the header names one.
+const LANGUAGE_RUNS = [
+  { tag: 'fr', name: 'French by country 33', texts: TEXTS.fr, country: 33, language: LANGUAGE_AUTO },
+  { tag: 'de', name: 'German by country 49', texts: TEXTS.de, country: 49, language: LANGUAGE_AUTO },
+  { tag: 'it', name: 'Italian by the header', texts: TEXTS.it, country: 1, language: 4 },
+  { tag: 'es', name: 'Spanish by the header', texts: TEXTS.es, country: 49, language: 5 },
+  { tag: 'en', name: 'English by the header', texts: TEXTS.en, country: 33, language: 1 },
+];
+
+for (const run of LANGUAGE_RUNS) {
+  test(`caption and title in ${run.name}`, async () => {
+    await withDos({
+      files: [packageFile(run.language)],
+      settings: { config: { country: run.country } },
+      commands: ['SETUP.EXE'],
+    }, async (dos) => {
+      const caption = shown(run.texts.caption);
+      const at = 4 + Math.floor((71 - caption.length) / 2);
+      const screen = await dos.waitForText(caption, { row: 11, col: at, timeout: 20000, name: `dialog-language-${run.tag}` });
+      keep(dos, `language-${run.tag}`, screen);
+      const title = shown(run.texts.title);
+      assert.equal(row(screen, 2).slice(Math.floor((80 - title.length - 4) / 2) + 2).slice(0, title.length), title);
+    });
+  });
+}
