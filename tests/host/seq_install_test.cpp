@@ -1,0 +1,559 @@
+// The installation from the accepted destination to the end, on the
+// simulated PC: the payload copied out of the package, run with its output
+// in the output window and deleted, the setup program started directly or
+// through COMSPEC, and every failure with its error box, the files it
+// leaves and the cursor it ends with. The whole installer runs from main.
+#include <gtest/gtest.h>
+#include <stdint.h>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+#include "bios.h"
+#include "driver/package.h"
+#include "drives.h"
+#include "files.h"
+#include "grid.h"
+#include "process.h"
+#include "ui_fixture.h"
+#include "windows/capture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const uint16_t KEY_ENTER = 0x1C0D, KEY_Y = 0x1559;
+const SimCursor START_CURSOR = {17, 40, 5, 7};
+const uint8_t START_ATTR = 0x9E;          // blinking yellow on blue
+const uint16_t CLEARED = 0x1E20;          // a space in it, blink cleared
+const uint16_t SHADE = 0x70B1;
+// The payload leaves the cursor in this shape: after it has run, the
+// common ending must bring back this one, not the shape found at start.
+const uint8_t PAYLOAD_SHAPE_START = 1, PAYLOAD_SHAPE_END = 4;
+const FarPtr ORIGINAL_29H = {0xFF29, 0xF000};   // where sim_reset points it
+
+// Bytes that differ between chunks and between neighbours, so that a
+// chunk written twice, skipped or cut shows.
+std::vector<uint8_t> payload_bytes(size_t n) {
+    std::vector<uint8_t> bytes(n);
+    for (size_t i = 0; i < n; i++) bytes[i] = (uint8_t)(i * 31 + (i >> 15) * 7 + (i >> 9));
+    return bytes;
+}
+
+struct Package {
+    std::string payload_name = "PAYLOAD.EXE";
+    std::string setup_name = "NOINST";
+    std::vector<uint8_t> payload = payload_bytes(5000);
+    bool size_given = false;
+    int32_t payload_size = 0;   // the payload's length unless size_given
+    uint16_t language = 0xFFFF;
+};
+
+// A 512-byte MZ image, the header, the payload: C:\SETUP.EXE, the path
+// the simulated DOS gives the program.
+void write_package(const Package& p) {
+    std::vector<uint8_t> file(512, 0);
+    file[0] = 'M';
+    file[1] = 'Z';
+    file[4] = 1;   // one full page
+    PackageHeader h = {};
+    h.magic = PACKAGE_MAGIC;
+    p.payload_name.copy(h.payload_name, PACKAGE_NAME_SIZE - 1);
+    p.setup_name.copy(h.setup_name, PACKAGE_NAME_SIZE - 1);
+    h.payload_size = p.size_given ? p.payload_size : (int32_t)p.payload.size();
+    h.language = p.language;
+    const uint8_t* raw = (const uint8_t*)&h;
+    file.insert(file.end(), raw, raw + sizeof h);
+    file.insert(file.end(), p.payload.begin(), p.payload.end());
+    std::ofstream out(sim_host_path("C:\\SETUP.EXE"), std::ios::binary);
+    out.write((const char*)file.data(), (std::streamsize)file.size());
+}
+
+// A fresh PC with the destination current (made when missing), so that
+// Enter accepts it in the dialog.
+void prepare(const Package& p, const std::string& dest = "C:\\DEST") {
+    ui::fresh_pc();
+    g_capture_window = -1;
+    g_capture_prev = {0, 0};
+    sim_set_start_attr(START_ATTR);
+    sim_set_cursor(START_CURSOR);
+    if (dest.size() > 3) {
+        ASSERT_EQ(dos_mkdir(dest.c_str()), 0) << dest;
+    }
+    ASSERT_EQ(dos_chdir(dest.c_str()), 0) << dest;
+    write_package(p);
+}
+
+int run(const std::vector<uint16_t>& keys) {
+    for (uint16_t key : keys) sim_push_key(key);
+    return sim_run_main();
+}
+
+// ---- what the payload does and sees -----------------------------------------
+
+struct PayloadScript {
+    int lines = 3;                       // "payload line N" printed through DOS
+    std::vector<uint16_t> keys;          // typed while it runs
+    std::string chdir_to;                // left current when it ends
+    uint8_t exit_code = 0;
+};
+
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; i++) out += s;
+    return out;
+}
+
+std::string trimmed(const std::string& s) {
+    size_t first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// The text of the status box (top row 9) or error box (top row 17), or
+// "<hidden>" when its frame is not on the screen.
+std::string box_text(int top) {
+    if ((sim_cell(9, top) & 0xFF) != 0xC9) return "<hidden>";
+    return trimmed(sim_row_text(top + 2).substr(10, 60));
+}
+const int STATUS_TOP = 9, ERROR_TOP = 17;
+
+bool title_shown() {
+    return sim_row_text(2).find(g_messages[MSG_TITLE][g_language]) != std::string::npos;
+}
+
+struct PayloadSeen {
+    int runs = 0;
+    std::string tail;
+    std::vector<uint8_t> copy;           // its own file as it found it
+    size_t keys_waiting = 0;
+    int open_handles = -1;
+    bool capture_armed = false;
+    std::string status;
+    SimCursor cursor = {};
+    std::vector<std::string> window;     // output window after its lines
+};
+
+std::vector<uint8_t> read_dos_file(const std::string& dos_path) {
+    std::vector<uint8_t> bytes;
+    int16_t handle = dos_open(dos_path.c_str(), OPEN_READ);
+    if (handle < 0) return bytes;
+    uint8_t chunk[4096];
+    for (int32_t got; (got = dos_read(handle, chunk, sizeof chunk)) > 0;)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    dos_close(handle);
+    return bytes;
+}
+
+bool same_far(FarPtr a, FarPtr b) { return a.seg == b.seg && a.off == b.off; }
+
+void register_payload(const std::string& dos_path, const PayloadScript& script,
+                      PayloadSeen* seen) {
+    sim_register_program(dos_path.c_str(), [=](const std::string& tail) {
+        seen->runs++;
+        seen->tail = tail;
+        seen->copy = read_dos_file(dos_path);
+        seen->keys_waiting = sim_keys_waiting();
+        seen->open_handles = sim_open_handles();
+        seen->capture_armed = same_far(sim_vector(0x29), entry_routine(ENTRY_CAPTURE));
+        seen->status = box_text(STATUS_TOP);
+        seen->cursor = sim_cursor();
+        for (int i = 1; i <= script.lines; i++)
+            sim_child_print(("payload line " + std::to_string(i) + "\r\n").c_str());
+        seen->window = grid::text(3, 16, 74, 7);
+        for (uint16_t key : script.keys) sim_push_key(key);
+        if (!script.chdir_to.empty()) {
+            dos_mkdir(script.chdir_to.c_str());
+            dos_chdir(script.chdir_to.c_str());
+        }
+        bios_set_cursor_shape(PAYLOAD_SHAPE_START, PAYLOAD_SHAPE_END);
+        return script.exit_code;
+    });
+}
+
+// Names under a DOS directory, subdirectories with a trailing '/', sorted.
+std::vector<std::string> files_in(const std::string& dos_dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(sim_host_path(dos_dir.c_str())))
+        names.push_back(fs::relative(e.path(), sim_host_path(dos_dir.c_str())).string() +
+                        (e.is_directory() ? "/" : ""));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The common ending: the screen cleared, the cursor in the top-left corner
+// in the shape of the most recent save, and every save taken back (one
+// more restore changes nothing).
+void expect_common_ending(uint8_t start_line, uint8_t end_line) {
+    EXPECT_TRUE(grid::SameScreen(grid::snapshot(), grid::Screen(80 * 25, CLEARED)));
+    SimCursor c = sim_cursor();
+    EXPECT_EQ(c.row, 0);
+    EXPECT_EQ(c.column, 0);
+    EXPECT_EQ(c.start_line, start_line);
+    EXPECT_EQ(c.end_line, end_line);
+    sim_set_cursor({9, 9, 9, 9});
+    scr_restore_cursor();
+    SimCursor after = sim_cursor();
+    EXPECT_EQ(after.start_line, 9) << "a cursor save was left on the stack";
+    EXPECT_EQ(after.row, 9);
+}
+
+// ---- the copy -----------------------------------------------------------------------
+
+// Every payload length around the chunk size arrives whole in the payload's
+// own file, an older and longer file of that name is cut to the payload,
+// and the copy is gone afterwards. The payload runs by its full path, with
+// an empty tail, both files closed and the copy buffer given back.
+TEST(SeqCopy, PayloadArrivesWhole) {
+    struct Case { size_t length; size_t older_file; };
+    const Case cases[] = {{0, 0},     {1, 0},     {32767, 0}, {32768, 0},
+                          {32769, 0}, {65536, 0}, {100000, 0}, {1000, 70000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "payload of " << c.length << " bytes, older file of "
+                                        << c.older_file);
+        Package p;
+        p.payload = payload_bytes(c.length);
+        prepare(p);
+        if (c.older_file) {
+            std::ofstream old(sim_host_path("C:\\DEST\\PAYLOAD.EXE"), std::ios::binary);
+            old << std::string(c.older_file, 'x');
+        }
+        PayloadSeen seen;
+        register_payload("C:\\DEST\\PAYLOAD.EXE", {}, &seen);
+        EXPECT_EQ(run({KEY_ENTER}), 0);
+
+        EXPECT_EQ(seen.runs, 1);
+        EXPECT_TRUE(seen.copy == p.payload) << "copy of " << seen.copy.size() << " bytes";
+        EXPECT_EQ(seen.open_handles, 0);
+        ASSERT_EQ(sim_exec_log().size(), 1u);
+        const SimExecRecord& exec = sim_exec_log()[0];
+        EXPECT_EQ(exec.program, "C:\\DEST\\PAYLOAD.EXE");
+        EXPECT_EQ(exec.tail, "");
+        EXPECT_TRUE(exec.tail_ends_in_cr);
+        EXPECT_EQ(exec.dos_blocks, 0);
+        EXPECT_EQ(files_in("C:\\DEST"), std::vector<std::string>{});
+        expect_common_ending(PAYLOAD_SHAPE_START, PAYLOAD_SHAPE_END);
+    }
+}
+
+// The free space must be greater than payload_size, compared as signed
+// 32-bit numbers: a size of 2^31 or more always passes, and a drive whose
+// free bytes pass 2^31 (or 2^32) must not look small.
+TEST(SeqCopy, FreeSpaceCheck) {
+    struct Case { uint16_t sectors, clusters, bytes; int32_t payload_size; bool runs; };
+    const Case cases[] = {
+        {4, 10000, 512, 20480000, false},          // equal is not enough
+        {4, 10000, 512, 20479999, true},
+        {0, 0, 0, 0, false},
+        {1, 1, 512, INT32_MIN, true},              // 2^31 read as a signed number
+        {1, 1, 512, -1, true},
+        {64, 65535, 1024, 2000000000, true},       // 4,294,901,760 bytes free
+        {256, 32769, 512, 1000000, true},          // 2^32 + 131072 bytes free
+        {128, 65535, 512, INT32_MAX, false},       // 4,294,901,760 seen as 2^31 - 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sectors << " x " << c.clusters << " x " << c.bytes
+                                        << " free, payload_size " << c.payload_size);
+        Package p;
+        p.size_given = true;
+        p.payload_size = c.payload_size;
+        prepare(p);
+        sim_set_free_space('C', c.sectors, c.clusters, c.bytes);
+        PayloadSeen seen;
+        register_payload("C:\\DEST\\PAYLOAD.EXE", {}, &seen);
+        EXPECT_EQ(run({KEY_ENTER, KEY_Y}), 0);
+        EXPECT_EQ(seen.runs, c.runs ? 1 : 0);
+        EXPECT_EQ(sim_open_handles(), 0);
+        EXPECT_EQ(files_in("C:\\DEST"), std::vector<std::string>{});
+    }
+}
+
+// ---- every failure -------------------------------------------------------------------
+
+// Each failure is seen twice: stopped while its error box waits for the key
+// (the screen, the files at that moment), then run on with the key to the
+// common ending (files left, open handles, cursor). Keys for a box after
+// the payload are typed by the payload, since the keyboard is emptied
+// before it starts.
+TEST(SeqFailures, EachFailureShowsItsBoxAndEndsCleanly) {
+    const std::string title = g_messages[MSG_TITLE][LANG_ENGLISH];
+    struct Row {
+        const char* name;
+        std::function<void(Package&)> package;
+        std::function<void()> pc;            // after prepare, before the run
+        bool payload_registered;
+        const char* error;
+        const char* status;                  // while the error box is shown
+        std::vector<std::string> files_at_box;
+        std::vector<std::string> files_left;
+        int handles_left;                    // the package stays open on some paths
+        size_t execs;
+        bool after_payload;
+    };
+    const std::vector<std::string> none;
+    const std::vector<std::string> copy_only = {"PAYLOAD.EXE"};
+    auto nothing = [](Package&) {};
+    const Row rows[] = {
+        {"no DOS memory for the copy buffer", nothing, [] { sim_set_dos_memory(2047); }, true,
+         "Out of memory.", "<hidden>", none, none, 1, 0, false},
+        {"free space equal to payload_size",
+         [](Package& p) { p.size_given = true; p.payload_size = 4 * 10000 * 512; }, [] {}, true,
+         "Not enough disk space to create PAYLOAD.EXE", "<hidden>", none, none, 0, 0, false},
+        {"a directory of the payload's name", nothing,
+         [] { ASSERT_EQ(dos_mkdir("C:\\DEST\\PAYLOAD.EXE"), 0); }, true,
+         "Can't create PAYLOAD.EXE", "<hidden>", {"PAYLOAD.EXE/"}, {"PAYLOAD.EXE/"}, 0, 0, false},
+        {"a read-only file of the payload's name", nothing,
+         [] {
+             std::ofstream(sim_host_path("C:\\DEST\\PAYLOAD.EXE")) << "old";
+             sim_set_read_only("C:\\DEST\\PAYLOAD.EXE", true);
+         },
+         true, "Can't create PAYLOAD.EXE", "<hidden>", copy_only, copy_only, 0, 0, false},
+        {"the disk fills during the copy", [](Package& p) { p.payload = payload_bytes(70000); },
+         [] { sim_set_write_room('C', 40000); }, true, "Out of disk space",
+         "Preparing to extract files...", copy_only, none, 0, 0, false},
+        {"the payload cannot be started", nothing, [] {}, false, "Problem executing PAYLOAD.EXE",
+         "Extracting files...", copy_only, copy_only, 0, 1, true},
+        {"a batch setup program without COMSPEC",
+         [](Package& p) { p.setup_name = "INSTALL.BAT"; },
+         [] { sim_set_env("COMSPEC", nullptr); }, true, "Can't find COMMAND.COM", "<hidden>", none,
+         none, 0, 1, true},
+        {"a setup program that cannot be started",
+         [](Package& p) { p.setup_name = "INSTALL.EXE"; }, [] {}, true,
+         "Problem executing INSTALL.EXE", "<hidden>", none, none, 0, 2, true},
+        {"a command interpreter that cannot be started",
+         [](Package& p) { p.setup_name = "INSTALL.BAT"; },
+         [] { sim_set_env("COMSPEC", "C:\\NONE\\COMMAND.COM /P"); }, true,
+         "Problem executing INSTALL.BAT", "<hidden>", none, none, 0, 2, true},
+    };
+    for (const Row& row : rows) {
+        for (bool key_given : {false, true}) {
+            SCOPED_TRACE(testing::Message() << row.name << (key_given ? ", key given" : ""));
+            // Nothing can type the key after the keyboard flush when no
+            // program runs: that box is seen only waiting.
+            if (key_given && row.after_payload && !row.payload_registered) continue;
+            Package p;
+            row.package(p);
+            prepare(p);
+            row.pc();
+            PayloadScript script;
+            if (key_given && row.after_payload) script.keys = {KEY_Y};
+            PayloadSeen seen;
+            if (row.payload_registered) register_payload("C:\\DEST\\PAYLOAD.EXE", script, &seen);
+            std::vector<uint16_t> keys = {KEY_ENTER};
+            if (key_given && !row.after_payload) keys.push_back(KEY_Y);
+
+            int status = run(keys);
+            EXPECT_EQ(sim_exec_log().size(), row.execs);
+            EXPECT_EQ(sim_console(), "");
+            EXPECT_TRUE(same_far(sim_vector(0x29), ORIGINAL_29H));
+            if (!key_given) {
+                EXPECT_EQ(status, SIM_OUT_OF_KEYS);
+                EXPECT_EQ(box_text(ERROR_TOP), row.error);
+                EXPECT_EQ(box_text(STATUS_TOP), row.status);
+                EXPECT_TRUE(title_shown()) << sim_row_text(2);
+                // Rows no box covers show the shade: after a failed setup
+                // start, the background has been drawn again.
+                for (int r : {0, 5, 6, 7, 8, 15, 24})
+                    EXPECT_TRUE(grid::Matches(grid::attrs(0, r, 80, 1), grid::attrs(0, 0, 80, 1)))
+                        << "row " << r;
+                EXPECT_EQ(sim_cell(0, 0), SHADE);
+                EXPECT_EQ(files_in("C:\\DEST"), row.files_at_box);
+                continue;
+            }
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(files_in("C:\\DEST"), row.files_left);
+            EXPECT_EQ(sim_open_handles(), row.handles_left);
+            if (row.after_payload)
+                expect_common_ending(PAYLOAD_SHAPE_START, PAYLOAD_SHAPE_END);
+            else
+                expect_common_ending(START_CURSOR.start_line, START_CURSOR.end_line);
+        }
+    }
+}
+
+// A short write leaves a partial payload on the disk until the key: it
+// holds exactly the bytes that fitted, and is closed while the box waits.
+TEST(SeqFailures, PartialCopyUntilTheKey) {
+    Package p;
+    p.payload = payload_bytes(70000);
+    prepare(p);
+    sim_set_write_room('C', 40000);
+    EXPECT_EQ(run({KEY_ENTER}), SIM_OUT_OF_KEYS);
+    std::vector<uint8_t> partial = read_dos_file("C:\\DEST\\PAYLOAD.EXE");
+    EXPECT_TRUE(std::equal(partial.begin(), partial.end(), p.payload.begin()));
+    EXPECT_EQ(partial.size(), 40000u);
+    EXPECT_EQ(sim_open_handles(), 0);
+}
+
+// ---- while the payload runs ------------------------------------------------------------
+
+// The payload finds the output window shown with its caption and the
+// capture armed, its output scrolled inside the frame and not on the
+// console, the status line (none in language 0), the cursor visible as
+// the program found it, and no key left from before. Afterwards the
+// vector is as before.
+TEST(SeqPayload, WhatThePayloadSees) {
+    struct Case { uint16_t language; const char* status; };
+    const Case cases[] = {{LANG_ENGLISH, "Extracting files..."}, {LANG_NONE, "<hidden>"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "language " << c.language);
+        Package p;
+        p.language = c.language;
+        prepare(p);
+        PayloadScript script;
+        script.lines = 9;
+        PayloadSeen seen;
+        register_payload("C:\\DEST\\PAYLOAD.EXE", script, &seen);
+        EXPECT_EQ(run({KEY_ENTER, KEY_Y, KEY_Y, 0x011B}), 0);
+
+        EXPECT_EQ(seen.keys_waiting, 0u);
+        EXPECT_TRUE(seen.capture_armed);
+        EXPECT_EQ(seen.status, c.status);
+        EXPECT_EQ(seen.cursor.start_line, START_CURSOR.start_line);
+        EXPECT_EQ(seen.cursor.end_line, START_CURSOR.end_line);
+        // Nine lines, each ending in CR LF, in five inner rows: the last
+        // four and the empty row below them.
+        std::vector<std::string> expected;
+        for (int line = 6; line <= 9; line++)
+            expected.push_back("│payload line " + std::to_string(line) + std::string(58, ' ') + "│");
+        expected.push_back("│" + std::string(72, ' ') + "│");
+        ASSERT_EQ(seen.window.size(), 7u);
+        EXPECT_TRUE(grid::Matches({seen.window.begin() + 1, seen.window.begin() + 6}, expected));
+        EXPECT_EQ(seen.window[6], "└" + repeat("─", 72) + "┘");
+        EXPECT_EQ(seen.window[0].substr(0, 3), "┌");
+        EXPECT_EQ(sim_console(), "");
+        EXPECT_TRUE(same_far(sim_vector(0x29), ORIGINAL_29H));
+    }
+}
+
+// A payload that leaves another directory current: the copy is deleted
+// where it was written, an unrelated file of its name in the new directory
+// stays, and the setup program is looked for in the new directory.
+TEST(SeqPayload, PayloadThatChangesDirectory) {
+    Package p;
+    p.setup_name = "INSTALL.EXE";
+    prepare(p);
+    ASSERT_EQ(dos_mkdir("C:\\DEST\\AWAY"), 0);
+    std::ofstream(sim_host_path("C:\\DEST\\AWAY\\PAYLOAD.EXE")) << "not ours";
+    PayloadScript script;
+    script.chdir_to = "AWAY";
+    PayloadSeen seen;
+    register_payload("C:\\DEST\\PAYLOAD.EXE", script, &seen);
+    int setup_runs = 0;
+    sim_register_program("C:\\DEST\\AWAY\\INSTALL.EXE", [&](const std::string&) {
+        setup_runs++;
+        return (uint8_t)0;
+    });
+    EXPECT_EQ(run({KEY_ENTER}), 0);
+    EXPECT_EQ(setup_runs, 1);
+    EXPECT_EQ(files_in("C:\\DEST"), (std::vector<std::string>{"AWAY/", "AWAY/PAYLOAD.EXE"}));
+    EXPECT_EQ(read_dos_file("C:\\DEST\\AWAY\\PAYLOAD.EXE").size(), 8u);
+}
+
+// ---- the setup program -------------------------------------------------------------------
+
+// Which program starts with which tail: directly by its full path, or a
+// path with ".BAT" anywhere (also a lower-case name, also in the directory)
+// through COMSPEC up to its first space with "/c" and the path. It finds a
+// cleared screen and the cursor as the payload left it, in the top-left
+// corner; its output goes to the console; whatever it returns, the
+// installer ends at once with status 0 and leaves its screen alone.
+TEST(SeqSetup, HowTheSetupProgramStarts) {
+    struct Case { const char* dest; const char* setup; const char* comspec;
+                  const char* program; const char* tail; };
+    const Case cases[] = {
+        {"C:\\DEST", "INSTALL.EXE", "Z:\\COMMAND.COM", "C:\\DEST\\INSTALL.EXE", ""},
+        {"C:\\", "INSTALL.EXE", "Z:\\COMMAND.COM", "C:\\INSTALL.EXE", ""},
+        {"C:\\DEST", "BAT.EXE", "Z:\\COMMAND.COM", "C:\\DEST\\BAT.EXE", ""},
+        {"C:\\DEST", "INSTALL.BAT", "C:\\COMMAND.COM /E:512", "C:\\COMMAND.COM",
+         "/c C:\\DEST\\INSTALL.BAT"},
+        {"C:\\DEST", "install.bat", "Z:\\COMMAND.COM", "Z:\\COMMAND.COM",
+         "/c C:\\DEST\\INSTALL.BAT"},
+        {"C:\\", "INSTALL.BAT", "Z:\\COMMAND.COM", "Z:\\COMMAND.COM", "/c C:\\INSTALL.BAT"},
+        {"C:\\GO.BAT", "INSTALL.EXE", "C:\\COMMAND.COM", "C:\\COMMAND.COM",
+         "/c C:\\GO.BAT\\INSTALL.EXE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dest << " " << c.setup << ", COMSPEC " << c.comspec);
+        Package p;
+        p.setup_name = c.setup;
+        prepare(p, c.dest);
+        sim_set_env("COMSPEC", c.comspec);
+        PayloadSeen seen;
+        register_payload(std::string(c.dest) + (c.dest[3] ? "\\" : "") + "PAYLOAD.EXE", {}, &seen);
+        bool screen_cleared = false, capture_off = false;
+        SimCursor found = {};
+        sim_register_program(c.program, [&](const std::string&) {
+            screen_cleared = grid::SameScreen(grid::snapshot(), grid::Screen(80 * 25, CLEARED));
+            capture_off = same_far(sim_vector(0x29), ORIGINAL_29H);
+            found = sim_cursor();
+            sim_child_print("setup says hello\r\n");
+            sim_set_cell(5, 5, 0x4F41);
+            sim_set_cursor({12, 34, 6, 7});
+            return (uint8_t)3;
+        });
+        EXPECT_EQ(run({KEY_ENTER}), 0);
+
+        ASSERT_EQ(sim_exec_log().size(), 2u);
+        EXPECT_EQ(sim_exec_log()[1].program, c.program);
+        EXPECT_EQ(sim_exec_log()[1].tail, c.tail);
+        EXPECT_TRUE(sim_exec_log()[1].tail_ends_in_cr);
+        EXPECT_EQ(sim_exec_log()[1].result, 3);
+        EXPECT_TRUE(screen_cleared);
+        EXPECT_TRUE(capture_off);
+        EXPECT_EQ(found.row, 0);
+        EXPECT_EQ(found.column, 0);
+        EXPECT_EQ(found.start_line, PAYLOAD_SHAPE_START);
+        EXPECT_EQ(found.end_line, PAYLOAD_SHAPE_END);
+        EXPECT_EQ(sim_console(), "setup says hello\r\n");
+        EXPECT_EQ(sim_key_reads(), 1u);   // the dialog's Enter: no error box
+        // Nothing drawn after it: its cell and cursor stay.
+        EXPECT_EQ(sim_cell(5, 5), 0x4F41);
+        EXPECT_EQ(sim_cell(0, 0), CLEARED);
+        SimCursor left = sim_cursor();
+        EXPECT_EQ(left.row, 12);
+        EXPECT_EQ(left.column, 34);
+        EXPECT_EQ(left.start_line, 6);
+    }
+}
+
+// "NOINST" in any case: the payload runs and is deleted, then the common
+// ending, with no other program started.
+TEST(SeqSetup, NoSetupProgram) {
+    for (const char* name : {"NOINST", "noinst", "NoInSt"}) {
+        SCOPED_TRACE(name);
+        Package p;
+        p.setup_name = name;
+        prepare(p);
+        PayloadSeen seen;
+        register_payload("C:\\DEST\\PAYLOAD.EXE", {}, &seen);
+        EXPECT_EQ(run({KEY_ENTER}), 0);
+        EXPECT_EQ(sim_exec_log().size(), 1u);
+        EXPECT_EQ(files_in("C:\\DEST"), std::vector<std::string>{});
+        expect_common_ending(PAYLOAD_SHAPE_START, PAYLOAD_SHAPE_END);
+        EXPECT_EQ(sim_clock_ms(), 1500u + 1000u + 1000u);   // no setup pause
+    }
+}
+
+// The depth of the capture stack is written next to the payload only when
+// INSTALLER_STACK_REPORT is 1 (the simulated PC has no private stack: 0).
+TEST(SeqPayload, StackReportOnlyWhenAsked) {
+    struct Case { const char* value; bool written; };
+    const Case cases[] = {{nullptr, false}, {"1", true}, {"0", false}, {"yes", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "unset");
+        Package p;
+        prepare(p);
+        sim_set_env("INSTALLER_STACK_REPORT", c.value);
+        PayloadSeen seen;
+        register_payload("C:\\DEST\\PAYLOAD.EXE", {}, &seen);
+        EXPECT_EQ(run({KEY_ENTER}), 0);
+        std::vector<uint8_t> report = read_dos_file("C:\\DEST\\STACKUSE.TXT");
+        EXPECT_EQ(std::string(report.begin(), report.end()), c.written ? "0\r\n" : "");
+        EXPECT_EQ(files_in("C:\\DEST").size(), c.written ? 1u : 0u);
+    }
+}
+
+}  // namespace
