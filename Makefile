@@ -107,3 +107,11 @@ e2e-test: dos host $(E2E_STAMP)
 	cd tests/e2e && ./run-all.sh
 
 test: host-test e2e-test
+
+# ---- the demo: a sample product packed and installed in DOSBox-X ---------
+DEMO_DIR := $(BUILD)/demo
+demo: dos host $(E2E_STAMP)
+	@mkdir -p $(DEMO_DIR)
+	$(HOSTDIR)/sfxpack create -o $(DEMO_DIR)/SETUP.EXE --from-dir samples/product --setup INSTALL.BAT -f
+	$(HOSTDIR)/sfxpack verify $(DEMO_DIR)/SETUP.EXE
+	cd tests/e2e && node demo.js ../../$(DEMO_DIR)/SETUP.EXE
