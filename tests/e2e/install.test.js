@@ -1,0 +1,187 @@
+'use strict';
+// Whole installations with the real STUB.EXE in DOSBox-X: a payload whose
+// output scrolls in the output window while the test looks, copied out,
+// run and deleted, then a setup program started directly or as a batch
+// file through COMSPEC, or none (NOINST). Also measured: the capture
+// stack's deepest use, and the memory a payload gets from the installer
+// against the memory it gets when run directly. Every screen checked is
+// kept as a PNG under build/e2e-artifacts/.
+const { test } = require('node:test');
+const assert = require('node:assert/strict');
+const { withDos, saveErrorlevel, compareScreen, formatDiff, toUnicode, Key } = require('./lib');
+const { buildPackage, dosProgram, QUIET_PAYLOAD } = require('./support/package');
+
+// ---- the screen the installer draws ------------------------------------------------
+
+const SHADE = { ch: 0xb1, attr: 0x70 };
+const SHADOW_ATTR = 0x08;
+const FRAMES = {
+  single: { tl: 0xda, tr: 0xbf, bl: 0xc0, br: 0xd9, h: 0xc4, v: 0xb3 },
+  double: { tl: 0xc9, tr: 0xbb, bl: 0xc8, br: 0xbc, h: 0xcd, v: 0xba },
+};
+const TITLE = ' Zandorivexal: Self-Extractor ';
+const OUTPUT_CAPTION = ' Self-Extractor ';
+
+function filled(cell) {
+  return { rows: 25, cols: 80, cells: Array.from({ length: 25 }, () => Array.from({ length: 80 }, () => ({ ...cell }))) };
+}
+
+function put(screen, row, col, text, attr) {
+  [...Buffer.from(text, 'latin1')].forEach((ch, i) => { screen.cells[row][col + i] = { ch, attr }; });
+}
+
+// A framed box of spaces and its shadow: the row below two columns to the
+// right, and the two columns on the right from the second row down.
+function box(screen, { x, y, width, height, frame, frameAttr, fillAttr }) {
+  const f = FRAMES[frame];
+  for (let row = y; row < y + height; row++) {
+    for (let col = x; col < x + width; col++) {
+      const top = row === y, bottom = row === y + height - 1, left = col === x, right = col === x + width - 1;
+      let ch = 0x20, attr = fillAttr;
+      if (top || bottom || left || right) {
+        attr = frameAttr;
+        ch = top || bottom ? f.h : f.v;
+        if (top && left) ch = f.tl;
+        if (top && right) ch = f.tr;
+        if (bottom && left) ch = f.bl;
+        if (bottom && right) ch = f.br;
+      }
+      screen.cells[row][col] = { ch, attr };
+    }
+  }
+  for (let col = x + 2; col < x + width + 2; col++) screen.cells[y + height][col].attr = SHADOW_ATTR;
+  for (let row = y + 1; row < y + height; row++) {
+    screen.cells[row][x + width].attr = SHADOW_ATTR;
+    screen.cells[row][x + width + 1].attr = SHADOW_ATTR;
+  }
+}
+
+// The shade, the title bar and the status box with its text.
+function installerScreen(status) {
+  const screen = filled(SHADE);
+  const width = TITLE.length + 4;
+  const x = Math.floor((80 - width) / 2);
+  box(screen, { x, y: 1, width, height: 3, frame: 'single', frameAttr: 0x70, fillAttr: 0x71 });
+  put(screen, 2, x + 2, TITLE, 0x71);
+  box(screen, { x: 9, y: 9, width: 62, height: 5, frame: 'double', frameAttr: 0x17, fillAttr: 0x0f });
+  put(screen, 11, 9 + Math.floor((62 - status.length) / 2), status, 0x0f);
+  return screen;
+}
+
+// The output window over it, with `lines` in its five inner rows.
+function withOutputWindow(screen, lines) {
+  box(screen, { x: 3, y: 16, width: 74, height: 7, frame: 'single', frameAttr: 0x71, fillAttr: 0x07 });
+  put(screen, 16, 3 + Math.floor((74 - OUTPUT_CAPTION.length) / 2), OUTPUT_CAPTION, 0x74);
+  lines.forEach((line, i) => put(screen, 17 + i, 4, line, 0x07));
+  return screen;
+}
+
+// The cursor blinks and hides its cell in some frames: the screen is read
+// until it matches, and the last one read is reported otherwise.
+async function expectScreen(dos, expected, name) {
+  let last = null;
+  try {
+    await dos.waitForScreen((s) => {
+      last = s;
+      return compareScreen(s, expected).length === 0;
+    }, { timeout: 5000, name: `install-${name}` });
+  } catch (error) {
+    if (!last) throw error;
+  }
+  dos.png(`install-${name}`, last.shot);
+  const diffs = compareScreen(last, expected);
+  assert.equal(diffs.length, 0, `${name}:\n${formatDiff(diffs, last, expected)}`);
+  return last;
+}
+
+const shown = (text) => [...Buffer.from(text, 'latin1')].map(toUnicode).join('');
+const fieldShows = (dos, dir, name) => dos.waitForText(shown(`[${dir} `), { row: 13, timeout: 30000, name: `install-${name}` });
+
+async function filesUnder(dos, dir) {
+  return (await dos.listFiles()).filter((f) => f.path.startsWith(`${dir}/`)).map((f) => f.path.slice(dir.length + 1));
+}
+
+// ---- the tests ------------------------------------------------------------------
+
+// SLOWCHAT prints ten lines and one of 90 characters, then waits for a key
+// with its last line open at the bottom of the window.
+const LONG_LINE = 'SLOWCHAT long line: ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz!#$%&()*';
+const SLOWCHAT_WAITING = [
+  'SLOWCHAT line 09 of 10', 'SLOWCHAT line 10 of 10', LONG_LINE.slice(0, 72), LONG_LINE.slice(72),
+  'SLOWCHAT waits for a key',
+];
+
+test('a payload scrolls in the output window, is deleted, and the setup program runs', async (t) => {
+  const setup = buildPackage({ payload: dosProgram('SLOWCHAT'), setupName: 'MARKER.EXE' });
+  await withDos({
+    files: [{ path: 'SETUP.EXE', contents: setup }, { path: 'DEST/MARKER.EXE', contents: dosProgram('MARKER') }],
+    commands: ['set INSTALLER_STACK_REPORT=1', 'cd DEST', 'C:\\SETUP.EXE', saveErrorlevel('EXIT.TXT'), 'cd \\'],
+  }, async (dos) => {
+    await fieldShows(dos, 'C:\\DEST', 'dialog');
+    await dos.press(Key.Enter);
+
+    await dos.waitForText(SLOWCHAT_WAITING[4], { row: 21, timeout: 30000, name: 'install-slowchat' });
+    const expected = withOutputWindow(installerScreen('Extracting files...'), SLOWCHAT_WAITING);
+    await expectScreen(dos, expected, 'slowchat-waiting');
+    const withCursor = await dos.waitForScreen((s) => s.cursor !== null, { name: 'install-slowchat-cursor' });
+    assert.deepEqual(withCursor.cursor, { row: 21, col: 28 }, 'the cursor follows the output');
+
+    await dos.type(' ');
+    await dos.waitForEnd({ timeout: 30000 });
+    assert.deepEqual(await filesUnder(dos, 'DEST'),
+      ['KEY.TXT', 'MARKER.EXE', 'MARKER.TXT', 'SLOWCHAT.TXT', 'STACKUSE.TXT'], 'the payload copy is gone');
+    assert.equal(await dos.readText('DEST/SLOWCHAT.TXT'), 'Written by SLOWCHAT.\r\n');
+    assert.equal(await dos.readText('DEST/KEY.TXT'), '3920\r\n', 'the key typed reached the payload');
+    assert.equal(await dos.readText('DEST/MARKER.TXT'), 'tail=[]\r\n', 'the setup program ran with an empty tail');
+    assert.equal(await dos.exitCode('EXIT.TXT'), 0, 'status 0 although MARKER ends with 3');
+
+    const used = (await dos.readText('DEST/STACKUSE.TXT')).match(/^(\d+)\r\n$/);
+    assert.ok(used, 'STACKUSE.TXT holds one number');
+    const bytes = Number(used[1]);
+    t.diagnostic(`capture stack: ${bytes} of 256 bytes used by the deepest character`);
+    assert.ok(bytes > 0 && bytes < 256, `${bytes} bytes`);
+  });
+});
+
+test('a batch setup program through COMSPEC, then NOINST; the memory a payload gets', async (t) => {
+  const batch = buildPackage({ payload: QUIET_PAYLOAD, setupName: 'INSTALL.BAT' });
+  const memprobe = dosProgram('MEMPROBE');
+  const noinst = buildPackage({ payload: memprobe, payloadName: 'MEMPROBE.EXE', setupName: 'NOINST' });
+  await withDos({
+    files: [
+      { path: 'BATPKG.EXE', contents: batch }, { path: 'BAT/INSTALL.BAT', contents: '@echo done>BATRAN.TXT\r\n' },
+      { path: 'MEMPKG.EXE', contents: noinst }, { path: 'MEMPROBE.EXE', contents: memprobe },
+    ],
+    commands: [
+      'cd BAT', 'C:\\BATPKG.EXE', saveErrorlevel('BAT.RC'), 'cd \\',
+      'md MEMI', 'cd MEMI', 'C:\\MEMPKG.EXE', saveErrorlevel('MEMI.RC'), 'cd \\',
+      'md DIRECT', 'cd DIRECT', 'C:\\MEMPROBE.EXE >NUL', 'cd \\',
+    ],
+  }, async (dos) => {
+    await fieldShows(dos, 'C:\\BAT', 'batch-dialog');
+    await dos.press(Key.Enter);
+    await fieldShows(dos, 'C:\\MEMI', 'noinst-dialog');
+    await dos.press(Key.Enter);
+    await dos.waitForEnd({ timeout: 30000 });
+
+    assert.deepEqual(await filesUnder(dos, 'BAT'), ['BATRAN.TXT', 'INSTALL.BAT']);
+    assert.equal(await dos.readText('BAT/BATRAN.TXT'), 'done\r\n', 'the batch file ran');
+    assert.equal(await dos.exitCode('BAT.RC'), 0);
+
+    assert.deepEqual(await filesUnder(dos, 'MEMI'), ['MEM.TXT'], 'MEMPROBE ran and its copy is gone');
+    assert.equal(await dos.exitCode('MEMI.RC'), 0);
+    const paragraphs = async (file) => {
+      const m = (await dos.readText(file)).match(/^(\d+)\r\n$/);
+      assert.ok(m, `${file} holds one number`);
+      return Number(m[1]);
+    };
+    const underInstaller = await paragraphs('MEMI/MEM.TXT');
+    const direct = await paragraphs('DIRECT/MEM.TXT');
+    t.diagnostic(`largest free block: ${underInstaller} paragraphs (${underInstaller * 16} bytes) under the installer, ` +
+      `${direct} paragraphs (${direct * 16} bytes) run directly; the installer keeps ${direct - underInstaller} paragraphs`);
+    // The installer keeps its image and its 64 KiB data segment, and no
+    // more: the copy buffer has been given back.
+    assert.ok(underInstaller < direct, 'the installer holds some memory');
+    assert.ok(direct - underInstaller < 0x1800, `the installer holds ${direct - underInstaller} paragraphs`);
+  });
+});
