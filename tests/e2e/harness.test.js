@@ -1,0 +1,216 @@
+'use strict';
+// The harness itself, proved on our own fixture programs.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const zlib = require('zlib');
+const h = require('./lib');
+const { crc32 } = require('./lib/png');
+
+const { Key } = h;
+
+// What BYTES.COM writes: 00h..FFh, CR, LF.
+const ALL_BYTES = Uint8Array.from([...Array(256).keys(), 0x0d, 0x0a]);
+
+test('standard output is read back byte for byte and exit codes are read from ERRORLEVEL', async () => {
+  const codes = [0, 1, 9, 10, 99, 100, 128, 200, 254, 255];
+  const commands = [];
+  for (const code of codes) commands.push(`BYTES.COM ${code} >OUT${code}.TXT`, h.saveErrorlevel(`RC${code}.TXT`));
+  // A saved code replaces the one saved before in the same file.
+  commands.push('BYTES.COM 5 >NUL', h.saveErrorlevel('AGAIN.TXT'),
+    'BYTES.COM 3 >NUL', h.saveErrorlevel('AGAIN.TXT'));
+  // A program started from another directory, by a relative path.
+  commands.push('cd SUB', '..\\BYTES.COM 42 >OUT.TXT', h.saveErrorlevel('SUB/RC.TXT'), 'cd \\');
+
+  await h.withDos({ files: [h.fixture('bytes'), { path: 'SUB/KEEP.TXT', contents: 'x' }], commands }, async (dos) => {
+    await dos.waitForEnd();
+    for (const code of codes) {
+      assert.deepEqual(await dos.readFile(`OUT${code}.TXT`), ALL_BYTES, `output of BYTES.COM ${code}`);
+      assert.equal(await dos.exitCode(`RC${code}.TXT`), code, `exit code of BYTES.COM ${code}`);
+    }
+    assert.equal(await dos.exitCode('AGAIN.TXT'), 3);
+    assert.deepEqual(await dos.readFile('sub\\out.txt'), ALL_BYTES);
+    assert.equal(await dos.exitCode('SUB/RC.TXT'), 42);
+
+    const listed = await dos.listFiles();
+    assert.deepEqual(listed.find((f) => f.path === 'SUB'), { path: 'SUB', dir: true });
+    assert.deepEqual(listed.find((f) => f.path === 'SUB/OUT.TXT'), { path: 'SUB/OUT.TXT', size: 258 });
+    // A missing file is refused before the emulator is asked for it, so the
+    // name stays readable once the program writes it.
+    await assert.rejects(dos.readFile('NONE.TXT'), /NONE\.TXT does not exist; C: holds .*OUT0\.TXT/);
+  });
+});
+
+// Each typed key as KEYS.COM reads it from the BIOS: [label, keys, character, scan code].
+const TYPED = [
+  ['a', 'a', 0x61, 0x1e], ['Z', 'Z', 0x5a, 0x2c], ['0', '0', 0x30, 0x0b], ['!', '!', 0x21, 0x02],
+  ['space', ' ', 0x20, 0x39], [',', ',', 0x2c, 0x33], ['.', '.', 0x2e, 0x34], ['-', '-', 0x2d, 0x0c],
+  ['_', '_', 0x5f, 0x0c], [';', ';', 0x3b, 0x27], [':', ':', 0x3a, 0x27], ['backslash', '\\', 0x5c, 0x2b],
+  ['"', '"', 0x22, 0x28], ['?', '?', 0x3f, 0x35], ['~', '~', 0x7e, 0x29], ['{', '{', 0x7b, 0x1a],
+  ['=', '=', 0x3d, 0x0d], ['Enter', Key.Enter, 0x0d, 0x1c], ['Tab', Key.Tab, 0x09, 0x0f],
+  ['Backspace', Key.Backspace, 0x08, 0x0e], ['F1', Key.F1, 0x00, 0x3b], ['F10', Key.F10, 0x00, 0x44],
+  ['Up', Key.Up, 0x00, 0x48], ['Down', Key.Down, 0x00, 0x50], ['Left', Key.Left, 0x00, 0x4b],
+  ['Right', Key.Right, 0x00, 0x4d], ['Home', Key.Home, 0x00, 0x47], ['End', Key.End, 0x00, 0x4f],
+  ['PgUp', Key.PgUp, 0x00, 0x49], ['PgDn', Key.PgDn, 0x00, 0x51], ['Ins', Key.Ins, 0x00, 0x52],
+  ['Del', Key.Del, 0x00, 0x53], ['Ctrl+C', [Key.LCtrl, Key.C], 0x03, 0x2e],
+  ['Alt+X', [Key.LAlt, Key.X], 0x00, 0x2d],
+];
+
+test('typed keys reach the program with their characters and scan codes', async () => {
+  await h.withDos({ files: [h.fixture('keys')], commands: ['KEYS.COM >KEYS.TXT'] }, async (dos) => {
+    await dos.waitForText('Keys:', { row: 0, col: 0 });
+    await dos.type('Hello, World!');
+    // The echo and the cursor right after it (it blinks: wait for a frame
+    // that shows it).
+    const screen = await dos.waitForScreen((s) => s.line(0).startsWith('Keys:Hello, World!') && s.cursor);
+    assert.deepEqual(screen.cursor, { row: 0, col: 18 });
+    assert.deepEqual(screen.cell(0, 5), { ch: 0x48, fg: 7, bg: 0, blink: null, cursor: false });
+
+    for (const [, keys] of TYPED) {
+      if (typeof keys === 'string') await dos.type(keys);
+      else await dos.press(keys);
+    }
+    await dos.press(Key.Esc);
+    await dos.waitForEnd();
+
+    const got = await dos.readFile('KEYS.TXT');
+    const expected = [...'Hello, World!'].map((c) => c.charCodeAt(0));
+    assert.deepEqual(Array.from(got.subarray(0, 26).filter((_, i) => i % 2 === 0)), expected);
+    const rows = [...TYPED, ['Esc', Key.Esc, 0x1b, 0x01]];
+    const wrong = [];
+    rows.forEach(([label, , ch, scan], i) => {
+      const at = 26 + 2 * i;
+      if (got[at] !== ch || got[at + 1] !== scan) {
+        wrong.push(`${label}: expected ${ch.toString(16)}/${scan.toString(16)}, got ${got[at]?.toString(16)}/${got[at + 1]?.toString(16)}`);
+      }
+    });
+    assert.deepEqual(wrong, []);
+    assert.equal(got.length, 26 + 2 * rows.length);
+  });
+});
+
+// What CELLS.COM shows: cell i holds character i mod 256 with attribute
+// (i + 19 * (i div 256)) mod 128.
+function cellsPattern() {
+  const bytes = new Uint8Array(4000);
+  for (let i = 0; i < 2000; i++) {
+    bytes[2 * i] = i & 0xff;
+    bytes[2 * i + 1] = (i + 19 * (i >> 8)) & 0x7f;
+  }
+  return bytes;
+}
+
+// Reads a PNG back: chunks with their CRCs checked, pixels of an 8-bit RGB
+// image without filtering.
+function readPng(file) {
+  const data = fs.readFileSync(file);
+  assert.deepEqual([...data.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  const chunks = [];
+  for (let at = 8; at < data.length;) {
+    const length = data.readUInt32BE(at);
+    const type = data.toString('latin1', at + 4, at + 8);
+    const body = data.subarray(at + 8, at + 8 + length);
+    assert.equal(data.readUInt32BE(at + 8 + length), (zlib.crc32 || crc32)(data.subarray(at + 4, at + 8 + length)),
+      `CRC of the ${type} chunk`);
+    chunks.push({ type, body });
+    at += 12 + length;
+  }
+  assert.deepEqual(chunks.map((c) => c.type), ['IHDR', 'IDAT', 'IEND']);
+  const ihdr = chunks[0].body;
+  const width = ihdr.readUInt32BE(0);
+  const height = ihdr.readUInt32BE(4);
+  assert.deepEqual([...ihdr.subarray(8)], [8, 2, 0, 0, 0]);
+  const raw = zlib.inflateSync(chunks[1].body);
+  assert.equal(raw.length, (width * 3 + 1) * height);
+  const rgb = new Uint8Array(width * height * 3);
+  for (let y = 0; y < height; y++) {
+    assert.equal(raw[y * (width * 3 + 1)], 0, `filter of row ${y}`);
+    rgb.set(raw.subarray(y * (width * 3 + 1) + 1, (y + 1) * (width * 3 + 1)), y * width * 3);
+  }
+  return { width, height, rgb };
+}
+
+test('the screen decodes exactly, and screenshots are written as PNG', async (t) => {
+  await h.withDos({ files: [h.fixture('cells')], commands: ['CELLS.COM >NUL'] }, async (dos) => {
+    await dos.waitForStdout('READY');
+    const pattern = cellsPattern();
+    const expected = h.screenFromVideoMemory(pattern);
+    const screen = await dos.waitForScreen((s) => h.compareScreen(s, expected).length === 0, { timeout: 5000 });
+
+    await t.test('every character in every colour pair', () => {
+      h.assertScreen(screen, expected);
+      assert.equal(screen.cursor, null);
+    });
+
+    await t.test('cells that look alike compare equal', () => {
+      const alike = Uint8Array.from(pattern);
+      const substitutions = [];
+      for (let i = 0; i < 2000; i++) {
+        const ch = alike[2 * i];
+        const attr = alike[2 * i + 1];
+        const fg = attr & 15;
+        const bg = attr >> 4;
+        if (ch === 0x00) alike[2 * i] = 0xff;
+        else if (ch === 0x20) alike[2 * i] = 0x00;
+        else if (ch === 0xdb && fg < 8) { alike[2 * i] = 0x20; alike[2 * i + 1] = (fg << 4) | 0x0f; }
+        else if ((ch === 0xdc || ch === 0xdd) && fg < 8) { alike[2 * i] = ch + (ch === 0xdc ? 3 : 1); alike[2 * i + 1] = (fg << 4) | bg; }
+        else if (i >= 1024) alike[2 * i + 1] |= 0x80; // blink: not a brighter background
+        else continue;
+        substitutions.push(i);
+      }
+      assert.ok(substitutions.length > 900);
+      h.assertScreen(screen, h.screenFromVideoMemory(alike));
+    });
+
+    await t.test('differences are found and reported where they are', () => {
+      const changed = Uint8Array.from(pattern);
+      // [row, column, character, attribute], each different from the pattern.
+      const cells = [[0, 65, 0x42, 0x41], [7, 3, 0x33, 0x0e], [12, 40, 0xe8, 0x47], [24, 79, 0x20, 0x54]];
+      for (const [row, col, ch, attr] of cells) changed.set([ch, attr], 2 * (row * 80 + col));
+      const expectedChanged = h.screenFromVideoMemory(changed);
+      const diffs = h.compareScreen(screen, expectedChanged);
+      assert.deepEqual(diffs.map((d) => [d.row, d.col]), cells.map(([row, col]) => [row, col]));
+      const report = h.formatDiff(diffs, screen, expectedChanged);
+      assert.match(report, /^4 cell\(s\) differ/);
+      assert.match(report, /\(0,65\) expected "B" 42h fg 1 bg 4, seen "A" 41h fg 1 bg 4/);
+      assert.throws(() => h.assertScreen(screen, expectedChanged), /row 24 expected/);
+    });
+
+    await t.test('a screenshot is written as a PNG of its pixels', () => {
+      const file = dos.png('harness-cells', screen.shot);
+      assert.ok(file.endsWith('build/e2e-artifacts/harness-cells.png'));
+      const png = readPng(file);
+      assert.equal(png.width, 720);
+      assert.equal(png.height, 400);
+      assert.ok(Buffer.from(png.rgb).equals(Buffer.from(screen.shot.rgb)), 'pixels');
+    });
+    await dos.press(Key.Enter);
+    await dos.waitForEnd();
+  });
+});
+
+test('a run whose emulator dies is tried once more, and only once', async () => {
+  const options = { files: [h.fixture('bytes')], commands: ['BYTES.COM 1 >OUT.TXT'], atlas: false };
+  const kill = (dos) => dos.emulator.worker.terminate();
+
+  let runs = 0;
+  const result = await h.withDos(options, async (dos) => {
+    runs++;
+    await dos.waitForEnd();
+    if (runs === 1) {
+      await kill(dos);
+      await dos.readFile('OUT.TXT'); // rejects: the emulator is gone
+    }
+    return (await dos.readFile('OUT.TXT')).length;
+  });
+  assert.equal(runs, 2);
+  assert.equal(result, 258);
+
+  runs = 0;
+  await assert.rejects(h.withDos(options, async (dos) => {
+    runs++;
+    await kill(dos);
+    await dos.waitForEnd();
+  }), h.EmulatorDied);
+  assert.equal(runs, 2);
+});
