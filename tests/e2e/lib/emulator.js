@@ -21,6 +21,8 @@ class Emulator {
     if (live) throw new Error('an emulator is already running in this process: close it first');
     live = this;
     this.worker = new Worker(path.join(__dirname, 'worker.js'));
+    // Only an unanswered request keeps the process alive: a session left
+    // open does not hang the test run at its end.
     this.worker.unref();
     this.nextId = 1;
     this.pending = new Map();
@@ -39,6 +41,7 @@ class Emulator {
     const call = this.pending.get(m.id);
     if (!call) return;
     this.pending.delete(m.id);
+    if (this.pending.size === 0) this.worker.unref();
     if ('error' in m) call.reject(new Error(m.error));
     else call.resolve(m.result);
   }
@@ -59,6 +62,7 @@ class Emulator {
     const id = this.nextId++;
     return new Promise((resolve, reject) => {
       this.pending.set(id, { resolve, reject });
+      this.worker.ref();
       this.worker.postMessage({ id, op, ...args });
     });
   }
