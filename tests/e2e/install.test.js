@@ -11,6 +11,9 @@ const assert = require('node:assert/strict');
 const { withDos, saveErrorlevel, compareScreen, formatDiff, toUnicode, Key } = require('./lib');
 const { buildPackage, dosProgram, QUIET_PAYLOAD } = require('./support/package');
 
+// Bytes that are not all alike, for a payload that is only copied.
+const bytePattern = (n) => Buffer.from(Array.from({ length: n }, (_, i) => (i * 31 + (i >> 9)) & 0xff));
+
 // ---- the screen the installer draws ------------------------------------------------
 
 const SHADE = { ch: 0xb1, attr: 0x70 };
@@ -56,15 +59,23 @@ function box(screen, { x, y, width, height, frame, frameAttr, fillAttr }) {
   }
 }
 
-// The shade, the title bar and the status box with its text.
-function installerScreen(status) {
+// The shade, the title bar, and the status box and the error box when
+// they have a text.
+function installerScreen({ status = null, error = null } = {}) {
   const screen = filled(SHADE);
   const width = TITLE.length + 4;
   const x = Math.floor((80 - width) / 2);
   box(screen, { x, y: 1, width, height: 3, frame: 'single', frameAttr: 0x70, fillAttr: 0x71 });
   put(screen, 2, x + 2, TITLE, 0x71);
-  box(screen, { x: 9, y: 9, width: 62, height: 5, frame: 'double', frameAttr: 0x17, fillAttr: 0x0f });
-  put(screen, 11, 9 + Math.floor((62 - status.length) / 2), status, 0x0f);
+  if (status !== null) {
+    box(screen, { x: 9, y: 9, width: 62, height: 5, frame: 'double', frameAttr: 0x17, fillAttr: 0x0f });
+    put(screen, 11, 9 + Math.floor((62 - status.length) / 2), status, 0x0f);
+  }
+  if (error !== null) {
+    box(screen, { x: 9, y: 17, width: 62, height: 5, frame: 'double', frameAttr: 0x47, fillAttr: 0x0f });
+    put(screen, 19, 9 + Math.floor((62 - error.length) / 2), error, 0x0f);
+    put(screen, 21, 10, '[ Hit any key ]', 0x47);
+  }
   return screen;
 }
 
@@ -114,14 +125,18 @@ const SLOWCHAT_WAITING = [
 test('a payload scrolls in the output window, is deleted, and the setup program runs', async (t) => {
   const setup = buildPackage({ payload: dosProgram('SLOWCHAT'), setupName: 'MARKER.EXE' });
   await withDos({
-    files: [{ path: 'SETUP.EXE', contents: setup }, { path: 'DEST/MARKER.EXE', contents: dosProgram('MARKER') }],
+    files: [
+      { path: 'SETUP.EXE', contents: setup }, { path: 'DEST/MARKER.EXE', contents: dosProgram('MARKER') },
+      // An older, longer file of the payload's name: opened and cut to length.
+      { path: 'DEST/PAYLOAD.EXE', contents: bytePattern(40000) },
+    ],
     commands: ['set INSTALLER_STACK_REPORT=1', 'cd DEST', 'C:\\SETUP.EXE', saveErrorlevel('EXIT.TXT'), 'cd \\'],
   }, async (dos) => {
     await fieldShows(dos, 'C:\\DEST', 'dialog');
     await dos.press(Key.Enter);
 
     await dos.waitForText(SLOWCHAT_WAITING[4], { row: 21, timeout: 30000, name: 'install-slowchat' });
-    const expected = withOutputWindow(installerScreen('Extracting files...'), SLOWCHAT_WAITING);
+    const expected = withOutputWindow(installerScreen({ status: 'Extracting files...' }), SLOWCHAT_WAITING);
     await expectScreen(dos, expected, 'slowchat-waiting');
     const withCursor = await dos.waitForScreen((s) => s.cursor !== null, { name: 'install-slowchat-cursor' });
     assert.deepEqual(withCursor.cursor, { row: 21, col: 28 }, 'the cursor follows the output');
@@ -179,9 +194,86 @@ test('a batch setup program through COMSPEC, then NOINST; the memory a payload g
     const direct = await paragraphs('DIRECT/MEM.TXT');
     t.diagnostic(`largest free block: ${underInstaller} paragraphs (${underInstaller * 16} bytes) under the installer, ` +
       `${direct} paragraphs (${direct * 16} bytes) run directly; the installer keeps ${direct - underInstaller} paragraphs`);
-    // The installer keeps its image and its 64 KiB data segment, and no
-    // more: the copy buffer has been given back.
+    // The installer keeps its own block (about 51 KiB when measured) and no
+    // more: with the 32 KiB copy buffer still held it would pass 64 KiB.
     assert.ok(underInstaller < direct, 'the installer holds some memory');
-    assert.ok(direct - underInstaller < 0x1800, `the installer holds ${direct - underInstaller} paragraphs`);
+    assert.ok(direct - underInstaller < 0x1000, `the installer holds ${direct - underInstaller} paragraphs`);
+  });
+});
+
+// Each failure stops at its error box over the screen of its phase; after
+// the key the installer ends with status 0.
+async function expectErrorBox(dos, expected, name) {
+  await dos.waitForText(shown('[ Hit any key ]'), { row: 21, timeout: 30000, name: `install-${name}` });
+  await expectScreen(dos, expected, name);
+  await dos.type(' ');
+}
+
+test('too little free space, and a full floppy: nothing of the payload is left', async () => {
+  // The floppy holds FILLER.BIN and about 60 KiB more; the header claims
+  // 1,000 bytes, so the check passes and the second chunk is cut short.
+  const full = buildPackage({ payload: bytePattern(100000), payloadSize: 1000 });
+  const big = buildPackage({ payload: QUIET_PAYLOAD, payloadSize: 5000000 });
+  await withDos({
+    mountOptions: '-freesize 1',
+    files: [
+      { path: 'ROOMPKG.EXE', contents: big }, { path: 'ROOM/KEEP.TXT', contents: '' },
+      { path: 'FULLPKG.EXE', contents: full }, { path: 'FILLER.BIN', contents: bytePattern(300000) },
+    ],
+    commands: [
+      'cd ROOM', 'C:\\ROOMPKG.EXE', saveErrorlevel('ROOM.RC'), 'cd \\',
+      'imgmake FLOPPY.IMG -t fd_360 >NUL', 'imgmount a FLOPPY.IMG -t floppy >NUL',
+      'copy C:\\FILLER.BIN A:\\ >NUL', 'a:', 'C:\\FULLPKG.EXE', saveErrorlevel('FULL.RC'), 'c:',
+      'if exist A:\\FILLER.BIN echo filled>C:\\FILLED.TXT',
+      'if not exist A:\\PAYLOAD.EXE echo gone>C:\\GONE.TXT',
+    ],
+  }, async (dos) => {
+    await fieldShows(dos, 'C:\\ROOM', 'room-dialog');
+    await dos.press(Key.Enter);
+    await expectErrorBox(dos, installerScreen({ error: 'Not enough disk space to create PAYLOAD.EXE' }), 'no-room');
+
+    await fieldShows(dos, 'A:\\', 'full-dialog');
+    await dos.press(Key.Enter);
+    await expectErrorBox(dos, installerScreen({ status: 'Preparing to extract files...', error: 'Out of disk space' }),
+      'disk-full');
+    await dos.waitForEnd({ timeout: 30000 });
+
+    assert.deepEqual(await filesUnder(dos, 'ROOM'), ['KEEP.TXT']);
+    assert.equal(await dos.exitCode('ROOM.RC'), 0);
+    assert.equal(await dos.readText('FILLED.TXT'), 'filled\r\n', 'the floppy was filled');
+    assert.equal(await dos.readText('GONE.TXT'), 'gone\r\n', 'no partial payload on the floppy');
+    assert.equal(await dos.exitCode('FULL.RC'), 0);
+  });
+});
+
+test('a setup program that is missing, and a payload name taken by a directory', async () => {
+  const missing = buildPackage({ payload: QUIET_PAYLOAD, setupName: 'NOSUCH.EXE' });
+  const taken = buildPackage({ payload: QUIET_PAYLOAD });
+  await withDos({
+    files: [
+      { path: 'MISSPKG.EXE', contents: missing }, { path: 'MISS/KEEP.TXT', contents: '' },
+      { path: 'TAKENPKG.EXE', contents: taken }, { path: 'TAKEN/PAYLOAD.EXE/KEEP.TXT', contents: 'kept\r\n' },
+    ],
+    commands: [
+      'cd MISS', 'C:\\MISSPKG.EXE', saveErrorlevel('MISS.RC'), 'cd \\',
+      'cd TAKEN', 'C:\\TAKENPKG.EXE', saveErrorlevel('TAKEN.RC'), 'cd \\',
+    ],
+  }, async (dos) => {
+    await fieldShows(dos, 'C:\\MISS', 'missing-dialog');
+    await dos.press(Key.Enter);
+    // The screen was cleared for the setup program: the shade and the
+    // title bar are drawn again under the box.
+    await expectErrorBox(dos, installerScreen({ error: 'Problem executing NOSUCH.EXE' }), 'setup-missing');
+
+    await fieldShows(dos, 'C:\\TAKEN', 'taken-dialog');
+    await dos.press(Key.Enter);
+    await expectErrorBox(dos, installerScreen({ error: "Can't create PAYLOAD.EXE" }), 'name-taken');
+    await dos.waitForEnd({ timeout: 30000 });
+
+    assert.deepEqual(await filesUnder(dos, 'MISS'), ['KEEP.TXT'], 'the payload ran and its copy is gone');
+    assert.equal(await dos.exitCode('MISS.RC'), 0);
+    assert.deepEqual(await filesUnder(dos, 'TAKEN'), ['PAYLOAD.EXE', 'PAYLOAD.EXE/KEEP.TXT']);
+    assert.equal(await dos.readText('TAKEN/PAYLOAD.EXE/KEEP.TXT'), 'kept\r\n');
+    assert.equal(await dos.exitCode('TAKEN.RC'), 0);
   });
 });
