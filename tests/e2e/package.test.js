@@ -1,0 +1,74 @@
+'use strict';
+// A package made by sfxpack from a folder (the sample extractor and the
+// files) installs in DOSBox-X; when a file's bytes are damaged after
+// packing, the extractor says so in the output window and reports the run
+// as failed, and no line claims success.
+const { test } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync, spawnSync } = require('child_process');
+const { withDos, Key, paths } = require('./lib');
+
+const SFXPACK = path.join(paths.buildDir, 'host', 'sfxpack');
+const PRODUCT = path.join(paths.repoRoot, 'samples', 'product');
+const README_TEXT = 'Thank you for choosing ACME Star Charts.';
+
+function packFolder() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sfx-e2e-'));
+  const out = path.join(dir, 'SETUP.EXE');
+  execFileSync(SFXPACK, ['create', '-o', out, '--from-dir', PRODUCT, '--no-setup'], { stdio: 'pipe' });
+  const bytes = fs.readFileSync(out);
+  fs.rmSync(dir, { recursive: true, force: true });
+  return bytes;
+}
+
+// One byte of README.TXT's data changed, after the CRC was recorded.
+function damaged(bytes) {
+  const copy = Buffer.from(bytes);
+  const at = copy.indexOf(Buffer.from(README_TEXT, 'latin1'));
+  assert.ok(at > 0, 'README.TXT is stored uncompressed in the package');
+  copy[at] ^= 0x20;
+  return copy;
+}
+
+function verify(bytes) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sfx-e2e-'));
+  const file = path.join(dir, 'SETUP.EXE');
+  fs.writeFileSync(file, bytes);
+  const result = spawnSync(SFXPACK, ['verify', file], { encoding: 'utf8' });
+  fs.rmSync(dir, { recursive: true, force: true });
+  return result;
+}
+
+test('sfxpack verify tells the damaged package from the good one', () => {
+  const good = packFolder();
+  assert.equal(verify(good).status, 0);
+  const bad = verify(damaged(good));
+  assert.equal(bad.status, 1, bad.stdout);
+});
+
+// With the installer's standard output redirected, the payload inherits
+// that handle, so the extractor's report lands in the file byte for byte.
+// (The output window itself is checked by the install tests.)
+test('a damaged file is reported by the extractor and nothing is reported as success', async () => {
+  const pkg = damaged(packFolder());
+  await withDos({ files: [{ path: 'SETUP.EXE', contents: pkg }],
+    commands: ['md DEST', 'SETUP.EXE >OUT.TXT'] }, async (dos) => {
+    await dos.waitForText('Where do you want', { timeout: 30000 });
+    await dos.type('C:\\DEST');
+    await dos.press(Key.Enter);
+    await dos.waitForEnd({ timeout: 30000 });
+    const report = await dos.readText('OUT.TXT');
+    assert.match(report, /README\.TXT.*DAMAGED/, report);
+    assert.match(report, /1 of 5 files failed/, report);
+    assert.doesNotMatch(report, /files extracted/, report);
+    for (const name of ['INSTALL.BAT', 'LICENSE.TXT', 'STARS.BAT', 'STARS.DAT']) {
+      assert.match(report, new RegExp(`${name.replace('.', '\\.')}.* ok`), report);
+    }
+    const files = (await dos.listFiles()).map((f) => f.path);
+    assert.ok(files.includes('DEST/STARS.DAT'), files.join(' '));
+    assert.ok(!files.includes('DEST/EXTRACT.EXE'), 'the payload copy is deleted');
+  });
+});
