@@ -1,8 +1,8 @@
 'use strict';
 // A package made by sfxpack from a folder (the sample extractor and the
 // files) installs in DOSBox-X; when a file's bytes are damaged after
-// packing, the extractor says so in the output window and reports the run
-// as failed, and no line claims success.
+// packing, the extractor says so and reports the run as failed, and no
+// line claims success.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
