@@ -10,18 +10,10 @@
 #include "sim.h"
 #include "windows/capture.h"
 #include "windows/window.h"
+#include "tests/host/fresh_pc.h"
 
 namespace {
 
-void fresh_pc() {
-    sim_reset();
-    g_windows = nullptr;
-    g_window_count = 0;
-    g_first_open = 1;
-    g_adapter = ADAPTER_CGA;
-    g_mono_attrs = 0;
-    g_snow_check = 0;
-}
 
 bool same(FarPtr a, FarPtr b) { return a.off == b.off && a.seg == b.seg; }
 

@@ -7,18 +7,10 @@
 #include "sim.h"
 #include "windows/teletype.h"
 #include "windows/window.h"
+#include "tests/host/fresh_pc.h"
 
 namespace {
 
-void fresh_pc() {
-    sim_reset();
-    g_windows = nullptr;
-    g_window_count = 0;
-    g_first_open = 1;
-    g_adapter = ADAPTER_CGA;
-    g_mono_attrs = 0;
-    g_snow_check = 0;
-}
 
 // Screen placement of the test window: a single frame 1Fh around '.' in 4Eh.
 const int X = 10, Y = 5;

@@ -9,6 +9,7 @@
 #include "sim.h"
 #include "windows/line_editor.h"
 #include "windows/window.h"
+#include "tests/host/fresh_pc.h"
 
 namespace {
 
@@ -18,15 +19,6 @@ const int16_t WIN_X = 10, WIN_Y = 5, FIELD_COL = 2, FIELD_ROW = 1, FIELD_LEN = 8
 const int SCREEN_COL = WIN_X + FIELD_COL, SCREEN_ROW = WIN_Y + FIELD_ROW;
 const SimCursor ENTRY_CURSOR = {20, 3, 2, 9};   // insert shape: 4, 9
 
-void fresh_pc() {
-    sim_reset();
-    g_windows = nullptr;
-    g_window_count = 0;
-    g_first_open = 1;
-    g_adapter = ADAPTER_CGA;
-    g_mono_attrs = 0;
-    g_snow_check = 0;
-}
 
 int16_t make_field_window() {
     int16_t h = win_create(20, 3, WIN_X, WIN_Y, 1, 0, ' ', 15, 1, 15, 1);

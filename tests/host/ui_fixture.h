@@ -9,19 +9,14 @@
 #include "screen/screen.h"
 #include "sim.h"
 #include "windows/window.h"
+#include "tests/host/fresh_pc.h"
 
 namespace ui {
 
 inline void fresh_pc() {
     // A run cut short while waiting for a key leaves saves behind.
     for (int i = 0; i < 4 * CURSOR_STACK_DEPTH; i++) scr_restore_cursor();
-    sim_reset();
-    g_windows = nullptr;
-    g_window_count = 0;
-    g_first_open = 1;
-    g_adapter = ADAPTER_CGA;
-    g_mono_attrs = 0;
-    g_snow_check = 0;
+    ::fresh_pc();
     g_language = LANG_ENGLISH;
     g_crit_error = 0;
     g_title_win = g_status_win = g_error_win = g_output_win = -1;

@@ -8,20 +8,10 @@
 #include "rt/heap.h"
 #include "sim.h"
 #include "windows/window.h"
+#include "tests/host/fresh_pc.h"
 
 namespace {
 
-// A fresh PC and a library that has never run: table rows reset both,
-// since they share one process.
-void fresh_pc() {
-    sim_reset();
-    g_windows = nullptr;
-    g_window_count = 0;
-    g_first_open = 1;
-    g_adapter = ADAPTER_CGA;
-    g_mono_attrs = 0;
-    g_snow_check = 0;
-}
 
 // A framed window: single frame 1Fh (white on blue), '.' filler 4Eh.
 int16_t make_box(int16_t x, int16_t y, int16_t width, int16_t height, int16_t shadow,
