@@ -7,34 +7,13 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
-const { withDos, saveErrorlevel, compareScreen, formatDiff, toUnicode, Key, paths } = require('./lib');
+const { withDos, saveErrorlevel, compareScreen, formatDiff, toUnicode, Key } = require('./lib');
+const { buildPackage, LANGUAGE_AUTO, QUIET_PAYLOAD } = require('./support/package');
 
 // ---- the package ---------------------------------------------------------------
 
-const LANGUAGE_AUTO = 0xffff;
-
-function header({ payloadName, setupName, payloadSize, language }) {
-  const h = Buffer.alloc(34);
-  h[0] = 0x56;
-  h[1] = 0x5a;
-  h.write(payloadName, 2, 'latin1');    // the rest of the 13 bytes stays NUL
-  h.write(setupName, 15, 'latin1');
-  h.writeInt32LE(payloadSize, 28);
-  h.writeUInt16LE(language, 32);
-  return h;
-}
-
-// A payload that only exits with status 0 (mov ax, 4C00h; int 21h): DOS
-// runs an image without the MZ signature as a .COM program.
-const QUIET_PAYLOAD = Buffer.from([0xb8, 0x00, 0x4c, 0xcd, 0x21]);
-
 function packageFile(language = LANGUAGE_AUTO) {
-  const stub = fs.readFileSync(path.join(paths.dosBuildDir, 'STUB.EXE'));
-  const payload = QUIET_PAYLOAD;
-  const bytes = Buffer.concat([stub, header({
-    payloadName: 'PAYLOAD.EXE', setupName: 'NOINST', payloadSize: payload.length, language,
-  }), payload]);
-  return { path: 'SETUP.EXE', contents: new Uint8Array(bytes) };
+  return { path: 'SETUP.EXE', contents: new Uint8Array(buildPackage({ payload: QUIET_PAYLOAD, language })) };
 }
 
 // Waits for a key without a sign (xor ah, ah; int 16h; mov ax, 4C00h;
