@@ -22,7 +22,11 @@ test('standard output is read back byte for byte and exit codes are read from ER
   // A program started from another directory, by a relative path.
   commands.push('cd SUB', '..\\BYTES.COM 42 >OUT.TXT', h.saveErrorlevel('SUB/RC.TXT'), 'cd \\');
 
-  await h.withDos({ files: [h.fixture('bytes'), { path: 'SUB/KEEP.TXT', contents: 'x' }], commands }, async (dos) => {
+  // Booted without the retry: each of these 14 programs ends with its
+  // standard output redirected to a file it wrote, which kills an emulator
+  // without CLOSEALL.COM about one time in five.
+  const dos = await h.boot({ files: [h.fixture('bytes'), { path: 'SUB/KEEP.TXT', contents: 'x' }], commands });
+  try {
     await dos.waitForEnd();
     for (const code of codes) {
       assert.deepEqual(await dos.readFile(`OUT${code}.TXT`), ALL_BYTES, `output of BYTES.COM ${code}`);
@@ -38,7 +42,10 @@ test('standard output is read back byte for byte and exit codes are read from ER
     // A missing file is refused before the emulator is asked for it, so the
     // name stays readable once the program writes it.
     await assert.rejects(dos.readFile('NONE.TXT'), /NONE\.TXT does not exist; C: holds .*OUT0\.TXT/);
-  });
+    assert.ok(!listed.some((f) => f.path === 'CLOSEALL.COM'), 'the harness leaves C: as the test made it');
+  } finally {
+    await dos.close();
+  }
 });
 
 // Each typed key as KEYS.COM reads it from the BIOS: [label, keys, character, scan code].

@@ -30,7 +30,8 @@ function mergeSettings(extra, turbo) {
 }
 
 // commands: strings, or arrays of strings (flattened), run in order from C:\.
-function buildConf({ settings, turbo = true, commands = [], mountOptions = '', endMarker }) {
+// prelude: the harness's own lines, run before the commands.
+function buildConf({ settings, turbo = true, commands = [], prelude = [], mountOptions = '', endMarker }) {
   const merged = mergeSettings(settings, turbo);
   const lines = [];
   for (const [section, values] of Object.entries(merged)) {
@@ -46,7 +47,7 @@ function buildConf({ settings, turbo = true, commands = [], mountOptions = '', e
   }
   lines.push('[autoexec]', '@echo off',
     `mount c ${DRIVE_FOLDER}${mountOptions ? ` ${mountOptions}` : ''} >NUL`, 'c:',
-    ...flat,
+    ...prelude, ...flat,
     // Redirected, so they never reach the screen; the harness still sees
     // them. Standard output reaches the harness a line at a time, cut at a
     // NUL byte: the empty line ends whatever line a program left open.

@@ -11,6 +11,7 @@ const { decodeScreen } = require('./screen');
 const { chordFor, chordEvents } = require('./keys');
 const { writePng } = require('./png');
 const { repoRoot } = require('./paths');
+const { fixture } = require('./fixtures');
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -226,16 +227,22 @@ class Dos {
 //                depends on wall-clock time
 //   mountOptions appended to the mount of C:, e.g. '-freesize 1'
 //   atlas        false to skip loading the glyph atlas (no screen decoding)
+//   closeHandles false to leave out CLOSEALL.COM (see fixtures/closeall.S),
+//                which the autoexec otherwise loads first and deletes again
 async function boot(options = {}) {
-  const { files = [], commands = [], settings = {}, turbo = true, mountOptions = '', atlas = true } = options;
+  const { files = [], commands = [], settings = {}, turbo = true, mountOptions = '', atlas = true,
+    closeHandles = true } = options;
   const startedAt = Date.now();
   const glyphs = atlas ? await loadAtlas(machineOf(settings)) : null;
   const marker = `E2E-END-${crypto.randomBytes(6).toString('hex')}`;
-  const conf = buildConf({ settings, turbo, commands, mountOptions, endMarker: marker });
+  const prelude = closeHandles ? ['CLOSEALL.COM', 'del CLOSEALL.COM'] : [];
+  const conf = buildConf({ settings, turbo, commands, prelude, mountOptions, endMarker: marker });
   const driveFiles = files.map((f) => ({ path: `${DRIVE_FOLDER}/${dosPath(f.path)}`, contents: toBytes(f.contents) }));
+  if (closeHandles) driveFiles.push({ ...fixture('closeall'), path: `${DRIVE_FOLDER}/CLOSEALL.COM` });
   if (conf.includes(ERRORLEVEL_BATCH)) {
     driveFiles.push({ path: `${DRIVE_FOLDER}/${ERRORLEVEL_BATCH}`, contents: errorlevelBatch() });
   }
+  // The folder must exist to be mounted.
   if (driveFiles.length === 0) driveFiles.push({ path: `${DRIVE_FOLDER}/EMPTY.TXT`, contents: new Uint8Array(0) });
 
   const emulator = new Emulator();
