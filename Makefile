@@ -38,7 +38,7 @@ STUB_OBJ    := $(call dos_obj,$(STUB_SRC))
 WINSCEN_OBJ := $(call dos_obj,$(WINSCEN_SRC))
 ALL_DOS_OBJ := $(sort $(STUB_OBJ) $(WINSCEN_OBJ) $(call dos_obj,$(wildcard payloads/*/*.cpp)))
 
-.PHONY: all dos host host-test e2e-test test demo clean dos-check
+.PHONY: all dos host host-test e2e-test test demo clean dos-check size
 all: dos host
 
 dos: $(DOSDIR)/STUB.EXE $(PAYLOAD_EXES) $(if $(wildcard tests/scenario/dos_main.cpp),$(DOSDIR)/WINSCEN.EXE)
@@ -88,6 +88,28 @@ dos-check: $(ALL_DOS_OBJ)
 
 clean:
 	rm -rf $(BUILD)
+
+# ---- size report ---------------------------------------------------------
+# The stub linked once more without LTO, so the map can say which folder each
+# byte comes from. The figures are a little above the real STUB.EXE, where LTO
+# inlines across files; the first line gives the real size.
+SIZEDIR := $(BUILD)/size
+SIZE_OBJ := $(patsubst %.S,$(SIZEDIR)/%.o,$(patsubst %.cpp,$(SIZEDIR)/%.o,$(STUB_SRC)))
+
+$(SIZEDIR)/%.o: %.cpp
+	@mkdir -p $(dir $@)
+	@$(CXX16) $(filter-out -flto,$(DOS_CXXFLAGS)) -c $< -o $@
+
+$(SIZEDIR)/%.o: %.S
+	@mkdir -p $(dir $@)
+	@$(CXX16) $(DOS_ASFLAGS) $< -o $@
+
+$(SIZEDIR)/STUB.elf: $(SIZE_OBJ) platform/dos/stub.ld
+	@$(CXX16) $(filter-out -flto,$(DOS_LDFLAGS)) -Wl,-Map,$(SIZEDIR)/STUB.map -o $@ $(SIZE_OBJ)
+
+size: $(DOSDIR)/STUB.EXE $(SIZEDIR)/STUB.elf
+	@printf 'STUB.EXE (LTO): %s bytes\n\nwithout LTO, by folder (bytes):\n' $$(stat -c %s $(DOSDIR)/STUB.EXE)
+	@awk -f tools/size/report.awk $(SIZEDIR)/STUB.map
 
 # ---- host build and tests ----------------------------------------------
 host:
