@@ -497,15 +497,28 @@ TEST(WinText, WhatSurvivesHideAndShow) {
     }
 }
 
-TEST(WinText, WriteAttrOnHiddenWindowShowsLater) {
-    fresh_pc();
-    int16_t h = make_box(10, 5, 12, 5, 0);
-    grid::Screen before = grid::snapshot();
-    ASSERT_EQ(win_write_attr(h, 0, 0, 0x70, " Title "), 0);
-    EXPECT_TRUE(grid::SameScreen(grid::snapshot(), before));
-    win_show(h);
-    EXPECT_TRUE(grid::Matches(grid::text(10, 5, 12, 1), {" Title ────┐"}));
-    EXPECT_TRUE(grid::Matches(grid::attrs(10, 5, 8, 1), {"70 70 70 70 70 70 70 1F"}));
+// Written while hidden: the screen stays as it is, the next show has the text
+// (win_write in the image's own attributes).
+TEST(WinText, WriteOnHiddenWindowShowsLater) {
+    typedef std::function<int16_t(int16_t)> Op;
+    struct Case { const char* op; Op run; const char* attrs; };
+    const Case cases[] = {
+        {"write_attr", [](int16_t h) { return win_write_attr(h, 0, 0, 0x70, " Title "); },
+         "70 70 70 70 70 70 70 1F"},
+        {"write", [](int16_t h) { return win_write(h, 0, 0, " Title "); },
+         "1F 1F 1F 1F 1F 1F 1F 1F"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.op);
+        fresh_pc();
+        int16_t h = make_box(10, 5, 12, 5, 0);
+        grid::Screen before = grid::snapshot();
+        ASSERT_EQ(c.run(h), 0);
+        EXPECT_TRUE(grid::SameScreen(grid::snapshot(), before));
+        win_show(h);
+        EXPECT_TRUE(grid::Matches(grid::text(10, 5, 12, 1), {" Title ────┐"}));
+        EXPECT_TRUE(grid::Matches(grid::attrs(10, 5, 8, 1), {c.attrs}));
+    }
 }
 
 // The library does not clip against other windows: the characters land on
