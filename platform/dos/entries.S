@@ -122,9 +122,9 @@ critical_entry:
 /* int 29h (fast console output). In: AL = character. A character that
    arrives while the last one is still being drawn is dropped. Calls
    capture_char(AX) on the 256-byte capture stack. */
-        .globl  capture_entry
-capture_entry:
-        btsw    $0, %cs:capture_busy    /* test and set in one instruction */
+        .globl  capture_isr
+capture_isr:
+        btsw    $0, %cs:g_capture_busy  /* test and set in one instruction */
         jnc     1f
         iret
 1:      cli
@@ -158,7 +158,7 @@ capture_entry:
         movw    %cs:capture_ss, %ss
         movl    %cs:capture_esp, %esp
         sti
-        movw    $0, %cs:capture_busy
+        movw    $0, %cs:g_capture_busy
         iret
 
         .balign 4
@@ -171,7 +171,7 @@ crit_result:    .word 0
 capture_esp:    .long 0
 capture_ss:     .word 0
 capture_ax:     .word 0
-capture_busy:   .word 0
+g_capture_busy: .word 0
 
         .bss
         .balign 4

@@ -55,13 +55,13 @@ void dos_set_vector(uint8_t number, FarPtr handler) {
                  : "+a"(ax) : "r"(handler.seg), "d"(handler.off) : "memory");
 }
 
-extern "C" char break_entry[], critical_entry[], capture_entry[];
+extern "C" char break_entry[], critical_entry[], capture_isr[];
 
 FarPtr entry_routine(EntryRoutine which) {
     uint16_t cs;
     asm volatile("movw %%cs, %0" : "=r"(cs));
     const char* entry = which == ENTRY_BREAK ? break_entry
-                      : which == ENTRY_CRITICAL ? critical_entry : capture_entry;
+                      : which == ENTRY_CRITICAL ? critical_entry : capture_isr;
     FarPtr p = {near_offset(entry), cs};
     return p;
 }
