@@ -31,17 +31,20 @@ PLATFORM_SRC := $(wildcard platform/dos/*.cpp platform/dos/*.S platform/rt/*.cpp
 SCREEN_SRC   := $(wildcard windows/*.cpp screen/*.cpp)
 STUB_SRC     := $(wildcard driver/*.cpp) $(SCREEN_SRC) $(PLATFORM_SRC)
 WINSCEN_SRC  := tests/scenario/window_scenario.cpp tests/scenario/dos_main.cpp $(SCREEN_SRC) $(PLATFORM_SRC)
+# The measuring stub: the same, with the capture stack measured and reported.
+STUBSTK_SRC  := $(filter-out platform/dos/stackcheck.cpp,$(STUB_SRC)) platform/dos/measure/stackcheck.cpp
 PAYLOADS     := $(notdir $(wildcard payloads/*))
 PAYLOAD_EXES := $(foreach p,$(PAYLOADS),$(DOSDIR)/payloads/$(shell echo $(p) | tr a-z A-Z).EXE)
 
 STUB_OBJ    := $(call dos_obj,$(STUB_SRC))
+STUBSTK_OBJ := $(call dos_obj,$(STUBSTK_SRC))
 WINSCEN_OBJ := $(call dos_obj,$(WINSCEN_SRC))
-ALL_DOS_OBJ := $(sort $(STUB_OBJ) $(WINSCEN_OBJ) $(call dos_obj,$(wildcard payloads/*/*.cpp)))
+ALL_DOS_OBJ := $(sort $(STUB_OBJ) $(STUBSTK_OBJ) $(WINSCEN_OBJ) $(call dos_obj,$(wildcard payloads/*/*.cpp)))
 
 .PHONY: all dos host host-test e2e-test test demo clean dos-check size
 all: dos host
 
-dos: $(DOSDIR)/STUB.EXE $(PAYLOAD_EXES) $(if $(wildcard tests/scenario/dos_main.cpp),$(DOSDIR)/WINSCEN.EXE)
+dos: $(DOSDIR)/STUB.EXE $(DOSDIR)/STUBSTK.EXE $(PAYLOAD_EXES) $(if $(wildcard tests/scenario/dos_main.cpp),$(DOSDIR)/WINSCEN.EXE)
 	@printf 'STUB.EXE: %s bytes\n' $$(stat -c %s $(DOSDIR)/STUB.EXE)
 
 $(MKMZ): tools/mkmz/mkmz.cpp
@@ -65,6 +68,10 @@ $(DOSDIR)/%.bin: $(DOSDIR)/%.elf
 $(DOSDIR)/STUB.elf: $(STUB_OBJ) platform/dos/stub.ld
 	@echo "LINK $@"
 	@$(CXX16) $(DOS_LDFLAGS) -Wl,-Map,$(DOSDIR)/STUB.map -o $@ $(STUB_OBJ)
+
+$(DOSDIR)/STUBSTK.elf: $(STUBSTK_OBJ) platform/dos/stub.ld
+	@echo "LINK $@"
+	@$(CXX16) $(DOS_LDFLAGS) -o $@ $(STUBSTK_OBJ)
 
 $(DOSDIR)/WINSCEN.elf: $(WINSCEN_OBJ) platform/dos/stub.ld
 	@echo "LINK $@"

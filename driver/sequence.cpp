@@ -14,7 +14,6 @@
 #include "process.h"
 #include "stackcheck.h"
 #include "timer.h"
-#include "rt/format.h"
 #include "rt/str.h"
 
 namespace {
@@ -50,26 +49,6 @@ CopyResult copy_payload(int16_t from, int16_t to, uint16_t buffer) {
         if (got > 0 && dos_write_far(to, buffer, 0, (uint16_t)got) != got) return COPY_FAILED;
         if (got < (int32_t)COPY_CHUNK) return COPY_DONE;
     }
-}
-
-// INSTALLER_STACK_REPORT=1 asks for the deepest use of the capture stack
-// during the payload's run, written to STACKUSE.TXT in the directory that
-// is current when the payload has ended.
-const char STACK_REPORT_VAR[] = "INSTALLER_STACK_REPORT";
-const char STACK_REPORT_FILE[] = "STACKUSE.TXT";
-
-bool stack_report_wanted() {
-    char value[4];
-    return env_get(STACK_REPORT_VAR, value, sizeof value) == 0 && rt_strcmp(value, "1") == 0;
-}
-
-void write_stack_report() {
-    char text[8];
-    int length = rt_snprintf(text, sizeof text, "%u\r\n", (unsigned)capture_stack_used());
-    int16_t handle = dos_create(STACK_REPORT_FILE);
-    if (handle < 0) return;
-    dos_write(handle, text, (uint16_t)length);
-    dos_close(handle);
 }
 
 void flush_keyboard() {
@@ -148,8 +127,7 @@ void copy_run_and_setup(int16_t package, const PackageHeader* header) {
     show_status(message(MSG_EXTRACTING));
     delay_ms(500);
     flush_keyboard();
-    bool stack_report = stack_report_wanted();
-    if (stack_report) capture_stack_fill();
+    capture_stack_mark();
     win_show(g_output_win);
     capture_start(g_output_win);
     scr_restore_cursor();
@@ -158,7 +136,7 @@ void copy_run_and_setup(int16_t package, const PackageHeader* header) {
     hide_cursor();
     capture_stop();
     win_hide(g_output_win);
-    if (stack_report) write_stack_report();
+    capture_stack_report();
     if (ran != 0) {
         error_boxf(message(MSG_EXTRACT_FAILED), header->payload_name);
         return;

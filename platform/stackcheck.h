@@ -1,12 +1,12 @@
-// How deep the console capture's private stack has been used: fill it with
-// a pattern before a child runs, look at it afterwards.
+// How deep the console capture's private stack is used while the payload
+// runs. The installer marks the stack before the payload starts and asks for
+// the report after it has ended. In the shipped stub and on the simulated PC
+// both calls do nothing; the measuring build of the stub (STUBSTK.EXE, its
+// DOS backend taken from platform/dos/measure) fills the stack with a
+// pattern and writes the deepest use in bytes to STACKUSE.TXT in the current
+// directory.
 #pragma once
-#include "types.h"
 
-// Fills the whole capture stack with the pattern. Only while the capture
-// is not armed.
-void capture_stack_fill();
-// Bytes of the capture stack, counted from its top, that are no longer the
-// pattern since the last fill: the deepest use. 0 where the capture does
-// not run on a stack of its own.
-uint16_t capture_stack_used();
+// Only while the capture is not armed.
+void capture_stack_mark();
+void capture_stack_report();

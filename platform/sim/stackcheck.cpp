@@ -1,7 +1,5 @@
-// The simulated PC calls the capture directly on the host stack: there is
-// no private stack to measure.
+// The simulated PC has no private capture stack to measure.
 #include "stackcheck.h"
 
-void capture_stack_fill() {}
-
-uint16_t capture_stack_used() { return 0; }
+void capture_stack_mark() {}
+void capture_stack_report() {}

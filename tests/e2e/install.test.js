@@ -9,7 +9,7 @@
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { withDos, saveErrorlevel, compareScreen, formatDiff, toUnicode, Key } = require('./lib');
-const { buildPackage, dosProgram, QUIET_PAYLOAD } = require('./support/package');
+const { buildPackage, measuringStubBytes, dosProgram, QUIET_PAYLOAD } = require('./support/package');
 
 // Bytes that are not all alike, for a payload that is only copied.
 const bytePattern = (n) => Buffer.from(Array.from({ length: n }, (_, i) => (i * 31 + (i >> 9)) & 0xff));
@@ -122,7 +122,7 @@ const SLOWCHAT_WAITING = [
   'SLOWCHAT waits for a key',
 ];
 
-test('a payload scrolls in the output window, is deleted, and the setup program runs', async (t) => {
+test('a payload scrolls in the output window, is deleted, and the setup program runs', async () => {
   const setup = buildPackage({ payload: dosProgram('SLOWCHAT'), setupName: 'MARKER.EXE' });
   await withDos({
     files: [
@@ -130,7 +130,7 @@ test('a payload scrolls in the output window, is deleted, and the setup program 
       // An older, longer file of the payload's name: opened and cut to length.
       { path: 'DEST/PAYLOAD.EXE', contents: bytePattern(40000) },
     ],
-    commands: ['set INSTALLER_STACK_REPORT=1', 'cd DEST', 'C:\\SETUP.EXE', saveErrorlevel('EXIT.TXT'), 'cd \\'],
+    commands: ['cd DEST', 'C:\\SETUP.EXE', saveErrorlevel('EXIT.TXT'), 'cd \\'],
   }, async (dos) => {
     await fieldShows(dos, 'C:\\DEST', 'dialog');
     await dos.press(Key.Enter);
@@ -144,12 +144,26 @@ test('a payload scrolls in the output window, is deleted, and the setup program 
     await dos.type(' ');
     await dos.waitForEnd({ timeout: 30000 });
     assert.deepEqual(await filesUnder(dos, 'DEST'),
-      ['KEY.TXT', 'MARKER.EXE', 'MARKER.TXT', 'SLOWCHAT.TXT', 'STACKUSE.TXT'], 'the payload copy is gone');
+      ['KEY.TXT', 'MARKER.EXE', 'MARKER.TXT', 'SLOWCHAT.TXT'], 'the payload copy is gone');
     assert.equal(await dos.readText('DEST/SLOWCHAT.TXT'), 'Written by SLOWCHAT.\r\n');
     assert.equal(await dos.readText('DEST/KEY.TXT'), '3920\r\n', 'the key typed reached the payload');
     assert.equal(await dos.readText('DEST/MARKER.TXT'), 'tail=[]\r\n', 'the setup program ran with an empty tail');
     assert.equal(await dos.exitCode('EXIT.TXT'), 0, 'status 0 although MARKER ends with 3');
+  });
+});
 
+// The measuring build of the stub writes how much of the capture's 256-byte
+// stack the deepest character used; CHATTY's 20 lines scroll the window.
+test('the capture stack holds the deepest character of a scrolling payload', async (t) => {
+  const setup = buildPackage({ payload: dosProgram('CHATTY'), stub: measuringStubBytes() });
+  await withDos({
+    files: [{ path: 'SETUP.EXE', contents: setup }],
+    commands: ['md DEST', 'cd DEST', 'C:\\SETUP.EXE', 'cd \\'],
+  }, async (dos) => {
+    await fieldShows(dos, 'C:\\DEST', 'dialog-stack');
+    await dos.press(Key.Enter);
+    await dos.waitForEnd({ timeout: 30000 });
+    assert.equal(await dos.readText('DEST/README.TXT'), 'Written by CHATTY.\r\n', 'the payload ran');
     const used = (await dos.readText('DEST/STACKUSE.TXT')).match(/^(\d+)\r\n$/);
     assert.ok(used, 'STACKUSE.TXT holds one number');
     const bytes = Number(used[1]);

@@ -537,23 +537,4 @@ TEST(SeqSetup, NoSetupProgram) {
     }
 }
 
-// The depth of the capture stack is written next to the payload only when
-// INSTALLER_STACK_REPORT is 1 (the simulated PC has no private stack: 0).
-TEST(SeqPayload, StackReportOnlyWhenAsked) {
-    struct Case { const char* value; bool written; };
-    const Case cases[] = {{nullptr, false}, {"1", true}, {"0", false}, {"yes", false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.value ? c.value : "unset");
-        Package p;
-        prepare(p);
-        sim_set_env("INSTALLER_STACK_REPORT", c.value);
-        PayloadSeen seen;
-        register_payload("C:\\DEST\\PAYLOAD.EXE", {}, &seen);
-        EXPECT_EQ(run({KEY_ENTER}), 0);
-        std::vector<uint8_t> report = read_dos_file("C:\\DEST\\STACKUSE.TXT");
-        EXPECT_EQ(std::string(report.begin(), report.end()), c.written ? "0\r\n" : "");
-        EXPECT_EQ(files_in("C:\\DEST").size(), c.written ? 1u : 0u);
-    }
-}
-
 }  // namespace

@@ -12,6 +12,12 @@ function stubBytes() {
   return fs.readFileSync(path.join(paths.dosBuildDir, 'STUB.EXE'));
 }
 
+// The same stub built to write the deepest use of its capture stack to
+// STACKUSE.TXT after the payload has run.
+function measuringStubBytes() {
+  return fs.readFileSync(path.join(paths.dosBuildDir, 'STUBSTK.EXE'));
+}
+
 function dosProgram(name) {
   return fs.readFileSync(path.join(paths.dosBuildDir, 'payloads', `${name}.EXE`));
 }
@@ -37,4 +43,4 @@ function buildPackage({ payload = Buffer.alloc(0), stub = stubBytes(), ...fields
 // A .COM payload that only ends with exit code 0 (mov ax, 4C00h; int 21h).
 const QUIET_PAYLOAD = Buffer.from([0xb8, 0x00, 0x4c, 0xcd, 0x21]);
 
-module.exports = { LANGUAGE_AUTO, HEADER_SIZE, stubBytes, dosProgram, header, buildPackage, QUIET_PAYLOAD };
+module.exports = { LANGUAGE_AUTO, HEADER_SIZE, stubBytes, measuringStubBytes, dosProgram, header, buildPackage, QUIET_PAYLOAD };
