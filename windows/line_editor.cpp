@@ -24,7 +24,7 @@ struct Field {
     int16_t screen_row;
     const char* allowed;
     int16_t position;      // 0..length
-    uint16_t key_count;
+    uint16_t key_count;    // stops at 2: only the first key is told apart
     bool insert;
     bool space_allowed;
     uint8_t overtype_start;
@@ -141,7 +141,7 @@ int16_t win_edit_line(int16_t window, char* buffer, int16_t length, int16_t colu
     for (;;) {
         int16_t raw = read_key ? read_key(0) : get_key();
         uint16_t key = fold_case((uint16_t)raw, uppercase);
-        f.key_count++;
+        if (f.key_count < 2) f.key_count++;
 
         int16_t refusal = 0;
         bool refused = false;

@@ -172,7 +172,7 @@ struct DialogRun {
     int16_t result;
 };
 
-// The screen as Part of the sequence leaves it: windows made, a pattern
+// The screen as the installation sequence leaves it: windows made, a pattern
 // behind, the cursor somewhere of its own.
 void dialog_ready(Language language = LANG_ENGLISH) {
     drives_ready();

@@ -217,6 +217,22 @@ TEST(UiEditor, KeyScripts) {
     }
 }
 
+// Only the very first key of a call replaces the text, however many keys
+// come before a character (here more than a 16-bit count holds).
+TEST(UiEditor, OnlyTheFirstKeyReplacesTheText) {
+    fresh_pc();
+    int16_t h = make_field_window();
+    char buffer[16] = "AB";
+    start_script("x<Enter>");
+    g_script.keys.insert(g_script.keys.begin(), 65536, KEY_HOME);
+    EXPECT_EQ(win_edit_line(h, buffer, FIELD_LEN, FIELD_COL, FIELD_ROW, "x", 0, nullptr,
+                            scripted_key, record_notice),
+              1);
+    EXPECT_FALSE(g_script.overrun);
+    EXPECT_STREQ(buffer, "xB");
+    EXPECT_EQ(field_text(), "xB      ");
+}
+
 // ---- arguments ------------------------------------------------------------------
 
 TEST(UiEditor, RefusesBadArgumentsBeforeTouchingAnything) {
