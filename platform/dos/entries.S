@@ -48,7 +48,8 @@ break_entry:
    Result -1: return straight to the program: drop our IRET frame and the
    program's registers that DOS pushed, let DOS leave its critical state
    (function 54h), and resume after the program's int 21h with its own
-   registers; for functions 38h and up with carry set and AX = FFFFh. */
+   registers; for functions 38h and up with carry set and AX = FFFFh,
+   for the older ones with AL = FFh, their usual failure value. */
         .globl  critical_entry
 critical_entry:
         movw    %ax, %cs:crit_ax
@@ -116,7 +117,9 @@ critical_entry:
         orw     $1, 6(%bp)              /* carry in the program's flags */
         popw    %bp
         movw    $0xFFFF, %ax
+        iret
 .Lcrit_old_function:
+        movb    $0xFF, %al
         iret
 
 /* int 29h (fast console output). In: AL = character. A character that

@@ -1,0 +1,85 @@
+// Start-up through main up to the package check: the one line each fatal
+// condition writes to standard output (as DOS receives it, so CR CR LF),
+// the language it is in, and what is left changed behind it.
+#include <gtest/gtest.h>
+#include <fstream>
+#include <string>
+#include "driver/messages.h"
+#include "driver/package.h"
+#include "process.h"
+#include "sim.h"
+
+namespace {
+bool same(FarPtr a, FarPtr b) { return a.seg == b.seg && a.off == b.off; }
+
+// A one-page stub (the header belongs at 512) and what follows it.
+std::string package(const std::string& behind_stub) {
+    std::string file(512, '\0');
+    file[0] = 'M';
+    file[1] = 'Z';
+    file[4] = 1;
+    return file + behind_stub;
+}
+
+// A well-formed header apart from its magic, forcing German.
+std::string header_with_magic(uint16_t magic) {
+    PackageHeader h = {};
+    h.magic = magic;
+    std::string("PAYLOAD.EXE").copy(h.payload_name, PACKAGE_NAME_SIZE - 1);
+    std::string("NOINST").copy(h.setup_name, PACKAGE_NAME_SIZE - 1);
+    h.payload_size = 4;
+    h.language = LANG_GERMAN;
+    return std::string((const char*)&h, sizeof h) + "DATA";
+}
+}  // namespace
+
+TEST(DrvStartup, FatalConditionsBeforeTheScreen) {
+    struct Case {
+        const char* what;
+        uint8_t major, minor;
+        uint16_t country;
+        const char* program;      // the path DOS gives
+        const std::string* file;  // written at that path, unless null
+        bool read_only;
+        const char* output;
+        bool traps_installed;
+    };
+    const std::string bad_magic = package(header_with_magic(0x5A57));
+    const std::string stub_alone = package("");
+    const Case cases[] = {
+        {"DOS 2 is refused in English, nothing changed", 2, 11, 49, "C:\\SETUP.EXE",
+         &stub_alone, false, "Need Dos version 3.0 or higher.\r\r\n", false},
+        {"a missing file, in French", 3, 0, 33, "C:\\GONE.EXE", nullptr, false,
+         "Ouverture impossible C:\\GONE.EXE\r\r\n", true},
+        {"the stub alone, in German", 3, 30, 49, "C:\\SETUP.EXE", &stub_alone, false,
+         "Diese Zandorivexal-Datei ist fehlerhaft\r\r\n", true},
+        {"a wrong magic: its German is not applied", 6, 22, 33, "C:\\SETUP.EXE",
+         &bad_magic, false, "Ce fichier Zandorivexal est corrompu\r\r\n", true},
+        {"a read-only package still opens", 6, 22, 1, "C:\\SETUP.EXE", &bad_magic, true,
+         "This Zandorivexal file is corrupted\r\r\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim_reset();
+        sim_set_dos_version(c.major, c.minor);
+        sim_set_country(c.country);
+        sim_set_program_path(c.program);
+        if (c.file) {
+            std::ofstream(sim_host_path(c.program), std::ios::binary) << *c.file;
+        }
+        if (c.read_only) sim_set_read_only(c.program, true);
+        const FarPtr break_before = sim_vector(0x23), critical_before = sim_vector(0x24);
+
+        EXPECT_EQ(sim_run_main(), 0);
+        EXPECT_EQ(sim_console(), c.output);
+        EXPECT_EQ(sim_open_handles(), 0) << "the package file is closed";
+        EXPECT_EQ(sim_country_calls(), c.major < 3 ? 0u : 1u);
+        EXPECT_EQ(sim_ctrl_c_check(), c.traps_installed ? 0 : 1);
+        EXPECT_EQ(same(sim_vector(0x23), entry_routine(ENTRY_BREAK)), c.traps_installed);
+        EXPECT_EQ(same(sim_vector(0x24), entry_routine(ENTRY_CRITICAL)), c.traps_installed);
+        if (!c.traps_installed) {
+            EXPECT_TRUE(same(sim_vector(0x23), break_before));
+            EXPECT_TRUE(same(sim_vector(0x24), critical_before));
+        }
+    }
+}
