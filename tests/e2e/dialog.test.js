@@ -196,6 +196,31 @@ test('Esc clears the screen and ends with status 0, writing nothing', async () =
   });
 });
 
+// Puts a space in 9Eh (blinking yellow on blue) under the cursor without
+// moving it (int 10h AX=0920h, BX=009Eh, CX=1), then ends.
+const PAINT = {
+  path: 'PAINT.COM',
+  contents: new Uint8Array([0xb8, 0x20, 0x09, 0xbb, 0x9e, 0x00, 0xb9, 0x01, 0x00, 0xcd, 0x10, 0xb8, 0x00, 0x4c, 0xcd, 0x21]),
+};
+
+// The start-up reads the attribute under the cursor; the ending clears the
+// screen in it, so the cleared screen is blue, not the shell's 07h. (Its
+// blink bit cannot be seen on spaces.)
+test('after Esc the screen is cleared in the attribute found under the cursor at start', async () => {
+  await withDos({
+    files: [packageFile(), PAINT, WAITKEY],
+    commands: ['PAINT.COM', 'SETUP.EXE', 'WAITKEY.COM'],
+  }, async (dos) => {
+    await dos.waitForScreen((s) => row(s, 13).slice(6, 11) === '[C:\\ ', { timeout: 20000, name: 'dialog-attr-field' });
+    await dos.press(Key.Esc);
+    const cleared = blankScreen({ ch: 0x20, attr: 0x1e });
+    await dos.waitForScreen((s) => compareScreen(s, cleared).length <= 1, { name: 'dialog-attr-cleared' });
+    await expectScreen(dos, cleared, 'attr-cleared');
+    await dos.type(' ');
+    await dos.waitForEnd();
+  });
+});
+
 // The language comes from the country code unless the header names one.
 const LANGUAGE_RUNS = [
   { tag: 'fr', name: 'French by country 33', texts: TEXTS.fr, country: 33, language: LANGUAGE_AUTO },

@@ -46,6 +46,9 @@ TEST(DrvStartup, FatalConditionsBeforeTheScreen) {
     };
     const std::string bad_magic = package(header_with_magic(0x5A57));
     const std::string stub_alone = package("");
+    const std::string five_bytes("MZ\0\0\x01", 5);
+    std::string no_nul = package(header_with_magic(PACKAGE_MAGIC));
+    no_nul.replace(512 + 2, PACKAGE_NAME_SIZE, PACKAGE_NAME_SIZE, 'A');   // payload_name
     const Case cases[] = {
         {"DOS 2 is refused in English, nothing changed", 2, 11, 49, "C:\\SETUP.EXE",
          &stub_alone, false, "Need Dos version 3.0 or higher.\r\r\n", false},
@@ -55,6 +58,10 @@ TEST(DrvStartup, FatalConditionsBeforeTheScreen) {
          "Diese Zandorivexal-Datei ist fehlerhaft\r\r\n", true},
         {"a wrong magic: its German is not applied", 6, 22, 33, "C:\\SETUP.EXE",
          &bad_magic, false, "Ce fichier Zandorivexal est corrompu\r\r\n", true},
+        {"a file of 5 bytes", 6, 22, 1, "C:\\SETUP.EXE", &five_bytes, false,
+         "This Zandorivexal file is corrupted\r\r\n", true},
+        {"a name field without its NUL: corrupt, its German not applied", 6, 22, 39,
+         "C:\\SETUP.EXE", &no_nul, false, "Questo file di Zandorivexal \x8A danneggiato\r\r\n", true},
         {"a read-only package still opens", 6, 22, 1, "C:\\SETUP.EXE", &bad_magic, true,
          "This Zandorivexal file is corrupted\r\r\n", true},
     };

@@ -452,6 +452,48 @@ TEST(SeqPayload, PayloadThatChangesDirectory) {
     EXPECT_EQ(read_dos_file("C:\\DEST\\AWAY\\PAYLOAD.EXE").size(), 8u);
 }
 
+// A payload that leaves the deepest directory DOS keeps current (63
+// characters): the setup program's full path, 79 characters with a
+// 12-character name, is built whole, for a direct start and inside the
+// interpreter's tail; the copy is still deleted where it was written.
+TEST(SeqPayload, DeepestDirectoryLeftByThePayload) {
+    const std::string deep =
+        "C:\\DEST\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GHIJ";
+    ASSERT_EQ(deep.size() - 3, 63u);
+    struct Case { const char* setup; std::string program, tail; };
+    const Case cases[] = {
+        {"ABCDEFGH.EXE", deep + "\\ABCDEFGH.EXE", ""},
+        {"ABCDEFGH.BAT", "Z:\\COMMAND.COM", "/c " + deep + "\\ABCDEFGH.BAT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setup);
+        Package p;
+        p.setup_name = c.setup;
+        prepare(p);
+        sim_set_env("COMSPEC", "Z:\\COMMAND.COM");
+        for (size_t at = deep.find('\\', 8); at != std::string::npos; at = deep.find('\\', at + 1))
+            ASSERT_EQ(dos_mkdir(deep.substr(0, at).c_str()), 0);
+        ASSERT_EQ(dos_mkdir(deep.c_str()), 0);
+        PayloadScript script;
+        script.chdir_to = deep;
+        PayloadSeen seen;
+        register_payload("C:\\DEST\\PAYLOAD.EXE", script, &seen);
+        int setup_runs = 0;
+        sim_register_program(c.program.c_str(), [&](const std::string&) {
+            setup_runs++;
+            return (uint8_t)0;
+        });
+        EXPECT_EQ(run({KEY_ENTER}), 0);
+
+        EXPECT_EQ(setup_runs, 1);
+        ASSERT_EQ(sim_exec_log().size(), 2u);
+        EXPECT_EQ(sim_exec_log()[1].program, c.program);
+        EXPECT_EQ(sim_exec_log()[1].tail, c.tail);
+        EXPECT_FALSE(fs::exists(sim_host_path("C:\\DEST\\PAYLOAD.EXE")));
+        EXPECT_EQ(sim_console(), "");
+    }
+}
+
 // ---- the setup program -------------------------------------------------------------------
 
 // Which program starts with which tail: directly by its full path, or a
@@ -501,6 +543,10 @@ TEST(SeqSetup, HowTheSetupProgramStarts) {
         EXPECT_EQ(sim_exec_log()[1].tail, c.tail);
         EXPECT_TRUE(sim_exec_log()[1].tail_ends_in_cr);
         EXPECT_EQ(sim_exec_log()[1].result, 3);
+        EXPECT_EQ(sim_exec_log()[1].dos_blocks, 0);   // nothing kept from DOS
+        // The opening pauses, the two around the payload, the two before
+        // the setup program and the 1.5 s of its status line.
+        EXPECT_EQ(sim_clock_ms(), 1500u + 1000u + 1000u + 1500u);
         EXPECT_TRUE(screen_cleared);
         EXPECT_TRUE(capture_off);
         EXPECT_EQ(found.row, 0);
