@@ -49,9 +49,11 @@ async function main() {
     show(dos, await dos.waitForText('Create', { timeout: 10000 }), 'Asked to create the directory');
     await dos.type('Y');
     show(dos, await dos.waitForText('Extracting files', { timeout: 15000, interval: 5 }), 'Extracting');
-    // The extractor's lines in the output window (it may finish before a
-    // frame shows them: then this screen is skipped).
-    const output = await dos.waitForText('files extracted', { timeout: 8000, interval: 5 }).catch(() => null);
+    // The extractor's lines in the output window. The window is hidden as
+    // soon as the extractor ends, so look for its first line, not its last
+    // (it may still finish before a frame shows it: then this screen is
+    // skipped).
+    const output = await dos.waitForText(' bytes', { timeout: 3000, interval: 5 }).catch(() => null);
     if (output) show(dos, output, 'The payload runs in the output window');
 
     // The extractor's output scrolls in the output window, then the

@@ -49,7 +49,8 @@ TEST(SfxArchive, BytesOfHeaderAndIndex) {
 }
 
 TEST(SfxArchive, IndexReadsBackBehindAProgram) {
-    const std::vector<ArchiveFile> files = sample_files();
+    std::vector<ArchiveFile> files = sample_files();
+    files.push_back({"ZERO.DAT", {}});  // empty and last: its data starts at the end of the file
     Bytes extractor = fake_mz(800);
     Bytes payload = cat(extractor, encode_archive(files));
     ArchiveIndex index = read_archive(payload, extractor.size());

@@ -189,4 +189,7 @@ TEST(SfxJson, StringsFromFilesStayValid) {
     EXPECT_EQ(json_quote("A.EXE"), "\"A.EXE\"");
     EXPECT_EQ(json_quote("a\"b\\c"), "\"a\\\"b\\\\c\"");
     EXPECT_EQ(json_quote(std::string("\x01\n\xFF", 3)), "\"\\u0001\\u000a\\u00ff\"");
+    // Well-formed UTF-8 (a host path) is kept; a broken or overlong sequence is escaped byte by byte.
+    EXPECT_EQ(json_quote("caf\xC3\xA9/\xE2\x82\xAC"), "\"caf\xC3\xA9/\xE2\x82\xAC\"");
+    EXPECT_EQ(json_quote("\xC3(\xC0\xAF\xE2\x82"), "\"\\u00c3(\\u00c0\\u00af\\u00e2\\u0082\"");
 }

@@ -133,7 +133,7 @@ std::vector<Case> cases() {
         {"payload too big for COM",
          [] { return package(STUB, "BIG.COM", "NOINST", Bytes(65281, 0x90)); },
          0,
-         {"not a DOS program"}},
+         {"DOS cannot run the payload: not a DOS program"}},
     };
 }
 

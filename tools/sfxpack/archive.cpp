@@ -96,7 +96,7 @@ std::vector<std::string> archive_problems(const Bytes& file, size_t at, const Ar
                 std::to_string(e.data_offset < index.length ? index.length - e.data_offset : 0) + " there");
             continue;
         }
-        uint32_t crc = crc32_of(&file[at + e.data_offset], e.size);
+        uint32_t crc = crc32_of(file.data() + at + e.data_offset, e.size);
         if (crc != e.crc32) {
             char text[80];
             std::snprintf(text, sizeof text, "CRC-32 is %08Xh, the index says %08Xh", crc, e.crc32);

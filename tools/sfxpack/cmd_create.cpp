@@ -76,7 +76,7 @@ bool read_program(const std::string& path, const char* what, Bytes& data, std::s
     if (info.kind == ProgramKind::empty)
         error = std::string(what) + " " + path + " is empty";
     else
-        error = "DOS cannot run the " + std::string(what) + " " + path + ": it is a " +
+        error = "DOS cannot run the " + std::string(what) + " " + path + ": " +
                 describe_program(info, data.size());
     return false;
 }

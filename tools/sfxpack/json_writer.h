@@ -38,6 +38,7 @@ private:
     bool after_key_ = false;
 };
 
-// `text` as a JSON string literal. Bytes outside printable ASCII become
-// \u00XX, so names read from a file always give valid JSON.
+// `text` as a JSON string literal. Well-formed UTF-8 (a host path) is kept;
+// every other byte outside printable ASCII becomes \u00XX, so names read
+// from a file always give valid JSON.
 std::string json_quote(const std::string& text);
