@@ -8,7 +8,7 @@ void    bios_get_cursor(uint8_t* row, uint8_t* column,
                         uint8_t* start_line, uint8_t* end_line);       // 10h/03h
 uint8_t bios_display_combination();     // 10h AX=1A00h: AL as returned (1Ah when supported)
 uint8_t bios_ega_info();                // 10h AH=12h BL=10h: BL as returned (10h when absent)
-// Blanks the whole screen to spaces in attr (10h/0Fh, 10h/06h AL=0).
+// Blanks the whole 80x25 screen to spaces in attr (10h AH=06h AL=0).
 void    bios_clear_screen(uint8_t attr);
 uint8_t bios_read_attr();               // 10h/08h: attribute under the cursor
 uint16_t bios_equipment();              // int 11h

@@ -1,16 +1,26 @@
-// PC BIOS services. Some BIOSes lose BP and SI in int 10h: they are clobbered.
+// PC BIOS services. int 10h may lose AX, BP, SI and DI even in the
+// functions that return nothing: all four are clobbered.
 #include "bios.h"
+#include "farmem.h"
+
+namespace {
+const uint16_t BIOS_DATA_SEG = 0x40;
+const uint16_t BDA_VIDEO_MODE = 0x49;
+}  // namespace
 
 void bios_set_cursor_shape(uint8_t start_line, uint8_t end_line) {
+    // Some 386 BIOSes lock up here unless AL holds the current video mode.
+    uint16_t ax = (uint16_t)(0x0100 | far_peek8(BIOS_DATA_SEG, BDA_VIDEO_MODE));
     uint16_t cx = (uint16_t)(start_line << 8 | end_line);
     asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
-                 : : "a"((uint16_t)0x0103), "c"(cx) : "cc", "memory", "esi", "edi");
+                 : "+a"(ax) : "c"(cx) : "cc", "memory", "esi", "edi");
 }
 
 void bios_set_cursor_pos(uint8_t row, uint8_t column) {
+    uint16_t ax = 0x0200;
     uint16_t dx = (uint16_t)(row << 8 | column);
     asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
-                 : : "a"((uint16_t)0x0200), "b"((uint16_t)0), "d"(dx)
+                 : "+a"(ax) : "b"((uint16_t)0), "d"(dx)
                  : "cc", "memory", "esi", "edi");
 }
 
@@ -41,9 +51,10 @@ uint8_t bios_ega_info() {
 
 void bios_clear_screen(uint8_t attr) {
     // The active page's mode is left as it is; only the 80x25 text area is blanked.
+    uint16_t ax = 0x0600;
     uint16_t bx = (uint16_t)(attr << 8);
     asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
-                 : : "a"((uint16_t)0x0600), "b"(bx), "c"((uint16_t)0), "d"((uint16_t)0x184F)
+                 : "+a"(ax) : "b"(bx), "c"((uint16_t)0), "d"((uint16_t)0x184F)
                  : "cc", "memory", "esi", "edi");
 }
 

@@ -6,12 +6,16 @@
 void delay_ms(uint16_t ms) {
     // 1 tick = 54.925 ms; round up so a pause is never shorter than asked.
     uint32_t ticks = ((uint32_t)ms * 1000 + 54924) / 54925;
+    if (ticks == 0) return;
+    // The first change of the count may come at once: it only starts the
+    // first whole tick. Every change counts, the reset at midnight too.
+    uint32_t changes = ticks + 1;
     uint16_t last = far_peek16(0x40, 0x6C);
-    while (ticks > 0) {
+    while (changes > 0) {
         uint16_t now = far_peek16(0x40, 0x6C);
         if (now != last) {
             last = now;
-            ticks--;
+            changes--;
         }
     }
 }
