@@ -39,7 +39,10 @@ function show(dos, screen, title) {
 
 async function main() {
   const contents = new Uint8Array(fs.readFileSync(packageFile));
-  await withDos({ turbo: false, files: [{ path: 'SETUP.EXE', contents }], commands: ['SETUP.EXE'] }, async (dos) => {
+  // A slow CPU (pauses still run on the BIOS clock) keeps the extractor's
+  // output window on the screen long enough to be seen.
+  const settings = { cpu: { cycles: 'fixed 1000' } };
+  await withDos({ turbo: false, settings, files: [{ path: 'SETUP.EXE', contents }], commands: ['SETUP.EXE'] }, async (dos) => {
     show(dos, await dos.waitForText('Where do you want', { timeout: 30000 }), 'The destination dialog');
 
     // The first key typed replaces the offered directory.
