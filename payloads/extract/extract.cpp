@@ -30,6 +30,14 @@ void print(const char* fmt, ...) {
     console_write(line, (uint16_t)length);
 }
 
+// `text`, then `path` and a line end. The path goes out on its own, past the
+// line buffer, so no length DOS gives it can cut the line short.
+void print_path_line(const char* text, const char* path) {
+    print("%s", text);
+    console_write(path, (uint16_t)rt_strlen(path));
+    print("\n");
+}
+
 // An archive name made safe to show: bytes outside printable ASCII become '?'.
 void printable_name(const char* name, char* out) {
     uint16_t i = 0;
@@ -119,7 +127,7 @@ uint16_t extract_entries(int16_t archive, uint32_t start, uint16_t count, const 
 int16_t extract_archive(const char* own_path) {
     int16_t archive = dos_open(own_path, OPEN_READ);
     if (archive < 0) {
-        print("cannot open %s\n", own_path);
+        print_path_line("cannot open ", own_path);
         return EXTRACT_NO_ARCHIVE;
     }
     uint8_t mz[MZ_LENGTH_BYTES];
@@ -133,7 +141,7 @@ int16_t extract_archive(const char* own_path) {
     }
     if (count < 0) {
         dos_close(archive);
-        print("no archive found in %s\n", own_path);
+        print_path_line("no archive found in ", own_path);
         return EXTRACT_NO_ARCHIVE;
     }
     uint16_t total = (uint16_t)count;

@@ -379,20 +379,30 @@ TEST_F(ExtractRun, NoUsableArchive) {
     bad_magic[IMAGE_LENGTH + 3] = '2';
     Bytes header_cut(good.begin(), good.begin() + IMAGE_LENGTH + 7);
     Bytes mz_cut(good.begin(), good.begin() + 5);
+    // 79 characters: the longest path DOS keeps, with its NUL, in 80 bytes.
+    const char* const deep =
+        "C:\\FOLDER01\\FOLDER02\\FOLDER03\\FOLDER04\\FOLDER05\\FOLDER06\\FOLDER07\\X\\EXTRACT.EXE";
+    const std::string deep_output = "no archive found in " + std::string(deep) + "\n";
     const Row rows[] = {
         {"wrong magic", bad_magic, "C:\\DEST\\EXTRACT.EXE", "no archive found in C:\\DEST\\EXTRACT.EXE\n"},
         {"wrong version", program_with({{"A.TXT", bytes_of("a")}}, 2), "C:\\DEST\\EXTRACT.EXE",
          "no archive found in C:\\DEST\\EXTRACT.EXE\n"},
         {"header cut", header_cut, "C:\\DEST\\EXTRACT.EXE", "no archive found in C:\\DEST\\EXTRACT.EXE\n"},
         {"MZ header cut", mz_cut, "C:\\DEST\\EXTRACT.EXE", "no archive found in C:\\DEST\\EXTRACT.EXE\n"},
-        {"own file missing", good, "C:\\DEST\\GONE.EXE", "cannot open C:\\DEST\\GONE.EXE\n"},
-        {"no path from DOS", good, "", "cannot open \n"},
+        {"longest path", bad_magic, deep, deep_output.c_str()},
+        {"own file missing", {}, "C:\\DEST\\GONE.EXE", "cannot open C:\\DEST\\GONE.EXE\n"},
+        {"no path from DOS", {}, "", "cannot open \n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         sim_reset();
         fs::create_directory(dest());
-        install_program(row.program);
+        if (!row.program.empty()) {   // installed where the row runs it from
+            fs::path host = sim_host_path(row.own_path);
+            fs::create_directories(host.parent_path());
+            std::ofstream(host, std::ios::binary)
+                .write((const char*)row.program.data(), (std::streamsize)row.program.size());
+        }
         EXPECT_EQ(run(row.own_path), EXTRACT_NO_ARCHIVE);
         EXPECT_EQ(sim_console(), crlf(row.output));
         EXPECT_TRUE(written(dest()).empty());

@@ -305,6 +305,7 @@ TEST(SfxArchive, VerifyFindsDamage) {
          build([&](Bytes& p) { std::memcpy(&p[in_payload(index + 24)], "EXTRACT.EXE", 12); }),
          {"holds a file named EXTRACT.EXE like the payload"}},
         {"setup program not archived", build(none, "SETUP.EXE"), {"setup program SETUP.EXE is not among"}},
+        {"setup name empty", build(none, ""), {"setup_name \"\" is empty"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

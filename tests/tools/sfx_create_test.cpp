@@ -1,5 +1,6 @@
 // sfxpack create: the bytes it writes, its defaults and every refusal.
 #include <functional>
+#include <map>
 #include <unistd.h>
 
 #include "language.h"
@@ -32,6 +33,18 @@ protected:
         return decode_header(read_bytes(path), stub_length);
     }
 };
+
+// Every file under `d` by its path there, with its size and, up to 1 MiB, its bytes.
+std::map<std::string, std::pair<uintmax_t, Bytes>> contents(const TempDir& d) {
+    std::map<std::string, std::pair<uintmax_t, Bytes>> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(d.path)) {
+        if (!entry.is_regular_file()) continue;
+        uintmax_t size = entry.file_size();
+        found[entry.path().lexically_relative(d.path).string()] = {
+            size, size <= (1u << 20) ? read_bytes(entry.path().string()) : Bytes()};
+    }
+    return found;
+}
 
 }  // namespace
 
@@ -121,6 +134,13 @@ TEST_F(SfxCreate, Refusals) {
     not_mz[0] = 'X';
     Bytes broken_payload = fake_mz(600, 9);
     broken_payload.resize(300);
+    // An extractor, and a folder to pack with a file OLD.EXE for an output to name.
+    auto extractor_and_folder = [](const TempDir& d) {
+        write_bytes(d / "EXTRACT.EXE", fake_mz(800, 5));
+        std::filesystem::create_directory(d / "PROD");
+        write_bytes(d / "PROD/A.TXT", {'a'});
+        write_bytes(d / "PROD/OLD.EXE", {'o', 'l', 'd'});
+    };
     const Args base = {"create", "-o", "@/OUT.EXE", "--payload", "@/PAYLOAD.EXE", "--stub", "@/STUB.EXE"};
     auto with = [&](Args more) {
         Args args = base;
@@ -176,6 +196,24 @@ TEST_F(SfxCreate, Refusals) {
         {"option without value", nullptr, with({"--setup"}), "--setup needs a value"},
         {"flag with a value", nullptr, with({"--force=yes"}), "--force takes no value"},
         {"stray argument", nullptr, with({"EXTRA"}), "unexpected argument \"EXTRA\""},
+        {"output is the payload",
+         nullptr,
+         {"create", "-f", "-o", "@/PAYLOAD.EXE", "--payload", "@/PAYLOAD.EXE", "--stub", "@/STUB.EXE"},
+         "is the payload @/PAYLOAD.EXE itself; give another output file"},
+        {"output is the stub, spelt another way",
+         nullptr,
+         {"create", "-f", "-o", "@/./STUB.EXE", "--payload", "@/PAYLOAD.EXE", "--stub", "@/STUB.EXE"},
+         "is the stub @/STUB.EXE itself"},
+        {"output is the extractor",
+         extractor_and_folder,
+         {"create", "-f", "-o", "@/EXTRACT.EXE", "--from-dir", "@/PROD", "--extractor", "@/EXTRACT.EXE",
+          "--stub", "@/STUB.EXE"},
+         "is the extractor @/EXTRACT.EXE itself"},
+        {"output is a file of the folder packed",
+         extractor_and_folder,
+         {"create", "-f", "-o", "@/PROD/OLD.EXE", "--from-dir", "@/PROD", "--extractor", "@/EXTRACT.EXE",
+          "--stub", "@/STUB.EXE"},
+         "is one of the files of @/PROD being packed"},
         {"output folder missing",
          nullptr,
          {"create", "-o", "@/NODIR/OUT.EXE", "--payload", "@/PAYLOAD.EXE", "--stub", "@/STUB.EXE"},
@@ -188,6 +226,7 @@ TEST_F(SfxCreate, Refusals) {
         write_bytes(d / "PAYLOAD.EXE", payload);
         if (row.prepare) row.prepare(d);
         std::vector<std::string> before = d.names();
+        auto contents_before = contents(d);
         Args args = row.args;
         for (std::string& arg : args)
             if (arg[0] == '@') arg = d.path + arg.substr(1);
@@ -200,6 +239,7 @@ TEST_F(SfxCreate, Refusals) {
         EXPECT_TRUE(contains(r.err, message)) << r.err;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(d.names(), before) << "the failure left a file behind";
+        EXPECT_EQ(contents(d), contents_before) << "the failure changed a file";
     }
 }
 

@@ -370,6 +370,30 @@ TEST(SfxInspect, SplitKeepsExistingFilesUnlessForced) {
     EXPECT_TRUE(contains(r.err, "exists and is not a folder")) << r.err;
 }
 
+TEST(SfxInspect, SplitNeverReplacesThePackageItself) {
+    struct Row {
+        const char* package_file;  // in the scratch folder
+        const char* folder;        // where to split, "@" standing for the scratch folder
+    } rows[] = {
+        {"SFX.EXE", "@"},            // named as its payload_name
+        {"STUB.EXE", "@/."},         // the same folder spelt another way
+        {"HEADER.BIN", "@/LINK"},    // a link to the folder
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.package_file);
+        TempDir dir;
+        std::filesystem::create_directory_symlink(dir.path, dir / "LINK");
+        write_bytes(dir / row.package_file, good_package());
+        std::vector<std::string> before = dir.names();
+        RunResult r = run({"split", "-f", dir / row.package_file, dir.path + (row.folder + 1)});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(contains(r.err, " is the package " + (dir / row.package_file) + " itself")) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(dir.names(), before);
+        EXPECT_EQ(read_bytes(dir / row.package_file), good_package());
+    }
+}
+
 TEST(SfxInspect, UnreadableFiles) {
     TempDir dir;
     for (const char* command : {"info", "verify", "split"}) {

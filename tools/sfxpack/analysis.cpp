@@ -85,7 +85,8 @@ void check_payload(const Bytes& file, PackageAnalysis& a) {
                                  " like the payload: extracting it overwrites the running extractor");
         if (e.name == a.setup_name) setup_found = true;
     }
-    if (!setup_found && a.archive.index_complete)
+    // An empty name is reported with the header's fields.
+    if (!setup_found && a.archive.index_complete && !a.setup_name.empty())
         a.problems.push_back("the setup program " + printable_name(a.setup_name) +
                              " is not among the archive's files");
 }

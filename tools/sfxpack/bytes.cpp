@@ -53,3 +53,9 @@ bool path_exists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
 }
+
+bool writing_replaces(const std::string& output, const std::string& input) {
+    struct stat out_st, in_st;
+    return lstat(output.c_str(), &out_st) == 0 && stat(input.c_str(), &in_st) == 0 &&
+           out_st.st_dev == in_st.st_dev && out_st.st_ino == in_st.st_ino;
+}

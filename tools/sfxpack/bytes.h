@@ -18,3 +18,9 @@ void put_le32(Bytes& b, size_t at, uint32_t value);
 bool read_whole_file(const std::string& path, Bytes& out, std::string& error);
 
 bool path_exists(const std::string& path);
+
+// True when writing `output` (a new file renamed over it) would replace the
+// file `input` reads: the entry at `output` exists and is that file, the same
+// device and inode, however either path is spelt. A symbolic link at `output`
+// is not followed, as the rename replaces the link and not what it points to.
+bool writing_replaces(const std::string& output, const std::string& input);

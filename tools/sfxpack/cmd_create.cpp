@@ -91,6 +91,7 @@ bool find_default(const char* relative, const char* option, std::string& path, s
 
 struct Payload {
     Bytes data;
+    std::string program_path;  // the payload file, or the extractor for --from-dir
     std::string default_name;
     std::vector<std::string> archived_names;  // --from-dir only
 };
@@ -103,6 +104,7 @@ bool payload_from_file(const std::string& path, Payload& payload, std::string& e
         return false;
     }
     if (!read_program(path, "payload", payload.data, error)) return false;
+    payload.program_path = path;
     payload.default_name = base_name(path);
     return true;
 }
@@ -125,6 +127,7 @@ bool payload_from_dir(const ParsedOptions& options, Payload& payload, std::ostre
     }
     payload.data = std::move(extractor);
     payload.data.insert(payload.data.end(), archive.begin(), archive.end());
+    payload.program_path = extractor_path;
     payload.default_name = base_name(extractor_path);
     for (const ArchiveFile& file : files) payload.archived_names.push_back(file.name);
     return true;
@@ -148,8 +151,8 @@ std::string option_problem(const ParsedOptions& options) {
     return "";
 }
 
-bool load_stub(const ParsedOptions& options, Bytes& stub, std::string& error) {
-    std::string path = options.get("--stub");
+bool load_stub(const ParsedOptions& options, Bytes& stub, std::string& path, std::string& error) {
+    path = options.get("--stub");
     if (!options.has("--stub") && !find_default(DEFAULT_STUB_PATH, "--stub", path, error)) return false;
     return read_whole_file(path, stub, error) && check_bare_mz_program(stub, "stub " + path, error);
 }
@@ -189,6 +192,19 @@ bool choose_names(const ParsedOptions& options, const Payload& payload, Names& n
     return error.empty();
 }
 
+// Why writing `output` would replace one of the files the package is made
+// from; "" when it would not.
+std::string output_clash(const std::string& output, const ParsedOptions& options,
+                         const std::string& stub_path, const Payload& payload) {
+    const char* payload_role = options.has("--from-dir") ? "the extractor " : "the payload ";
+    if (writing_replaces(output, stub_path)) return output + " is the stub " + stub_path + " itself";
+    if (writing_replaces(output, payload.program_path))
+        return output + " is " + payload_role + payload.program_path + " itself";
+    if (options.has("--from-dir") && writing_replaces_folder_file(output, options.get("--from-dir")))
+        return output + " is one of the files of " + options.get("--from-dir") + " being packed";
+    return "";
+}
+
 int create(const ParsedOptions& options, std::ostream& out, std::ostream& err) {
     std::string error = option_problem(options);
     if (!error.empty()) return fail(err, error, "create");
@@ -199,16 +215,19 @@ int create(const ParsedOptions& options, std::ostream& out, std::ostream& err) {
             "unknown language \"" + options.get("--language") + "\"; use one of " + language_option_list(),
             "create");
     std::string output = options.get("--output");
-    if (!options.has("--force") && path_exists(output))
-        return fail(err, output + " exists; give -f to replace it");
-
     Bytes stub;
+    std::string stub_path;
     Payload payload;
     Names names;
-    if (!load_stub(options, stub, error)) return fail(err, error);
+    if (!load_stub(options, stub, stub_path, error)) return fail(err, error);
     bool loaded = options.has("--payload") ? payload_from_file(options.get("--payload"), payload, error)
                                            : payload_from_dir(options, payload, err, error);
     if (!loaded || !choose_names(options, payload, names, err, error)) return fail(err, error);
+    // An input is never replaced, not even with -f.
+    error = output_clash(output, options, stub_path, payload);
+    if (!error.empty()) return fail(err, error + "; give another output file");
+    if (!options.has("--force") && path_exists(output))
+        return fail(err, output + " exists; give -f to replace it");
 
     PackageHeader header =
         make_header(names.payload, names.setup, static_cast<int32_t>(payload.data.size()), language);

@@ -85,6 +85,10 @@ int cmd_split(const Args& args, std::ostream& out, std::ostream& err) {
         {HEADER_FILE, Bytes(header_begin, payload_begin)},
         {payload_file_name(analysis.payload_name, err), Bytes(payload_begin, file.end())},
     };
+    for (const Piece& piece : pieces)
+        if (writing_replaces(dir + "/" + piece.name, path))
+            return fail(err, dir + "/" + piece.name + " is the package " + path +
+                                 " itself; split it into another folder");
     if (!make_directory(dir, error)) return fail(err, error);
     if (!options.has("--force"))
         for (const Piece& piece : pieces)

@@ -79,3 +79,12 @@ bool collect_folder(const std::string& dir, std::vector<ArchiveFile>& files, std
     }
     return true;
 }
+
+bool writing_replaces_folder_file(const std::string& output, const std::string& dir) {
+    std::vector<std::string> host_names;
+    std::string ignored;
+    if (!list_names(dir, host_names, ignored)) return false;
+    for (const std::string& host_name : host_names)
+        if (writing_replaces(output, dir + "/" + host_name)) return true;
+    return false;
+}

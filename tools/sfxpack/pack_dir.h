@@ -14,3 +14,7 @@
 // archive can list.
 bool collect_folder(const std::string& dir, std::vector<ArchiveFile>& files, std::ostream& notices,
                     std::string& error);
+
+// True when writing `output` would replace one of the files of `dir` (see
+// writing_replaces).
+bool writing_replaces_folder_file(const std::string& output, const std::string& dir);
