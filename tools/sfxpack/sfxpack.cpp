@@ -5,7 +5,7 @@ namespace {
 const char* const USAGE =
     "usage: sfxpack COMMAND ...\n"
     "\n"
-    "Builds, inspects and checks DOS installation packages: one .EXE made of the\n"
+    "Builds, reads back and checks DOS installation packages: one .EXE made of the\n"
     "installer stub, a 34-byte package header and a payload program.\n"
     "\n"
     "commands:\n"

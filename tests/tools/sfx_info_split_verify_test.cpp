@@ -139,7 +139,7 @@ std::vector<Case> cases() {
 
 }  // namespace
 
-TEST(SfxInspect, ProblemsOfGoodTruncatedAndTamperedPackages) {
+TEST(SfxReadBack, ProblemsOfGoodTruncatedAndTamperedPackages) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.what);
         PackageAnalysis a = analyze_package(c.make());
@@ -153,7 +153,7 @@ TEST(SfxInspect, ProblemsOfGoodTruncatedAndTamperedPackages) {
     }
 }
 
-TEST(SfxInspect, CommandsOnGoodTruncatedAndTamperedPackages) {
+TEST(SfxReadBack, CommandsOnGoodTruncatedAndTamperedPackages) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.what);
         TempDir dir;
@@ -200,7 +200,7 @@ TEST(SfxInspect, CommandsOnGoodTruncatedAndTamperedPackages) {
     }
 }
 
-TEST(SfxInspect, EveryTruncationAndRandomDamageIsReportedWithoutACrash) {
+TEST(SfxReadBack, EveryTruncationAndRandomDamageIsReportedWithoutACrash) {
     const Bytes good = good_package();
     for (size_t length = 0; length < good.size(); ++length) {
         SCOPED_TRACE(length);
@@ -233,7 +233,7 @@ TEST(SfxInspect, EveryTruncationAndRandomDamageIsReportedWithoutACrash) {
     }
 }
 
-TEST(SfxInspect, InfoText) {
+TEST(SfxReadBack, InfoText) {
     TempDir dir;
     write_bytes(dir / "P.EXE", good_package());
     RunResult r = run({"info", dir / "P.EXE"});
@@ -257,7 +257,7 @@ TEST(SfxInspect, InfoText) {
                   "  setup program: INSTALL.BAT (run through COMSPEC)\n");
 }
 
-TEST(SfxInspect, InfoJson) {
+TEST(SfxReadBack, InfoJson) {
     TempDir dir;
     Bytes p = good_package();
     p.push_back(0x1A);  // one byte more than payload_size
@@ -297,7 +297,7 @@ TEST(SfxInspect, InfoJson) {
                   "}\n");
 }
 
-TEST(SfxInspect, WhatTheStubWillDo) {
+TEST(SfxReadBack, WhatTheStubWillDo) {
     struct Row {
         const char* setup_name;
         uint16_t language;
@@ -327,7 +327,7 @@ TEST(SfxInspect, WhatTheStubWillDo) {
     }
 }
 
-TEST(SfxInspect, SplitNamesThePayloadFileSafely) {
+TEST(SfxReadBack, SplitNamesThePayloadFileSafely) {
     struct Row {
         const char* payload_name;
         const char* file;
@@ -350,7 +350,7 @@ TEST(SfxInspect, SplitNamesThePayloadFileSafely) {
     }
 }
 
-TEST(SfxInspect, SplitKeepsExistingFilesUnlessForced) {
+TEST(SfxReadBack, SplitKeepsExistingFilesUnlessForced) {
     TempDir dir;
     write_bytes(dir / "P.EXE", good_package());
     std::filesystem::create_directory(dir / "OUT");
@@ -370,7 +370,7 @@ TEST(SfxInspect, SplitKeepsExistingFilesUnlessForced) {
     EXPECT_TRUE(contains(r.err, "exists and is not a folder")) << r.err;
 }
 
-TEST(SfxInspect, SplitNeverReplacesThePackageItself) {
+TEST(SfxReadBack, SplitNeverReplacesThePackageItself) {
     struct Row {
         const char* package_file;  // in the scratch folder
         const char* folder;        // where to split, "@" standing for the scratch folder
@@ -394,7 +394,7 @@ TEST(SfxInspect, SplitNeverReplacesThePackageItself) {
     }
 }
 
-TEST(SfxInspect, UnreadableFiles) {
+TEST(SfxReadBack, UnreadableFiles) {
     TempDir dir;
     for (const char* command : {"info", "verify", "split"}) {
         SCOPED_TRACE(command);
