@@ -7,37 +7,58 @@
         .code16
         .text
 
+/* SS:ESP saved in the two code-segment slots, then our data segment's
+   stack from its top. Changes AX. Interrupts are off while SS:ESP moves. */
+.macro  switch_to_stack ss_slot, esp_slot, top
+        cli
+        movw    %ss, %cs:\ss_slot
+        movl    %esp, %cs:\esp_slot
+        movw    %cs:g_data_segment_cs, %ax
+        movw    %ax, %ss
+        movl    $\top, %esp
+        sti
+.endm
+
+.macro  switch_back ss_slot, esp_slot
+        cli
+        movw    %cs:\ss_slot, %ss
+        movl    %cs:\esp_slot, %esp
+        sti
+.endm
+
+/* Every 32-bit register and DS/ES/FS/GS onto our stack, then DS = ES =
+   ours and the direction flag clear, as the C++ half expects. */
+.macro  save_registers
+        pushal
+        pushw   %ds
+        pushw   %es
+        pushw   %fs
+        pushw   %gs
+        movw    %cs:g_data_segment_cs, %dx
+        movw    %dx, %ds
+        movw    %dx, %es
+        cld
+.endm
+
+.macro  restore_registers
+        popw    %gs
+        popw    %fs
+        popw    %es
+        popw    %ds
+        popal
+.endm
+
 /* int 23h (Ctrl-Break). In: nothing. Calls break_handler(); its result
    "continue" resumes the interrupted DOS call: every register and the
    flags come back as they were. */
         .globl  break_entry
 break_entry:
         pushw   %ax
-        movw    %ss, %cs:break_ss
-        movl    %esp, %cs:break_esp
-        movw    %cs:g_data_segment_cs, %ax
-        cli
-        movw    %ax, %ss
-        movl    $break_stack_top, %esp
-        sti
-        pushal
-        pushw   %ds
-        pushw   %es
-        pushw   %fs
-        pushw   %gs
-        movw    %ax, %ds
-        movw    %ax, %es
-        cld
+        switch_to_stack break_ss, break_esp, break_stack_top
+        save_registers
         calll   break_handler
-        popw    %gs
-        popw    %fs
-        popw    %es
-        popw    %ds
-        popal
-        cli
-        movw    %cs:break_ss, %ss
-        movl    %cs:break_esp, %esp
-        sti
+        restore_registers
+        switch_back break_ss, break_esp
         popw    %ax
         iret
 
@@ -54,21 +75,8 @@ break_entry:
 critical_entry:
         movw    %ax, %cs:crit_ax
         pushw   %ax
-        movw    %ss, %cs:crit_ss
-        movl    %esp, %cs:crit_esp
-        movw    %cs:g_data_segment_cs, %ax
-        cli
-        movw    %ax, %ss
-        movl    $crit_stack_top, %esp
-        sti
-        pushal
-        pushw   %ds
-        pushw   %es
-        pushw   %fs
-        pushw   %gs
-        movw    %ax, %ds
-        movw    %ax, %es
-        cld
+        switch_to_stack crit_ss, crit_esp, crit_stack_top
+        save_registers
         movzwl  %si, %eax
         pushl   %eax
         movzwl  %bp, %eax
@@ -81,15 +89,8 @@ critical_entry:
         calll   critical_error_handler
         addl    $16, %esp
         movw    %ax, %cs:crit_result
-        popw    %gs
-        popw    %fs
-        popw    %es
-        popw    %ds
-        popal
-        cli
-        movw    %cs:crit_ss, %ss
-        movl    %cs:crit_esp, %esp
-        sti
+        restore_registers
+        switch_back crit_ss, crit_esp
         popw    %ax
         cmpw    $3, %cs:crit_result
         jne     .Lcrit_to_program
@@ -130,37 +131,16 @@ capture_isr:
         btsw    $0, %cs:g_capture_busy  /* test and set in one instruction */
         jnc     1f
         iret
-1:      cli
-        movw    %ax, %cs:capture_ax
-        movw    %ss, %cs:capture_ss
-        movl    %esp, %cs:capture_esp
-        movw    %cs:g_data_segment_cs, %ax
-        movw    %ax, %ss
-        movl    $g_capture_stack_top, %esp
+1:      movw    %ax, %cs:capture_ax
+        switch_to_stack capture_ss, capture_esp, g_capture_stack_top
         movw    %cs:capture_ax, %ax
-        sti
-        pushal
-        pushw   %ds
-        pushw   %es
-        pushw   %fs
-        pushw   %gs
-        movw    %cs:g_data_segment_cs, %dx
-        movw    %dx, %ds
-        movw    %dx, %es
-        cld
+        save_registers
         movzwl  %ax, %eax
         pushl   %eax
         calll   capture_char
         addl    $4, %esp
-        popw    %gs
-        popw    %fs
-        popw    %es
-        popw    %ds
-        popal
-        cli
-        movw    %cs:capture_ss, %ss
-        movl    %cs:capture_esp, %esp
-        sti
+        restore_registers
+        switch_back capture_ss, capture_esp
         movw    $0, %cs:g_capture_busy
         iret
 
