@@ -245,11 +245,7 @@ int create(const ParsedOptions& options, std::ostream& out, std::ostream& err) {
 
 int cmd_create(const Args& args, std::ostream& out, std::ostream& err) {
     ParsedOptions options;
-    std::string error;
-    if (!parse_options(args, OPTIONS, options, error)) return fail(err, error, "create");
-    if (options.has("--help")) {
-        out << USAGE;
-        return 0;
-    }
+    int status = parse_command("create", args, OPTIONS, USAGE, options, out, err);
+    if (status >= 0) return status;
     return create(options, out, err);
 }

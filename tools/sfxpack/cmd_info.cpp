@@ -25,12 +25,9 @@ const std::vector<OptionSpec> OPTIONS = {
 
 int cmd_info(const Args& args, std::ostream& out, std::ostream& err) {
     ParsedOptions options;
+    int status = parse_command("info", args, OPTIONS, USAGE, options, out, err);
+    if (status >= 0) return status;
     std::string error;
-    if (!parse_options(args, OPTIONS, options, error)) return fail(err, error, "info");
-    if (options.has("--help")) {
-        out << USAGE;
-        return 0;
-    }
     if (options.positional.size() != 1) return fail(err, "info takes one package file", "info");
     const std::string& path = options.positional[0];
     Bytes file;

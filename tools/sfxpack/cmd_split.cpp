@@ -59,12 +59,9 @@ bool make_directory(const std::string& dir, std::string& error) {
 
 int cmd_split(const Args& args, std::ostream& out, std::ostream& err) {
     ParsedOptions options;
+    int status = parse_command("split", args, OPTIONS, USAGE, options, out, err);
+    if (status >= 0) return status;
     std::string error;
-    if (!parse_options(args, OPTIONS, options, error)) return fail(err, error, "split");
-    if (options.has("--help")) {
-        out << USAGE;
-        return 0;
-    }
     if (options.positional.size() != 2) return fail(err, "split takes a package file and a folder", "split");
     const std::string& path = options.positional[0];
     const std::string& dir = options.positional[1];

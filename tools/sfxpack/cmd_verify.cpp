@@ -24,12 +24,9 @@ const std::vector<OptionSpec> OPTIONS = {
 
 int cmd_verify(const Args& args, std::ostream& out, std::ostream& err) {
     ParsedOptions options;
+    int status = parse_command("verify", args, OPTIONS, USAGE, options, out, err);
+    if (status >= 0) return status;
     std::string error;
-    if (!parse_options(args, OPTIONS, options, error)) return fail(err, error, "verify");
-    if (options.has("--help")) {
-        out << USAGE;
-        return 0;
-    }
     if (options.positional.size() != 1) return fail(err, "verify takes one package file", "verify");
     const std::string& path = options.positional[0];
     Bytes file;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "options.h"
+
 using Args = std::vector<std::string>;
 
 int cmd_create(const Args& args, std::ostream& out, std::ostream& err);
@@ -18,3 +20,9 @@ int run_sfxpack(const Args& args, std::ostream& out, std::ostream& err);
 
 // Prints "sfxpack: MESSAGE" (and a hint to --help when `command` is given) and returns 1.
 int fail(std::ostream& err, const std::string& message, const char* command = nullptr);
+
+// The common start of a command: parses `args` against `specs`. Returns -1
+// when the command goes on with `options`; otherwise the exit status to
+// return at once: 0 after printing `usage` for --help, 1 after a bad option.
+int parse_command(const char* command, const Args& args, const std::vector<OptionSpec>& specs,
+                  const char* usage, ParsedOptions& options, std::ostream& out, std::ostream& err);

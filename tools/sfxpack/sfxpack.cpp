@@ -36,6 +36,17 @@ int fail(std::ostream& err, const std::string& message, const char* command) {
     return 1;
 }
 
+int parse_command(const char* command, const Args& args, const std::vector<OptionSpec>& specs,
+                  const char* usage, ParsedOptions& options, std::ostream& out, std::ostream& err) {
+    std::string error;
+    if (!parse_options(args, specs, options, error)) return fail(err, error, command);
+    if (options.has("--help")) {
+        out << usage;
+        return 0;
+    }
+    return -1;
+}
+
 int run_sfxpack(const Args& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) {
         err << USAGE;
