@@ -7,8 +7,9 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
-const { withDos, saveErrorlevel, compareScreen, formatDiff, toUnicode, Key } = require('./lib');
+const { withDos, saveErrorlevel, compareScreen, Key } = require('./lib');
 const { buildPackage, LANGUAGE_AUTO, QUIET_PAYLOAD } = require('./support/package');
+const { SHADE, filled, put, box, shown, expectScreen: expectDialogScreen } = require('./support/screens');
 
 // ---- the package ---------------------------------------------------------------
 
@@ -23,82 +24,24 @@ const WAITKEY = { path: 'WAITKEY.COM', contents: new Uint8Array([0x30, 0xe4, 0xc
 
 // ---- the screen the installer draws ------------------------------------------------
 
-const BACKGROUND = { ch: 0xb1, attr: 0x70 };
-const SINGLE = { tl: 0xda, tr: 0xbf, bl: 0xc0, br: 0xd9, v: 0xb3, h: 0xc4 };
-const bytesOf = (text) => [...Buffer.from(text, 'latin1')];
-
-function blankScreen(cell) {
-  return { rows: 25, cols: 80, cells: Array.from({ length: 25 }, () => Array.from({ length: 80 }, () => ({ ...cell }))) };
-}
-
-function put(screen, row, col, bytes, attr) {
-  bytes.forEach((ch, i) => { screen.cells[row][col + i] = { ch, attr }; });
-}
-
-// A framed box filled with spaces, and its shadow over the shade: the row
-// below moved two columns right, and the two columns to the right from the
-// second row down.
-function box(screen, { x, y, width, height, frame, fill }) {
-  for (let row = y; row < y + height; row++) {
-    for (let col = x; col < x + width; col++) {
-      const top = row === y, bottom = row === y + height - 1, left = col === x, right = col === x + width - 1;
-      let ch = 0x20, attr = fill;
-      if (top || bottom || left || right) {
-        attr = frame;
-        ch = (top || bottom) ? SINGLE.h : SINGLE.v;
-        if (top && left) ch = SINGLE.tl;
-        if (top && right) ch = SINGLE.tr;
-        if (bottom && left) ch = SINGLE.bl;
-        if (bottom && right) ch = SINGLE.br;
-      }
-      screen.cells[row][col] = { ch, attr };
-    }
-  }
-  for (let col = x + 2; col < x + width + 2; col++) screen.cells[y + height][col].attr = 0x08;
-  for (let row = y + 1; row < y + height; row++) {
-    screen.cells[row][x + width].attr = 0x08;
-    screen.cells[row][x + width + 1].attr = 0x08;
-  }
-}
-
 // The shade, the title bar and the dialog waiting for its first key.
 function openingScreen({ title, caption, field }) {
-  const screen = blankScreen(BACKGROUND);
-  const titleBytes = bytesOf(title);
-  const width = titleBytes.length + 4;
+  const screen = filled(SHADE);
+  const width = Buffer.from(title, 'latin1').length + 4;
   const x = Math.floor((80 - width) / 2);
-  box(screen, { x, y: 1, width, height: 3, frame: 0x70, fill: 0x71 });
-  put(screen, 2, x + 2, titleBytes, 0x71);
-  box(screen, { x: 4, y: 11, width: 71, height: 5, frame: 0x17, fill: 0x1f });
-  const captionBytes = bytesOf(caption);
-  put(screen, 11, 4 + Math.floor((71 - captionBytes.length) / 2), captionBytes, 0x1e);
-  put(screen, 13, 6, bytesOf(`[${field.padEnd(64)}]`), 0x0f);
+  box(screen, { x, y: 1, width, height: 3, frame: 'single', frameAttr: 0x70, fillAttr: 0x71 });
+  put(screen, 2, x + 2, title, 0x71);
+  box(screen, { x: 4, y: 11, width: 71, height: 5, frame: 'single', frameAttr: 0x17, fillAttr: 0x1f });
+  put(screen, 11, 4 + Math.floor((71 - Buffer.from(caption, 'latin1').length) / 2), caption, 0x1e);
+  put(screen, 13, 6, `[${field.padEnd(64)}]`, 0x0f);
   return screen;
 }
 
-// The blinking cursor makes its cell unreadable in some frames: the screen
-// is read again until it matches, and the last one is reported otherwise.
-async function expectScreen(dos, expected, name) {
-  let last = null;
-  try {
-    last = await dos.waitForScreen((s) => {
-      last = s;
-      return compareScreen(s, expected).length === 0;
-    }, { timeout: 5000, name });
-  } catch (error) {
-    if (!last) throw error;
-  }
-  keep(dos, name, last);
-  const diffs = compareScreen(last, expected);
-  assert.equal(diffs.length, 0, `${name}:\n${formatDiff(diffs, last, expected)}`);
-  return last;
-}
+const expectScreen = (dos, expected, name) => expectDialogScreen(dos, expected, `dialog-${name}`);
 
-// The installer's texts as the decoded screen shows them.
-const shown = (cp437) => [...Buffer.from(cp437, 'latin1')].map(toUnicode).join('');
 const row = (screen, r) => screen.line(r);
 // Cleared in the start-up attribute, 07h.
-const CLEARED = blankScreen({ ch: 0x20, attr: 0x07 });
+const CLEARED = filled({ ch: 0x20, attr: 0x07 });
 
 const TEXTS = {
   en: {
@@ -213,7 +156,7 @@ test('after Esc the screen is cleared in the attribute found under the cursor at
   }, async (dos) => {
     await dos.waitForScreen((s) => row(s, 13).slice(6, 11) === '[C:\\ ', { timeout: 20000, name: 'dialog-attr-field' });
     await dos.press(Key.Esc);
-    const cleared = blankScreen({ ch: 0x20, attr: 0x1e });
+    const cleared = filled({ ch: 0x20, attr: 0x1e });
     await dos.waitForScreen((s) => compareScreen(s, cleared).length <= 1, { name: 'dialog-attr-cleared' });
     await expectScreen(dos, cleared, 'attr-cleared');
     await dos.type(' ');

@@ -8,56 +8,17 @@
 // kept as a PNG under build/e2e-artifacts/.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { withDos, saveErrorlevel, compareScreen, formatDiff, toUnicode, Key } = require('./lib');
+const { withDos, saveErrorlevel, Key } = require('./lib');
 const { buildPackage, measuringStubBytes, dosProgram, QUIET_PAYLOAD } = require('./support/package');
+const { SHADE, filled, put, box, shown, expectScreen: expectInstallScreen } = require('./support/screens');
 
 // Bytes that are not all alike, for a payload that is only copied.
 const bytePattern = (n) => Buffer.from(Array.from({ length: n }, (_, i) => (i * 31 + (i >> 9)) & 0xff));
 
 // ---- the screen the installer draws ------------------------------------------------
 
-const SHADE = { ch: 0xb1, attr: 0x70 };
-const SHADOW_ATTR = 0x08;
-const FRAMES = {
-  single: { tl: 0xda, tr: 0xbf, bl: 0xc0, br: 0xd9, h: 0xc4, v: 0xb3 },
-  double: { tl: 0xc9, tr: 0xbb, bl: 0xc8, br: 0xbc, h: 0xcd, v: 0xba },
-};
 const TITLE = ' Zandorivexal: Self-Extractor ';
 const OUTPUT_CAPTION = ' Self-Extractor ';
-
-function filled(cell) {
-  return { rows: 25, cols: 80, cells: Array.from({ length: 25 }, () => Array.from({ length: 80 }, () => ({ ...cell }))) };
-}
-
-function put(screen, row, col, text, attr) {
-  [...Buffer.from(text, 'latin1')].forEach((ch, i) => { screen.cells[row][col + i] = { ch, attr }; });
-}
-
-// A framed box of spaces and its shadow: the row below two columns to the
-// right, and the two columns on the right from the second row down.
-function box(screen, { x, y, width, height, frame, frameAttr, fillAttr }) {
-  const f = FRAMES[frame];
-  for (let row = y; row < y + height; row++) {
-    for (let col = x; col < x + width; col++) {
-      const top = row === y, bottom = row === y + height - 1, left = col === x, right = col === x + width - 1;
-      let ch = 0x20, attr = fillAttr;
-      if (top || bottom || left || right) {
-        attr = frameAttr;
-        ch = top || bottom ? f.h : f.v;
-        if (top && left) ch = f.tl;
-        if (top && right) ch = f.tr;
-        if (bottom && left) ch = f.bl;
-        if (bottom && right) ch = f.br;
-      }
-      screen.cells[row][col] = { ch, attr };
-    }
-  }
-  for (let col = x + 2; col < x + width + 2; col++) screen.cells[y + height][col].attr = SHADOW_ATTR;
-  for (let row = y + 1; row < y + height; row++) {
-    screen.cells[row][x + width].attr = SHADOW_ATTR;
-    screen.cells[row][x + width + 1].attr = SHADOW_ATTR;
-  }
-}
 
 // The shade, the title bar, and the status box and the error box when
 // they have a text.
@@ -87,25 +48,7 @@ function withOutputWindow(screen, lines) {
   return screen;
 }
 
-// The cursor blinks and hides its cell in some frames: the screen is read
-// until it matches, and the last one read is reported otherwise.
-async function expectScreen(dos, expected, name) {
-  let last = null;
-  try {
-    await dos.waitForScreen((s) => {
-      last = s;
-      return compareScreen(s, expected).length === 0;
-    }, { timeout: 5000, name: `install-${name}` });
-  } catch (error) {
-    if (!last) throw error;
-  }
-  dos.png(`install-${name}`, last.shot);
-  const diffs = compareScreen(last, expected);
-  assert.equal(diffs.length, 0, `${name}:\n${formatDiff(diffs, last, expected)}`);
-  return last;
-}
-
-const shown = (text) => [...Buffer.from(text, 'latin1')].map(toUnicode).join('');
+const expectScreen = (dos, expected, name) => expectInstallScreen(dos, expected, `install-${name}`);
 const fieldShows = (dos, dir, name) => dos.waitForText(shown(`[${dir} `), { row: 13, timeout: 30000, name: `install-${name}` });
 
 async function filesUnder(dos, dir) {

@@ -1,0 +1,71 @@
+'use strict';
+// Expected screens of the installer, built cell by cell, and the check of a
+// decoded screen against one. Texts are code page 437 strings ('latin1').
+const assert = require('node:assert/strict');
+const { compareScreen, formatDiff, toUnicode } = require('../lib');
+
+const SHADE = { ch: 0xb1, attr: 0x70 };
+const SHADOW_ATTR = 0x08;
+const FRAMES = {
+  single: { tl: 0xda, tr: 0xbf, bl: 0xc0, br: 0xd9, h: 0xc4, v: 0xb3 },
+  double: { tl: 0xc9, tr: 0xbb, bl: 0xc8, br: 0xbc, h: 0xcd, v: 0xba },
+};
+
+// An 80x25 screen with every cell `cell`.
+function filled(cell) {
+  return { rows: 25, cols: 80, cells: Array.from({ length: 25 }, () => Array.from({ length: 80 }, () => ({ ...cell }))) };
+}
+
+function put(screen, row, col, text, attr) {
+  [...Buffer.from(text, 'latin1')].forEach((ch, i) => { screen.cells[row][col + i] = { ch, attr }; });
+}
+
+// A framed box of spaces and its shadow: the row below two columns to the
+// right, and the two columns on the right from the second row down.
+function box(screen, { x, y, width, height, frame, frameAttr, fillAttr }) {
+  const f = FRAMES[frame];
+  for (let row = y; row < y + height; row++) {
+    for (let col = x; col < x + width; col++) {
+      const top = row === y, bottom = row === y + height - 1, left = col === x, right = col === x + width - 1;
+      let ch = 0x20, attr = fillAttr;
+      if (top || bottom || left || right) {
+        attr = frameAttr;
+        ch = top || bottom ? f.h : f.v;
+        if (top && left) ch = f.tl;
+        if (top && right) ch = f.tr;
+        if (bottom && left) ch = f.bl;
+        if (bottom && right) ch = f.br;
+      }
+      screen.cells[row][col] = { ch, attr };
+    }
+  }
+  for (let col = x + 2; col < x + width + 2; col++) screen.cells[y + height][col].attr = SHADOW_ATTR;
+  for (let row = y + 1; row < y + height; row++) {
+    screen.cells[row][x + width].attr = SHADOW_ATTR;
+    screen.cells[row][x + width + 1].attr = SHADOW_ATTR;
+  }
+}
+
+// A code page 437 text as the decoded screen shows it.
+const shown = (text) => [...Buffer.from(text, 'latin1')].map(toUnicode).join('');
+
+// The cursor blinks and hides its cell in some frames: the screen is read
+// until it matches, and the last one read is reported otherwise. The screen
+// is kept as the PNG `name`.
+async function expectScreen(dos, expected, name) {
+  let last = null;
+  try {
+    await dos.waitForScreen((s) => {
+      last = s;
+      return compareScreen(s, expected).length === 0;
+    }, { timeout: 5000, name });
+  } catch (error) {
+    if (!last) throw error;
+  }
+  dos.png(name, last.shot);
+  const diffs = compareScreen(last, expected);
+  assert.equal(diffs.length, 0, `${name}:\n${formatDiff(diffs, last, expected)}`);
+  return last;
+}
+
+module.exports = { SHADE, FRAMES, filled, put, box, shown, expectScreen };
