@@ -2,7 +2,6 @@
 #include "console.h"
 #include "process.h"
 #include "rt/format.h"
-#include "rt/str.h"
 
 [[noreturn]] void console_fatal_exit(MessageId id, const char* arg) {
     // Room for the longest message and the longest program path.
@@ -12,7 +11,7 @@
         rt_snprintf(line, sizeof line, text, arg ? arg : "");
         text = line;
     }
-    console_write(text, (uint16_t)rt_strlen(text));
+    console_print(text);
     if (id != MSG_NEED_DOS3) console_write("\r\n", 2);
     dos_exit(0);
 }

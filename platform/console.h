@@ -4,3 +4,5 @@
 #include "types.h"
 
 void console_write(const char* text, uint16_t length);
+// The same for a NUL-terminated text.
+void console_print(const char* text);

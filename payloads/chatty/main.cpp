@@ -4,14 +4,11 @@
 #include "console.h"
 #include "files.h"
 #include "rt/format.h"
-#include "rt/str.h"
 
 namespace {
 const int16_t LINE_COUNT = 20;
 const uint16_t DATA_BYTES = 3000;
 const uint16_t DATA_CHUNK = 250;
-
-void print(const char* text) { console_write(text, (uint16_t)rt_strlen(text)); }
 
 bool write_file(const char* name, const uint8_t* bytes, uint16_t chunk, uint16_t chunks) {
     int16_t handle = dos_create(name);
@@ -29,13 +26,13 @@ int main(int argc, char** argv) {
     char line[48];
     for (int16_t i = 1; i <= LINE_COUNT; i++) {
         rt_snprintf(line, sizeof line, "line %02d of %d from CHATTY\n", i, LINE_COUNT);
-        print(line);
+        console_print(line);
     }
 
     static const char readme[] = "Written by CHATTY.\r\n";
     for (uint16_t i = 0; i < DATA_CHUNK; i++) g_data[i] = (uint8_t)i;
     bool ok = write_file("README.TXT", (const uint8_t*)readme, sizeof readme - 1, 1) &&
               write_file("DATA.BIN", g_data, DATA_CHUNK, DATA_BYTES / DATA_CHUNK);
-    print(ok ? "files written\n" : "could not write the files\n");
+    console_print(ok ? "files written\n" : "could not write the files\n");
     return 0;
 }

@@ -34,7 +34,7 @@ void print(const char* fmt, ...) {
 // line buffer, so no length DOS gives it can cut the line short.
 void print_path_line(const char* text, const char* path) {
     print("%s", text);
-    console_write(path, (uint16_t)rt_strlen(path));
+    console_print(path);
     print("\n");
 }
 

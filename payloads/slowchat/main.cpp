@@ -12,8 +12,6 @@
 namespace {
 const int16_t LINE_COUNT = 10;
 
-void print(const char* text) { console_write(text, (uint16_t)rt_strlen(text)); }
-
 bool write_text(const char* name, const char* text) {
     int16_t handle = dos_create(name);
     if (handle < 0) return false;
@@ -27,18 +25,18 @@ int main(int argc, char** argv) {
     char line[48];
     for (int16_t i = 1; i <= LINE_COUNT; i++) {
         rt_snprintf(line, sizeof line, "SLOWCHAT line %02d of %d\n", i, LINE_COUNT);
-        print(line);
+        console_print(line);
     }
     // 90 characters: the window's 72 columns and 18 more on the next row.
-    print("SLOWCHAT long line: ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+    console_print("SLOWCHAT long line: ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
           "abcdefghijklmnopqrstuvwxyz!#$%&()*\n");
-    if (!write_text("SLOWCHAT.TXT", "Written by SLOWCHAT.\r\n")) print("SLOWCHAT could not write\n");
-    print("SLOWCHAT waits for a key");
+    if (!write_text("SLOWCHAT.TXT", "Written by SLOWCHAT.\r\n")) console_print("SLOWCHAT could not write\n");
+    console_print("SLOWCHAT waits for a key");
 
     uint16_t key = bios_read_key();
     char text[16];
     rt_snprintf(text, sizeof text, "%04X\r\n", (unsigned)key);
     write_text("KEY.TXT", text);
-    print("\nSLOWCHAT got its key\n");
+    console_print("\nSLOWCHAT got its key\n");
     return 0;
 }

@@ -1,6 +1,7 @@
 // Standard output in text mode: LF goes out as CR LF, in chunks.
 #include "console.h"
 #include "files.h"
+#include "rt/str.h"
 
 void console_write(const char* text, uint16_t length) {
     char chunk[64];
@@ -16,3 +17,5 @@ void console_write(const char* text, uint16_t length) {
     }
     if (used > 0) dos_write(1, chunk, used);
 }
+
+void console_print(const char* text) { console_write(text, (uint16_t)rt_strlen(text)); }
