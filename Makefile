@@ -41,7 +41,7 @@ STUBSTK_OBJ := $(call dos_obj,$(STUBSTK_SRC))
 WINSCEN_OBJ := $(call dos_obj,$(WINSCEN_SRC))
 ALL_DOS_OBJ := $(sort $(STUB_OBJ) $(STUBSTK_OBJ) $(WINSCEN_OBJ) $(call dos_obj,$(wildcard payloads/*/*.cpp)))
 
-.PHONY: all dos host host-test e2e-test test demo clean dos-check size
+.PHONY: all dos host host-test e2e-test test demo clean dos-check size install
 all: dos host
 
 dos: $(DOSDIR)/STUB.EXE $(DOSDIR)/STUBSTK.EXE $(PAYLOAD_EXES) $(if $(wildcard tests/scenario/dos_main.cpp),$(DOSDIR)/WINSCEN.EXE)
@@ -119,9 +119,15 @@ size: $(DOSDIR)/STUB.EXE $(SIZEDIR)/STUB.elf
 	@awk -f tools/size/report.awk $(SIZEDIR)/STUB.map
 
 # ---- host build and tests ----------------------------------------------
-host:
+# sfxpack carries the stub and the extractor: they are built first.
+host: $(DOSDIR)/STUB.EXE $(DOSDIR)/payloads/EXTRACT.EXE
 	cmake -S . -B $(HOSTDIR) >/dev/null
 	cmake --build $(HOSTDIR) -j$(JOBS)
+
+# sfxpack and its man page into $(DESTDIR)$(PREFIX)/bin and .../share/man/man1.
+PREFIX ?= /usr/local
+install: host
+	DESTDIR="$(DESTDIR)" cmake --install $(HOSTDIR) --prefix "$(PREFIX)"
 
 host-test: host
 	cd $(HOSTDIR) && ctest -j$(JOBS) --output-on-failure

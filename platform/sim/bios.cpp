@@ -99,6 +99,7 @@ uint16_t bios_equipment() { return far_peek16(BDA, BDA_EQUIPMENT); }
 
 uint16_t bios_read_key() {
     g_key_reads++;
+    if (g_keys.empty()) sim_notify_wait(SIM_WAIT_KEY, 0);
     if (g_keys.empty()) sim_end_program(SIM_OUT_OF_KEYS);
     uint16_t key = g_keys.front();
     g_keys.pop_front();

@@ -11,6 +11,7 @@ struct ProgramEnd {
     int status;
 };
 alignas(16) uint8_t g_heap_arena[48 * 1024];
+SimWaitWatcher g_wait_watcher;
 }  // namespace
 
 uint8_t* sim_memory() { return g_sim_mem; }
@@ -20,8 +21,15 @@ void sim_reset() {
     heap_init(g_heap_arena, sizeof g_heap_arena);
     heap_set_limit(0);
     heap_fail_after(-1);
+    g_wait_watcher = nullptr;
     sim_reset_bios();
     sim_reset_dos();
+}
+
+void sim_on_wait(SimWaitWatcher fn) { g_wait_watcher = std::move(fn); }
+
+void sim_notify_wait(SimWait what, uint16_t ms) {
+    if (g_wait_watcher) g_wait_watcher(what, ms);
 }
 
 [[noreturn]] void sim_end_program(int status) { throw ProgramEnd{status}; }

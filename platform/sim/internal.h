@@ -2,6 +2,7 @@
 #pragma once
 #include <stdint.h>
 #include "types.h"
+#include "sim.h"
 
 extern uint8_t g_sim_mem[0x100000];
 
@@ -15,6 +16,9 @@ void sim_reset_bios();      // bios.cpp, farmem.cpp, timer.cpp
 void sim_reset_farmem();    // farmem.cpp: port log, retrace bit, word-move log
 void sim_reset_timer();     // timer.cpp: the millisecond clock
 void sim_reset_dos();       // process.cpp, files.cpp, drives.cpp, memory.cpp
+
+// Tells the sim_on_wait watcher, if any, that the program waits.
+void sim_notify_wait(SimWait what, uint16_t ms);
 
 // Ends the simulated program (dos_exit); caught by sim_run.
 [[noreturn]] void sim_end_program(int status);

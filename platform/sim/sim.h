@@ -31,6 +31,15 @@ int sim_run_main();
 // Runs fn; returns the dos_exit status, or -1 when fn returned.
 int sim_run(const std::function<void()>& fn);
 
+// Watching a run, as a tool that shows the installer's screens does: the
+// watcher is called whenever the program waits, at the start of every pause
+// (SIM_WAIT_PAUSE, `ms` its length) and when a key read finds the queue
+// empty (SIM_WAIT_KEY, `ms` 0; a key pushed then is the one read). The
+// screen is then as the user would see it for that wait. sim_reset clears it.
+enum SimWait { SIM_WAIT_PAUSE, SIM_WAIT_KEY };
+using SimWaitWatcher = std::function<void(SimWait what, uint16_t ms)>;
+void sim_on_wait(SimWaitWatcher fn);
+
 // ---- DOS ------------------------------------------------------------------
 void sim_set_dos_version(uint8_t major, uint8_t minor);
 void sim_set_country(uint16_t code);          // the country call answers code

@@ -10,6 +10,9 @@ uint32_t g_clock_ms;
 
 void sim_reset_timer() { g_clock_ms = 0; }
 
-void delay_ms(uint16_t ms) { g_clock_ms += ms; }
+void delay_ms(uint16_t ms) {
+    sim_notify_wait(SIM_WAIT_PAUSE, ms);
+    g_clock_ms += ms;
+}
 
 uint32_t sim_clock_ms() { return g_clock_ms; }

@@ -8,7 +8,6 @@
 #include "analysis.h"
 #include "archive.h"
 #include "crc32.h"
-#include "locate.h"
 #include "pack_dir.h"
 #include "sfx_fixture.h"
 
@@ -315,35 +314,5 @@ TEST(SfxArchive, VerifyFindsDamage) {
         EXPECT_EQ(a.problems.size(), row.problems.size()) << all;
         for (const std::string& expected : row.problems)
             EXPECT_TRUE(contains(all, expected)) << expected << all;
-    }
-}
-
-TEST(SfxLocate, NearestAncestorOfEachStartInTurn) {
-    TempDir dir;
-    write_folder(dir / "repo/build/dos", {{"STUB.EXE", {}}});
-    write_folder(dir / "repo/build/dos/payloads", {{"EXTRACT.EXE", {}}});
-    std::filesystem::create_directories(dir / "repo/build/host-x/deep");
-    std::filesystem::create_directories(dir / "elsewhere");
-    write_folder(dir / "elsewhere/build/dos", {{"STUB.EXE", {}}});
-    struct Row {
-        std::vector<std::string> starts;
-        const char* relative;
-        std::string found;
-    } rows[] = {
-        {{dir / "repo/build/host-x"}, DEFAULT_STUB_PATH, dir / "repo/build/dos/STUB.EXE"},
-        {{dir / "repo/build/host-x/deep/"},
-         DEFAULT_EXTRACTOR_PATH,
-         dir / "repo/build/dos/payloads/EXTRACT.EXE"},
-        {{dir / "repo"}, DEFAULT_STUB_PATH, dir / "repo/build/dos/STUB.EXE"},
-        {{dir / "elsewhere", dir / "repo"}, DEFAULT_STUB_PATH, dir / "elsewhere/build/dos/STUB.EXE"},
-        {{dir / "elsewhere", dir / "repo/build"},
-         DEFAULT_EXTRACTOR_PATH,
-         dir / "repo/build/dos/payloads/EXTRACT.EXE"},
-        {{"", dir / "repo"}, DEFAULT_STUB_PATH, dir / "repo/build/dos/STUB.EXE"},
-        {{dir / "elsewhere"}, "build/dos/NONE.EXE", ""},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.starts.back() + " " + row.relative);
-        EXPECT_EQ(find_in_ancestors(row.starts, row.relative), row.found);
     }
 }

@@ -1,5 +1,6 @@
 // Building blocks of the package format: the MZ length rule, the header's
 // bytes, 8.3 names, language words and the CRC-32.
+#include <cctype>
 #include <cstring>
 
 #include "crc32.h"
@@ -152,8 +153,9 @@ TEST(SfxLanguage, OptionWordsAndValues) {
         uint16_t value;
     } rows[] = {
         {"auto", true, 0xFFFF}, {"none", true, 0}, {"en", true, 1}, {"fr", true, 2},
-        {"de", true, 3},        {"it", true, 4},   {"es", true, 5}, {"EN", false, 0},
-        {"german", false, 0},   {"6", false, 0},   {"", false, 0},
+        {"de", true, 3},        {"it", true, 4},   {"es", true, 5}, {"EN", true, 1},
+        {"Fr", true, 2},        {"AUTO", true, 0xFFFF},
+        {"german", false, 0},   {"6", false, 0},   {"", false, 0},  {"e n", false, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.word);
@@ -161,7 +163,9 @@ TEST(SfxLanguage, OptionWordsAndValues) {
         EXPECT_EQ(parse_language_option(r.word, value), r.valid);
         if (r.valid) {
             EXPECT_EQ(value, r.value);
-            EXPECT_STREQ(language_option_name(value), r.word);
+            std::string lower = r.word;
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            EXPECT_EQ(language_option_name(value), lower);
             EXPECT_TRUE(is_written_language_value(value));
         }
     }

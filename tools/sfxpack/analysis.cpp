@@ -65,6 +65,7 @@ void check_payload(const Bytes& file, PackageAnalysis& a) {
     switch (a.payload_program.kind) {
     case ProgramKind::empty: a.problems.push_back("there is no payload: nothing follows the header"); return;
     case ProgramKind::mz_broken:
+    case ProgramKind::text:
     case ProgramKind::too_big_for_com:
         a.problems.push_back("DOS cannot run the payload: " +
                              describe_program(a.payload_program, a.payload_length));

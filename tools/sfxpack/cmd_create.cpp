@@ -7,15 +7,14 @@
 #include "dos_name.h"
 #include "header.h"
 #include "language.h"
-#include "locate.h"
+#include "embedded.h"
 #include "mz.h"
+#include "notices.h"
 #include "options.h"
 #include "pack_dir.h"
 #include "program_kind.h"
 
-namespace {
-
-const char* const USAGE =
+extern const char* const CREATE_USAGE =
     "usage: sfxpack create -o SETUP.EXE --payload FILE [options]\n"
     "       sfxpack create -o SETUP.EXE --from-dir DIR [options]\n"
     "\n"
@@ -25,26 +24,31 @@ const char* const USAGE =
     "  --payload FILE         the payload: a DOS program (MZ or COM)\n"
     "  --from-dir DIR         build the payload from the sample extractor and the\n"
     "                         files of DIR (upper-case 8.3 names, no subfolders)\n"
-    "  --extractor PATH       the extractor for --from-dir\n"
-    "                         (default: build/dos/payloads/EXTRACT.EXE of the repository)\n"
+    "  --extractor PATH       the extractor for --from-dir (default: the built-in one)\n"
     "  --payload-name NAME    the name the payload is copied to and run as\n"
     "                         (default: the payload's or the extractor's file name)\n"
     "  --setup NAME           the setup program to run afterwards; a .BAT name runs\n"
     "                         through COMSPEC\n"
     "  --no-setup             run no setup program (the default; writes NOINST)\n"
-    "  --language LANG        auto (default), none, en, fr, de, it or es\n"
-    "  --stub STUB.EXE        the installer stub (default: build/dos/STUB.EXE of the\n"
-    "                         repository, found above this program or the current directory)\n"
-    "  -f, --force            replace an existing output file\n"
+    "  --language LANG        auto (default), none, en, fr, de, it or es, in any case\n"
+    "  --stub STUB.EXE        the installer stub (default: the built-in one)\n"
+    "  -f, --force            replace an existing output file, and write a payload\n"
+    "                         that does not look like a DOS program (text, empty, a\n"
+    "                         broken MZ header, a COM program over 65,280 bytes)\n"
+    "  -q, --quiet            no notes or warnings\n"
     "  -h, --help             this text\n"
     "\n"
-    "Names are DOS 8.3 names; lower case is made upper case with a notice.\n";
+    "Names are DOS 8.3 names; lower case is made upper case with a notice. A setup\n"
+    "name that is not a .EXE, .COM or .BAT name and an output name DOS cannot start\n"
+    "(not 8.3, not .EXE or .COM) are warned about.\n";
+
+namespace {
 
 const std::vector<OptionSpec> OPTIONS = {
     {"--output", "-o", true},       {"--payload", nullptr, true},      {"--from-dir", nullptr, true},
     {"--extractor", nullptr, true}, {"--payload-name", nullptr, true}, {"--setup", nullptr, true},
     {"--no-setup", nullptr, false}, {"--language", nullptr, true},     {"--stub", nullptr, true},
-    {"--force", "-f", false},       {"--help", "-h", false},
+    {"--force", "-f", false},       {"--quiet", "-q", false},          {"--help", "-h", false},
 };
 
 // Packages describe the payload length as a signed 32-bit number.
@@ -55,12 +59,17 @@ std::string base_name(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Checks a name given for `what`; lower case is fixed with a notice.
+std::string extension_of(const std::string& name) {
+    size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? "" : name.substr(dot + 1);
+}
+
+// Checks a name given for `what`; lower case is fixed with a notice about `file`.
 bool accept_name(const std::string& given, const char* what, const char* hint, std::string& name,
-                 std::ostream& err, std::string& error) {
+                 const std::string& file, Notices& notices, std::string& error) {
     NameCheck verdict = check_dos_name(given, name);
     if (verdict == NameCheck::fixed_case) {
-        err << "sfxpack: note: " << what << " \"" << given << "\" is written as " << name << "\n";
+        notices.note(file, std::string(what) + " \"" + given + "\" is written as " + name);
         return true;
     }
     if (verdict == NameCheck::ok) return true;
@@ -69,23 +78,21 @@ bool accept_name(const std::string& given, const char* what, const char* hint, s
     return false;
 }
 
-bool read_program(const std::string& path, const char* what, Bytes& data, std::string& error) {
+// The payload file, refused when DOS could not run it unless `force`
+// (then written with a warning).
+bool read_payload_program(const std::string& path, bool force, Bytes& data, Notices& notices,
+                          std::string& error) {
     if (!read_whole_file(path, data, error)) return false;
     ProgramInfo info = classify_program(data);
-    if (info.kind == ProgramKind::mz || info.kind == ProgramKind::com) return true;
-    if (info.kind == ProgramKind::empty)
-        error = std::string(what) + " " + path + " is empty";
-    else
-        error = "DOS cannot run the " + std::string(what) + " " + path + ": " +
-                describe_program(info, data.size());
-    return false;
-}
-
-bool find_default(const char* relative, const char* option, std::string& path, std::string& error) {
-    path = find_in_ancestors(default_search_starts(), relative);
-    if (!path.empty()) return true;
-    error = std::string("no ") + relative +
-            " found above this program or the current directory; build it (make dos) or give " + option;
+    if (is_runnable(info.kind)) return true;
+    std::string why = info.kind == ProgramKind::empty ? "it is empty" : describe_program(info, data.size());
+    if (force) {
+        notices.warning(path, "DOS cannot run this payload (" + why + "); packed all the same (--force)");
+        return true;
+    }
+    error = (info.kind == ProgramKind::empty ? "payload " + path + " is empty"
+                                             : "DOS cannot run the payload " + path + ": " + why) +
+            "; give --force to pack it all the same";
     return false;
 }
 
@@ -96,29 +103,32 @@ struct Payload {
     std::vector<std::string> archived_names;  // --from-dir only
 };
 
-bool payload_from_file(const std::string& path, Payload& payload, std::string& error) {
+bool payload_from_file(const std::string& path, bool force, Payload& payload, Notices& notices,
+                       std::string& error) {
     struct stat st;
     if (stat(path.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_size) > MAX_PAYLOAD_SIZE) {
         error = "payload " + path + " has " + std::to_string(st.st_size) +
                 " bytes; a package payload must be smaller than 2 GiB";
         return false;
     }
-    if (!read_program(path, "payload", payload.data, error)) return false;
+    if (!read_payload_program(path, force, payload.data, notices, error)) return false;
     payload.program_path = path;
     payload.default_name = base_name(path);
     return true;
 }
 
-bool payload_from_dir(const ParsedOptions& options, Payload& payload, std::ostream& err, std::string& error) {
+bool payload_from_dir(const ParsedOptions& options, Payload& payload, Notices& notices, std::string& error) {
     std::string extractor_path = options.get("--extractor");
-    if (!options.has("--extractor") &&
-        !find_default(DEFAULT_EXTRACTOR_PATH, "--extractor", extractor_path, error))
-        return false;
     Bytes extractor;
-    if (!read_whole_file(extractor_path, extractor, error)) return false;
+    if (!options.has("--extractor")) {
+        extractor = embedded_extractor();
+        extractor_path = EMBEDDED_EXTRACTOR_NAME;
+    } else if (!read_whole_file(extractor_path, extractor, error)) {
+        return false;
+    }
     if (!check_bare_mz_program(extractor, "extractor " + extractor_path, error)) return false;
     std::vector<ArchiveFile> files;
-    if (!collect_folder(options.get("--from-dir"), files, err, error)) return false;
+    if (!collect_folder(options.get("--from-dir"), files, notices.stream(), error)) return false;
     Bytes archive = encode_archive(files);
     if (extractor.size() + archive.size() > MAX_PAYLOAD_SIZE) {
         error = "the extractor and the files of " + options.get("--from-dir") +
@@ -127,8 +137,8 @@ bool payload_from_dir(const ParsedOptions& options, Payload& payload, std::ostre
     }
     payload.data = std::move(extractor);
     payload.data.insert(payload.data.end(), archive.begin(), archive.end());
-    payload.program_path = extractor_path;
-    payload.default_name = base_name(extractor_path);
+    payload.program_path = options.has("--extractor") ? extractor_path : "";
+    payload.default_name = options.has("--extractor") ? base_name(extractor_path) : "EXTRACT.EXE";
     for (const ArchiveFile& file : files) payload.archived_names.push_back(file.name);
     return true;
 }
@@ -151,10 +161,38 @@ std::string option_problem(const ParsedOptions& options) {
     return "";
 }
 
+// The stub from --stub, or the built-in one (`path` then stays empty).
 bool load_stub(const ParsedOptions& options, Bytes& stub, std::string& path, std::string& error) {
     path = options.get("--stub");
-    if (!options.has("--stub") && !find_default(DEFAULT_STUB_PATH, "--stub", path, error)) return false;
+    if (!options.has("--stub")) {
+        stub = embedded_stub();
+        return check_bare_mz_program(stub, EMBEDDED_STUB_NAME, error);
+    }
     return read_whole_file(path, stub, error) && check_bare_mz_program(stub, "stub " + path, error);
+}
+
+// The setup program's kind of name: DOS starts .EXE and .COM programs and,
+// through COMSPEC, .BAT files.
+void warn_about_setup_name(const std::string& setup, const std::string& output, Notices& notices) {
+    std::string extension = extension_of(setup);
+    if (extension == "EXE" || extension == "COM" || extension == "BAT") return;
+    notices.warning(output, "setup name " + setup +
+                                " is not a .EXE, .COM or .BAT name; the stub runs it as a program all the same");
+}
+
+// DOS starts a program by its 8.3 name ending in .EXE or .COM.
+void warn_about_output_name(const std::string& output, Notices& notices) {
+    std::string name = base_name(output);
+    std::string fixed;
+    NameCheck verdict = check_dos_name(name, fixed);
+    if (verdict != NameCheck::ok && verdict != NameCheck::fixed_case) {
+        notices.warning(output, "\"" + name + "\" " + name_check_reason(verdict) +
+                                    ": DOS cannot start the package by this name (rename it to an 8.3 name)");
+        return;
+    }
+    std::string extension = extension_of(fixed);
+    if (extension != "EXE" && extension != "COM")
+        notices.warning(output, "DOS starts programs by .EXE or .COM names, not " + fixed);
 }
 
 struct Names {
@@ -163,12 +201,13 @@ struct Names {
 };
 
 // The header's two names, checked against each other and against the archive.
-bool choose_names(const ParsedOptions& options, const Payload& payload, Names& names, std::ostream& err,
+bool choose_names(const ParsedOptions& options, const Payload& payload, Names& names, Notices& notices,
                   std::string& error) {
+    const std::string output = options.get("--output");
     bool named = options.has("--payload-name");
     const char* hint = named ? "" : "; give one with --payload-name";
     if (!accept_name(named ? options.get("--payload-name") : payload.default_name, "payload name", hint,
-                     names.payload, err, error))
+                     names.payload, output, notices, error))
         return false;
     if (runs_through_comspec(names.payload)) {
         error = "payload name " + names.payload +
@@ -176,9 +215,15 @@ bool choose_names(const ParsedOptions& options, const Payload& payload, Names& n
         return false;
     }
     names.setup = NO_SETUP_NAME;
-    if (options.has("--setup") &&
-        !accept_name(options.get("--setup"), "setup name", "", names.setup, err, error))
-        return false;
+    if (options.has("--setup")) {
+        if (!accept_name(options.get("--setup"), "setup name", "", names.setup, output, notices, error))
+            return false;
+        if (is_no_setup_name(names.setup)) {
+            error = "setup name " + names.setup + " is how a package says it has no setup program; give --no-setup";
+            return false;
+        }
+        warn_about_setup_name(names.setup, output, notices);
+    }
     bool has_setup = !is_no_setup_name(names.setup);
     const std::string dir = options.get("--from-dir");
     if (has_setup && names.setup == names.payload)
@@ -197,8 +242,9 @@ bool choose_names(const ParsedOptions& options, const Payload& payload, Names& n
 std::string output_clash(const std::string& output, const ParsedOptions& options,
                          const std::string& stub_path, const Payload& payload) {
     const char* payload_role = options.has("--from-dir") ? "the extractor " : "the payload ";
-    if (writing_replaces(output, stub_path)) return output + " is the stub " + stub_path + " itself";
-    if (writing_replaces(output, payload.program_path))
+    if (!stub_path.empty() && writing_replaces(output, stub_path))
+        return output + " is the stub " + stub_path + " itself";
+    if (!payload.program_path.empty() && writing_replaces(output, payload.program_path))
         return output + " is " + payload_role + payload.program_path + " itself";
     if (options.has("--from-dir") && writing_replaces_folder_file(output, options.get("--from-dir")))
         return output + " is one of the files of " + options.get("--from-dir") + " being packed";
@@ -206,6 +252,7 @@ std::string output_clash(const std::string& output, const ParsedOptions& options
 }
 
 int create(const ParsedOptions& options, std::ostream& out, std::ostream& err) {
+    Notices notices(err, options.has("--quiet"));
     std::string error = option_problem(options);
     if (!error.empty()) return fail(err, error, "create");
     uint16_t language = LANGUAGE_AUTO;
@@ -220,14 +267,16 @@ int create(const ParsedOptions& options, std::ostream& out, std::ostream& err) {
     Payload payload;
     Names names;
     if (!load_stub(options, stub, stub_path, error)) return fail(err, error);
-    bool loaded = options.has("--payload") ? payload_from_file(options.get("--payload"), payload, error)
-                                           : payload_from_dir(options, payload, err, error);
-    if (!loaded || !choose_names(options, payload, names, err, error)) return fail(err, error);
+    bool loaded = options.has("--payload")
+                      ? payload_from_file(options.get("--payload"), options.has("--force"), payload, notices, error)
+                      : payload_from_dir(options, payload, notices, error);
+    if (!loaded || !choose_names(options, payload, names, notices, error)) return fail(err, error);
     // An input is never replaced, not even with -f.
     error = output_clash(output, options, stub_path, payload);
     if (!error.empty()) return fail(err, error + "; give another output file");
     if (!options.has("--force") && path_exists(output))
         return fail(err, output + " exists; give -f to replace it");
+    warn_about_output_name(output, notices);
 
     PackageHeader header =
         make_header(names.payload, names.setup, static_cast<int32_t>(payload.data.size()), language);
@@ -245,7 +294,7 @@ int create(const ParsedOptions& options, std::ostream& out, std::ostream& err) {
 
 int cmd_create(const Args& args, std::ostream& out, std::ostream& err) {
     ParsedOptions options;
-    int status = parse_command("create", args, OPTIONS, USAGE, options, out, err);
+    int status = parse_command("create", args, OPTIONS, CREATE_USAGE, options, out, err);
     if (status >= 0) return status;
     return create(options, out, err);
 }

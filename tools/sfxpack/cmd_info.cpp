@@ -4,9 +4,7 @@
 #include "describe.h"
 #include "options.h"
 
-namespace {
-
-const char* const USAGE =
+extern const char* const INFO_USAGE =
     "usage: sfxpack info SETUP.EXE [--json]\n"
     "\n"
     "Shows the stub length, the header fields (names, payload size, language), the\n"
@@ -15,6 +13,8 @@ const char* const USAGE =
     "\n"
     "  --json       the same as one JSON object\n"
     "  -h, --help   this text\n";
+
+namespace {
 
 const std::vector<OptionSpec> OPTIONS = {
     {"--json", nullptr, false},
@@ -25,7 +25,7 @@ const std::vector<OptionSpec> OPTIONS = {
 
 int cmd_info(const Args& args, std::ostream& out, std::ostream& err) {
     ParsedOptions options;
-    int status = parse_command("info", args, OPTIONS, USAGE, options, out, err);
+    int status = parse_command("info", args, OPTIONS, INFO_USAGE, options, out, err);
     if (status >= 0) return status;
     std::string error;
     if (options.positional.size() != 1) return fail(err, "info takes one package file", "info");

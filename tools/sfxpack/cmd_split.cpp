@@ -9,9 +9,7 @@
 #include "dos_name.h"
 #include "options.h"
 
-namespace {
-
-const char* const USAGE =
+extern const char* const SPLIT_USAGE =
     "usage: sfxpack split SETUP.EXE DIR [-f]\n"
     "\n"
     "Writes DIR/STUB.EXE (the stub image), DIR/HEADER.BIN (the 34 header bytes) and\n"
@@ -20,6 +18,8 @@ const char* const USAGE =
     "\n"
     "  -f, --force  replace existing files\n"
     "  -h, --help   this text\n";
+
+namespace {
 
 const std::vector<OptionSpec> OPTIONS = {
     {"--force", "-f", false},
@@ -59,7 +59,7 @@ bool make_directory(const std::string& dir, std::string& error) {
 
 int cmd_split(const Args& args, std::ostream& out, std::ostream& err) {
     ParsedOptions options;
-    int status = parse_command("split", args, OPTIONS, USAGE, options, out, err);
+    int status = parse_command("split", args, OPTIONS, SPLIT_USAGE, options, out, err);
     if (status >= 0) return status;
     std::string error;
     if (options.positional.size() != 2) return fail(err, "split takes a package file and a folder", "split");

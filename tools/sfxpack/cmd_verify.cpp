@@ -4,9 +4,7 @@
 #include "describe.h"
 #include "options.h"
 
-namespace {
-
-const char* const USAGE =
+extern const char* const VERIFY_USAGE =
     "usage: sfxpack verify SETUP.EXE\n"
     "\n"
     "Checks what the stub checks and more: the stub's MZ length, the header's magic,\n"
@@ -16,6 +14,8 @@ const char* const USAGE =
     "\n"
     "  -h, --help   this text\n";
 
+namespace {
+
 const std::vector<OptionSpec> OPTIONS = {
     {"--help", "-h", false},
 };
@@ -24,7 +24,7 @@ const std::vector<OptionSpec> OPTIONS = {
 
 int cmd_verify(const Args& args, std::ostream& out, std::ostream& err) {
     ParsedOptions options;
-    int status = parse_command("verify", args, OPTIONS, USAGE, options, out, err);
+    int status = parse_command("verify", args, OPTIONS, VERIFY_USAGE, options, out, err);
     if (status >= 0) return status;
     std::string error;
     if (options.positional.size() != 1) return fail(err, "verify takes one package file", "verify");

@@ -14,6 +14,30 @@ int cmd_create(const Args& args, std::ostream& out, std::ostream& err);
 int cmd_info(const Args& args, std::ostream& out, std::ostream& err);
 int cmd_split(const Args& args, std::ostream& out, std::ostream& err);
 int cmd_verify(const Args& args, std::ostream& out, std::ostream& err);
+int cmd_preview(const Args& args, std::ostream& out, std::ostream& err);
+
+// Each command's --help text; the man page is written from the same texts.
+extern const char* const CREATE_USAGE;
+extern const char* const INFO_USAGE;
+extern const char* const SPLIT_USAGE;
+extern const char* const VERIFY_USAGE;
+extern const char* const PREVIEW_USAGE;
+
+struct Command {
+    const char* name;
+    const char* summary;  // one line for the command list
+    const char* usage;
+    int (*run)(const Args&, std::ostream&, std::ostream&);
+};
+
+// Every command, in the order the help lists them.
+const std::vector<Command>& sfxpack_commands();
+
+// `sfxpack --help`: what the tool does, its commands and its own options.
+std::string sfxpack_usage();
+
+// `sfxpack --version`: the version and the built-in programs' sizes and CRC-32s.
+std::string sfxpack_version_text();
 
 // The whole tool: `args` are the arguments after the program name.
 int run_sfxpack(const Args& args, std::ostream& out, std::ostream& err);

@@ -27,8 +27,11 @@ const LanguageChoice* find_value(uint16_t value) {
 }  // namespace
 
 bool parse_language_option(const std::string& word, uint16_t& value) {
+    std::string lower = word;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     for (const LanguageChoice& choice : choices) {
-        if (word == choice.option) {
+        if (lower == choice.option) {
             value = choice.value;
             return true;
         }

@@ -5,7 +5,7 @@
 
 constexpr uint16_t LANGUAGE_AUTO = 0xFFFF;
 
-// Option words: auto, none, en, fr, de, it, es.
+// Option words: auto, none, en, fr, de, it, es, in any letter case.
 bool parse_language_option(const std::string& word, uint16_t& value);
 const char* language_option_list();
 

@@ -13,6 +13,7 @@ enum class ProgramKind {
     mz,         // "MZ" or "ZM" and a header whose image fits in the file
     mz_broken,  // "MZ" or "ZM" but the header is short or the image goes past the end
     com,        // anything else that fits a COM program's segment
+    text,       // no MZ header and nothing but text: not a program
     too_big_for_com,
 };
 
@@ -23,8 +24,16 @@ struct ProgramInfo {
 
 ProgramInfo classify_program(const Bytes& program);
 
+// True for the kinds DOS can start: mz and com.
+bool is_runnable(ProgramKind kind);
+
+// True when every byte is printable ASCII, a tab, a line or page end, the
+// 1Ah end-of-file mark or part of a well-formed UTF-8 character: a text file.
+// A COM program's machine code holds other bytes (an int 21h is CDh 21h).
+bool looks_like_text(const Bytes& data);
+
 // One phrase, e.g. "MZ program (image 2048 bytes, 100 bytes behind it)".
 std::string describe_program(const ProgramInfo& info, uint64_t size);
 
-// Short word for scripts: "empty", "mz", "mz_broken", "com", "not_a_program".
+// Short word for scripts: "empty", "mz", "mz_broken", "com", "text", "not_a_program".
 const char* program_kind_word(ProgramKind kind);

@@ -1,34 +1,63 @@
 #include "commands.h"
 
+#include <cstdio>
+
+#include "crc32.h"
+#include "embedded.h"
+
+#ifndef SFXPACK_VERSION
+#define SFXPACK_VERSION "unknown"
+#endif
+
+const std::vector<Command>& sfxpack_commands() {
+    static const std::vector<Command> commands = {
+        {"create", "build a package from a payload program or from a folder of files", CREATE_USAGE,
+         cmd_create},
+        {"info", "show the stub length, the header fields, the payload and the disk it needs", INFO_USAGE,
+         cmd_info},
+        {"split", "write the stub, the header and the payload as three files", SPLIT_USAGE, cmd_split},
+        {"verify", "check a package; the exit status says good (0) or bad (1)", VERIFY_USAGE, cmd_verify},
+        {"preview", "show every screen of the installation, as text or as PNG files", PREVIEW_USAGE,
+         cmd_preview},
+    };
+    return commands;
+}
+
+std::string sfxpack_usage() {
+    std::string text =
+        "usage: sfxpack COMMAND ...\n"
+        "       sfxpack --version\n"
+        "\n"
+        "Builds, reads back and checks DOS installation packages: one .EXE made of the\n"
+        "installer stub, a 34-byte package header and a payload program. The stub and\n"
+        "the sample extractor are built into sfxpack.\n"
+        "\n"
+        "commands:\n";
+    for (const Command& command : sfxpack_commands()) {
+        std::string name = command.name;
+        text += "  " + name + std::string(10 - name.size(), ' ') + command.summary + "\n";
+    }
+    text +=
+        "\n"
+        "sfxpack COMMAND --help shows the options of a command. Notes and warnings go to\n"
+        "standard error, one line each; -q (where a command has it) leaves them out.\n";
+    return text;
+}
+
 namespace {
 
-const char* const USAGE =
-    "usage: sfxpack COMMAND ...\n"
-    "\n"
-    "Builds, reads back and checks DOS installation packages: one .EXE made of the\n"
-    "installer stub, a 34-byte package header and a payload program.\n"
-    "\n"
-    "commands:\n"
-    "  create   build a package from a payload program or from a folder of files\n"
-    "  info     show the stub length, the header fields and the payload\n"
-    "  split    write the stub, the header and the payload as three files\n"
-    "  verify   check a package; the exit status says good (0) or bad (1)\n"
-    "\n"
-    "sfxpack COMMAND --help shows the options of a command.\n";
-
-struct Command {
-    const char* name;
-    int (*run)(const Args&, std::ostream&, std::ostream&);
-};
-
-constexpr Command COMMANDS[] = {
-    {"create", cmd_create},
-    {"info", cmd_info},
-    {"split", cmd_split},
-    {"verify", cmd_verify},
-};
+std::string program_line(const char* what, const Bytes& program) {
+    char crc[16];
+    std::snprintf(crc, sizeof crc, "%08X", crc32_of(program.data(), program.size()));
+    return std::string(what) + ": " + std::to_string(program.size()) + " bytes, CRC-32 " + crc + "h\n";
+}
 
 }  // namespace
+
+std::string sfxpack_version_text() {
+    return std::string("sfxpack ") + SFXPACK_VERSION + "\n" + program_line("built-in stub", embedded_stub()) +
+           program_line("built-in extractor", embedded_extractor());
+}
 
 int fail(std::ostream& err, const std::string& message, const char* command) {
     err << "sfxpack: " << message << "\n";
@@ -49,14 +78,21 @@ int parse_command(const char* command, const Args& args, const std::vector<Optio
 
 int run_sfxpack(const Args& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) {
-        err << USAGE;
+        err << sfxpack_usage();
         return 1;
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        out << USAGE;
+        out << sfxpack_usage();
         return 0;
     }
-    for (const Command& command : COMMANDS)
+    if (args[0] == "--version" || args[0] == "-V") {
+        out << sfxpack_version_text();
+        return 0;
+    }
+    std::string names;
+    for (const Command& command : sfxpack_commands()) {
         if (args[0] == command.name) return command.run(Args(args.begin() + 1, args.end()), out, err);
-    return fail(err, "unknown command \"" + args[0] + "\"; the commands are create, info, split and verify");
+        names += (names.empty() ? "" : ", ") + std::string(command.name);
+    }
+    return fail(err, "unknown command \"" + args[0] + "\"; the commands are " + names);
 }

@@ -1,0 +1,141 @@
+// sfxpack preview: the installer's screens, from its own code run on the
+// simulated PC against the package.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "analysis.h"
+#include "atomic_write.h"
+#include "commands.h"
+#include "embedded.h"
+#include "language.h"
+#include "notices.h"
+#include "png_file.h"
+#include "preview/simulate.h"
+#include "screen_render.h"
+
+extern const char* const PREVIEW_USAGE =
+    "usage: sfxpack preview SETUP.EXE [--language LANG] [--country N] [--mono] [--png DIR]\n"
+    "\n"
+    "Runs the installer's own code on a simulated PC against the package and shows\n"
+    "each screen as the user sees it: the opening screen, the destination dialog,\n"
+    "the question whether to create the directory (C:\\APP is typed), the extracting\n"
+    "message, the output window with the extractor's lines, the setup message when\n"
+    "there is a setup program, and the end. When the payload is the built-in\n"
+    "extractor, its code runs as the payload and its lines are the real ones; any\n"
+    "other payload prints nothing here.\n"
+    "\n"
+    "  --language LANG  show the package in this language: auto (from the country\n"
+    "                   code), none, en, fr, de, it or es (default: the package's)\n"
+    "  --country N      the country code DOS reports (default 1)\n"
+    "  --mono           a monochrome adapter (MDA) in place of a VGA colour display\n"
+    "  --png DIR        write DIR/01-opening.png ... (640x400, the 8x16 console font)\n"
+    "                   in place of text with ANSI colours on standard output\n"
+    "  --font FILE      the PSF font for --png (default: " DEFAULT_FONT_TEXT ",\n"
+    "                   Debian package console-data)\n"
+    "  -q, --quiet      no notes\n"
+    "  -h, --help       this text\n";
+
+namespace {
+
+const std::vector<OptionSpec> OPTIONS = {
+    {"--language", nullptr, true}, {"--country", nullptr, true}, {"--mono", nullptr, false},
+    {"--png", nullptr, true},      {"--font", nullptr, true},    {"--quiet", "-q", false},
+    {"--help", "-h", false},
+};
+
+// The header's language word sits 32 bytes into the header.
+constexpr size_t LANGUAGE_FIELD_OFFSET = 32;
+
+bool parse_country(const std::string& text, uint16_t& country) {
+    if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), ::isdigit)) return false;
+    unsigned long value = std::stoul(text);
+    if (value > 0xFFFF) return false;
+    country = static_cast<uint16_t>(value);
+    return true;
+}
+
+bool payload_is_built_in_extractor(const Bytes& file, const PackageAnalysis& a) {
+    Bytes extractor = embedded_extractor();
+    if (a.payload_length < extractor.size()) return false;
+    return std::equal(extractor.begin(), extractor.end(), file.begin() + static_cast<std::ptrdiff_t>(a.payload_offset));
+}
+
+bool make_folder(const std::string& dir, std::string& error) {
+    struct stat st;
+    if (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+    if (mkdir(dir.c_str(), 0777) == 0) return true;
+    error = "cannot create the folder " + dir + ": " + std::strerror(errno);
+    return false;
+}
+
+std::string shot_file_name(size_t index, const std::string& name) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%02zu-", index + 1);
+    return number + name + ".png";
+}
+
+int preview(const ParsedOptions& options, std::ostream& out, std::ostream& err) {
+    Notices notices(err, options.has("--quiet"));
+    if (options.positional.size() != 1) return fail(err, "preview takes one package file", "preview");
+    const std::string& path = options.positional[0];
+    uint16_t language = 0;
+    if (options.has("--language") && !parse_language_option(options.get("--language"), language))
+        return fail(err,
+                    "unknown language \"" + options.get("--language") + "\"; use one of " + language_option_list(),
+                    "preview");
+    uint16_t country = 1;
+    if (options.has("--country") && !parse_country(options.get("--country"), country))
+        return fail(err, "country \"" + options.get("--country") + "\" is not a number from 0 to 65535", "preview");
+    std::string error;
+    ConsoleFont font;
+    if (options.has("--png") &&
+        !load_console_font(options.has("--font") ? options.get("--font") : DEFAULT_CONSOLE_FONT, font, error))
+        return fail(err, error);
+    Bytes file;
+    if (!read_whole_file(path, file, error)) return fail(err, error);
+    PackageAnalysis analysis = analyze_package(file);
+    if (!stub_accepts(analysis, error)) return fail(err, path + " is not a package: " + error);
+
+    SimulationSettings settings;
+    settings.package = file;
+    if (options.has("--language"))
+        put_le16(settings.package, analysis.stub_length + LANGUAGE_FIELD_OFFSET, language);
+    settings.payload_name = analysis.payload_name;
+    settings.setup_name = analysis.setup_name;
+    settings.has_setup = !is_no_setup_name(analysis.setup_name);
+    settings.run_extractor = payload_is_built_in_extractor(file, analysis);
+    settings.country = country;
+    settings.monochrome = options.has("--mono");
+    if (!settings.run_extractor)
+        notices.note(path, "the payload is not the built-in extractor: no payload code runs, its window stays empty");
+
+    std::string console;
+    std::vector<ScreenShot> shots = simulate_installation(settings, console);
+    if (options.has("--png")) {
+        const std::string dir = options.get("--png");
+        if (!make_folder(dir, error)) return fail(err, error);
+        for (size_t i = 0; i < shots.size(); ++i) {
+            std::string target = dir + "/" + shot_file_name(i, shots[i].name);
+            if (!write_file_atomically(target, encode_png(draw_screen(shots[i], font, settings.monochrome)), error))
+                return fail(err, error);
+            out << "wrote " << target << "\n";
+        }
+        return 0;
+    }
+    for (size_t i = 0; i < shots.size(); ++i) {
+        out << (i ? "\n" : "") << i + 1 << ". " << shots[i].name << "\n";
+        write_ansi_screen(out, shots[i], settings.monochrome);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int cmd_preview(const Args& args, std::ostream& out, std::ostream& err) {
+    ParsedOptions options;
+    int status = parse_command("preview", args, OPTIONS, PREVIEW_USAGE, options, out, err);
+    if (status >= 0) return status;
+    return preview(options, out, err);
+}

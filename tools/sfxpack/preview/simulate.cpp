@@ -1,0 +1,142 @@
+#include "simulate.h"
+
+#include <fstream>
+
+#include "driver/messages.h"
+#include "screen/screen.h"
+#include "sim.h"
+#include "windows/capture.h"
+#include "windows/window.h"
+
+#include "extractor_child.h"
+
+// The installer's main, renamed in the host build.
+int installer_main(int argc, char** argv);
+
+namespace {
+
+constexpr uint16_t KEY_ENTER = 0x1C0D;
+constexpr uint16_t KEY_ESC = 0x011B;
+// Boxes waiting for a key after the create question get at most this many.
+constexpr int MAX_EXTRA_KEYS = 6;
+
+ScreenShot take_screen(const std::string& name) {
+    ScreenShot shot;
+    shot.name = name;
+    for (int row = 0; row < SHOT_ROWS; ++row)
+        for (int column = 0; column < SHOT_COLUMNS; ++column) shot.cells.push_back(sim_cell(column, row));
+    SimCursor cursor = sim_cursor();
+    // A start line past the end line (20h and up) hides the cursor.
+    shot.cursor_visible = cursor.start_line < 0x20 && cursor.start_line <= cursor.end_line;
+    shot.cursor_row = cursor.row;
+    shot.cursor_column = cursor.column;
+    return shot;
+}
+
+// The state the window library and the capture start with in a new
+// program, so that a second run in one process starts as the first.
+void fresh_libraries() {
+    g_windows = nullptr;
+    g_window_count = 0;
+    g_first_open = 1;
+    g_adapter = ADAPTER_CGA;
+    g_mono_attrs = 0;
+    g_snow_check = 0;
+    g_capture_window = -1;
+    g_capture_prev = {0, 0};
+}
+
+// Follows the run: which screen is which comes from where the installer
+// waits. Pauses keep the latest screen; it is shown when the next step shows
+// that the pause was the one held before it.
+class Watcher {
+public:
+    void on_wait(SimWait what) {
+        if (what == SIM_WAIT_PAUSE) {
+            last_pause_ = take_screen("");
+            have_pause_ = true;
+            return;
+        }
+        ++key_waits_;
+        if (key_waits_ == 1) {
+            emit_pause("opening");
+            shots_.push_back(take_screen("dialog"));
+            for (const char* c = PREVIEW_DESTINATION; *c; ++c) sim_push_key(static_cast<uint8_t>(*c));
+            sim_push_key(KEY_ENTER);
+        } else if (key_waits_ == 2) {
+            shots_.push_back(take_screen("create"));
+            sim_push_key(static_cast<uint8_t>(g_yes_keys[g_language]));
+            have_pause_ = false;
+        } else if (key_waits_ - 2 <= MAX_EXTRA_KEYS) {
+            shots_.push_back(take_screen("message"));
+            sim_push_key(key_waits_ % 2 ? KEY_ENTER : KEY_ESC);
+        }
+    }
+
+    // The payload starts: the screen held last is the extracting message.
+    void payload_starts() { emit_pause("extracting"); }
+    void payload_ends() { shots_.push_back(take_screen("output")); }
+    // The setup program starts: the screen held last is its message.
+    void setup_starts() { emit_pause("setup"); }
+
+    std::vector<ScreenShot> finish() {
+        shots_.push_back(take_screen("end"));
+        return std::move(shots_);
+    }
+
+private:
+    void emit_pause(const char* name) {
+        if (!have_pause_) return;
+        last_pause_.name = name;
+        shots_.push_back(last_pause_);
+        have_pause_ = false;
+    }
+
+    std::vector<ScreenShot> shots_;
+    ScreenShot last_pause_;
+    bool have_pause_ = false;
+    int key_waits_ = 0;
+};
+
+std::string dos_join(const std::string& dir, const std::string& name) { return dir + "\\" + name; }
+
+}  // namespace
+
+std::vector<ScreenShot> simulate_installation(const SimulationSettings& settings, std::string& console) {
+    sim_reset();
+    fresh_libraries();
+    sim_set_adapter(settings.monochrome ? SIM_MDA : SIM_VGA);
+    sim_set_country(settings.country);
+    {
+        std::ofstream out(sim_host_path("C:\\SETUP.EXE"), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(settings.package.data()),
+                  static_cast<std::streamsize>(settings.package.size()));
+    }
+    Watcher watcher;
+    sim_on_wait([&](SimWait what, uint16_t) { watcher.on_wait(what); });
+
+    const std::string payload_path = dos_join(PREVIEW_DESTINATION, settings.payload_name);
+    sim_register_program(payload_path.c_str(), [&](const std::string&) -> uint8_t {
+        watcher.payload_starts();
+        uint8_t status = settings.run_extractor ? run_extractor_code(payload_path.c_str()) : 0;
+        watcher.payload_ends();
+        return status;
+    });
+    if (settings.has_setup) {
+        auto setup = [&](const std::string&) -> uint8_t {
+            watcher.setup_starts();
+            return 0;
+        };
+        std::string upper = settings.setup_name;
+        for (char& c : upper)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        sim_register_program(dos_join(PREVIEW_DESTINATION, upper).c_str(), setup);
+        sim_register_program("Z:\\COMMAND.COM", setup);
+    }
+    std::string own_path = "C:\\SETUP.EXE";
+    char* argv[2] = {&own_path[0], nullptr};
+    sim_run([&] { installer_main(1, argv); });
+    sim_on_wait(nullptr);
+    console = sim_console();
+    return watcher.finish();
+}

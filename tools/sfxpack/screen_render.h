@@ -1,0 +1,23 @@
+// A screen shot shown the two ways the preview offers: as text for a
+// terminal (ANSI colours, code page 437 as UTF-8) and as an image drawn with
+// a console font, one glyph a cell.
+#pragma once
+#include <ostream>
+#include <vector>
+
+#include "psf_font.h"
+#include "screen_shot.h"
+#include "text_colours.h"
+
+// 25 lines of 80 characters, each run of cells in its colours; every line
+// ends with the colours reset.
+void write_ansi_screen(std::ostream& out, const ScreenShot& shot, bool monochrome);
+
+struct RgbImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;  // row by row, three bytes a pixel
+};
+
+// 80 x 25 cells of font.width x font.height pixels (640 x 400 for an 8x16
+// font), blinking cells in their visible phase, no cursor drawn.
+RgbImage draw_screen(const ScreenShot& shot, const ConsoleFont& font, bool monochrome);

@@ -1,0 +1,16 @@
+// One text screen of 80 x 25 cells as the installer left it at a moment of
+// its run.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int SHOT_COLUMNS = 80;
+constexpr int SHOT_ROWS = 25;
+
+struct ScreenShot {
+    std::string name;             // "opening", "dialog", "create", "extracting", "output", ...
+    std::vector<uint16_t> cells;  // row by row, character in the low byte, attribute in the high
+    bool cursor_visible = false;
+    int cursor_row = 0, cursor_column = 0;
+};

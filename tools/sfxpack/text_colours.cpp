@@ -1,0 +1,34 @@
+#include "text_colours.h"
+
+namespace {
+
+constexpr Rgb VGA_PALETTE[16] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+}  // namespace
+
+CellLook cell_look(uint8_t attribute, bool monochrome) {
+    if (!monochrome) return {static_cast<uint8_t>(attribute & 0x0F), static_cast<uint8_t>((attribute >> 4) & 7), false};
+    // The MDA knows four looks: nothing (00h, 08h, 80h, 88h), reverse (70h),
+    // underlined (foreground 1) and normal; bit 3 makes the text bright.
+    uint8_t foreground = (attribute & 0x08) ? 15 : 7;
+    switch (attribute & 0x77) {
+    case 0x00: return {0, 0, false};
+    case 0x70: return {0, 7, false};
+    default: return {foreground, 0, (attribute & 0x07) == 1};
+    }
+}
+
+Rgb palette_colour(uint8_t index, bool monochrome) {
+    if (!monochrome) return VGA_PALETTE[index & 15];
+    switch (index) {
+    case 0: return {0x00, 0x00, 0x00};
+    case 8: return {0x00, 0x49, 0x00};
+    case 15: return {0x00, 0xFF, 0x00};
+    default: return {0x00, 0x9A, 0x00};
+    }
+}
