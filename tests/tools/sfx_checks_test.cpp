@@ -109,3 +109,49 @@ TEST(SfxChecks, ALanguageInAnyCaseIsWrittenAsItsValue) {
         EXPECT_EQ(decode_header(read_bytes(d / "OUT.EXE"), 1000).language, 5);
     }
 }
+
+TEST(SfxChecks, InfoGivesTheDiskTheInstallationNeedsAndTheFreeSpaceCheck) {
+    TempDir d;
+    write_bytes(d / "STUB.EXE", fake_mz(1000, 3));
+    write_bytes(d / "EXTRACT.EXE", fake_mz(700, 4));
+    write_bytes(d / "HELLO.COM", com_program());
+    std::filesystem::create_directory(d / "PRODUCT");
+    write_bytes(d / "PRODUCT/A.TXT", Bytes(1000, 'a'));
+    write_bytes(d / "PRODUCT/B.DAT", Bytes(250, 'b'));
+    ASSERT_EQ(run({"create", "-o", d / "FILES.EXE", "--from-dir", d / "PRODUCT", "--extractor", d / "EXTRACT.EXE",
+                   "--stub", d / "STUB.EXE"})
+                  .status,
+              0);
+    ASSERT_EQ(run({"create", "-o", d / "COM.EXE", "--payload", d / "HELLO.COM", "--stub", d / "STUB.EXE"}).status, 0);
+    // The same package with payload_size -1: the stub checks nothing.
+    Bytes unchecked = read_bytes(d / "COM.EXE");
+    put_le32(unchecked, 1000 + 28, 0xFFFFFFFFu);
+    write_bytes(d / "UNCHECK.EXE", unchecked);
+    uint64_t files_payload = read_bytes(d / "FILES.EXE").size() - 1000 - 34;
+    std::string copy = std::to_string(files_payload), peak = std::to_string(files_payload + 1250);
+    struct Row {
+        const char* package;
+        std::string disk_line, check_line;
+    } rows[] = {
+        {"FILES.EXE",
+         "disk needed: " + peak + " bytes at most: the payload copy (" + copy +
+             ") and the extracted files (1250) until the copy is deleted, then 1250",
+         "free-space check: more than " + copy + " bytes free on the destination drive; it does not count the "
+                                                 "extracted files"},
+        {"COM.EXE", "disk needed: the payload copy (5 bytes) and whatever the payload writes (not known here)",
+         "free-space check: more than 5 bytes free on the destination drive"},
+        {"UNCHECK.EXE", "disk needed: the payload copy (5 bytes) and whatever the payload writes (not known here)",
+         "free-space check: none (payload_size is negative: any amount passes)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.package);
+        RunResult r = run({"info", d / row.package});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(contains(r.out, row.disk_line + "\n" + row.check_line + "\n")) << r.out;
+    }
+    RunResult json = run({"info", "--json", d / "FILES.EXE"});
+    EXPECT_TRUE(contains(json.out, "\"payload_copy_bytes\": " + copy + ",\n  \"extracted_bytes\": 1250,\n"
+                                   "  \"disk_needed_bytes\": " + peak + ",\n  \"free_space_check_more_than\": " +
+                                       copy + ",\n"))
+        << json.out;
+}

@@ -9,7 +9,9 @@ extern const char* const INFO_USAGE =
     "\n"
     "Shows the stub length, the header fields (names, payload size, language), the\n"
     "payload's length and whether it matches payload_size, the files of an extractor\n"
-    "archive, and what the stub will do with the package.\n"
+    "archive, how much disk the installation needs (the payload copy and the\n"
+    "extracted files, from the archive's sizes), what the stub's free-space check\n"
+    "asks for, and what the stub will do with the package.\n"
     "\n"
     "  --json       the same as one JSON object\n"
     "  -h, --help   this text\n";

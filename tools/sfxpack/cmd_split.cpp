@@ -7,22 +7,25 @@
 #include "atomic_write.h"
 #include "commands.h"
 #include "dos_name.h"
+#include "notices.h"
 #include "options.h"
 
 extern const char* const SPLIT_USAGE =
-    "usage: sfxpack split SETUP.EXE DIR [-f]\n"
+    "usage: sfxpack split SETUP.EXE DIR [-f] [-q]\n"
     "\n"
     "Writes DIR/STUB.EXE (the stub image), DIR/HEADER.BIN (the 34 header bytes) and\n"
     "the payload under its payload_name (PAYLOAD.BIN when that is not a usable\n"
     "name). DIR is created if it does not exist.\n"
     "\n"
     "  -f, --force  replace existing files\n"
+    "  -q, --quiet  no notes\n"
     "  -h, --help   this text\n";
 
 namespace {
 
 const std::vector<OptionSpec> OPTIONS = {
     {"--force", "-f", false},
+    {"--quiet", "-q", false},
     {"--help", "-h", false},
 };
 
@@ -32,14 +35,14 @@ constexpr const char* FALLBACK_PAYLOAD_FILE = "PAYLOAD.BIN";
 
 // The payload's file name: payload_name when it is a plain 8.3 name (in any
 // case) that does not clash with the other two files.
-std::string payload_file_name(const std::string& payload_name, std::ostream& err) {
+std::string payload_file_name(const std::string& payload_name, const std::string& package, Notices& notices) {
     std::string fixed;
     NameCheck verdict = check_dos_name(payload_name, fixed);
     bool usable = (verdict == NameCheck::ok || verdict == NameCheck::fixed_case) && fixed != STUB_FILE &&
                   fixed != HEADER_FILE;
     if (usable) return payload_name;
-    err << "sfxpack: note: the payload is written as " << FALLBACK_PAYLOAD_FILE << " (payload_name \""
-        << payload_name << "\" is not usable as a file name here)\n";
+    notices.note(package, std::string("the payload is written as ") + FALLBACK_PAYLOAD_FILE + " (payload_name \"" +
+                              payload_name + "\" is not usable as a file name here)");
     return FALLBACK_PAYLOAD_FILE;
 }
 
@@ -69,6 +72,7 @@ int cmd_split(const Args& args, std::ostream& out, std::ostream& err) {
     if (!read_whole_file(path, file, error)) return fail(err, error);
     PackageAnalysis analysis = analyze_package(file);
     if (!stub_accepts(analysis, error)) return fail(err, path + " is not a package: " + error);
+    Notices notices(err, options.has("--quiet"));
 
     auto begin = file.begin();
     auto header_begin = begin + analysis.stub_length;
@@ -80,7 +84,7 @@ int cmd_split(const Args& args, std::ostream& out, std::ostream& err) {
     const Piece pieces[] = {
         {STUB_FILE, Bytes(begin, header_begin)},
         {HEADER_FILE, Bytes(header_begin, payload_begin)},
-        {payload_file_name(analysis.payload_name, err), Bytes(payload_begin, file.end())},
+        {payload_file_name(analysis.payload_name, path, notices), Bytes(payload_begin, file.end())},
     };
     for (const Piece& piece : pieces)
         if (writing_replaces(dir + "/" + piece.name, path))

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "disk_need.h"
 #include "json_writer.h"
 #include "printable.h"
 #include "language.h"
@@ -72,6 +73,7 @@ void write_info_text(std::ostream& out, const std::string& path, const PackageAn
             out << "  " << printable_name(e.name) << "  " << e.size << " bytes  CRC-32 " << hex(e.crc32, 8)
                 << "h\n";
     }
+    out << describe_disk_need(disk_need(a));
     out << "the stub will:\n";
     for (const std::string& action : stub_actions(a)) out << "  " << action << "\n";
     if (!a.problems.empty()) out << a.problems.size() << " problem(s): run sfxpack verify for the list\n";
@@ -111,6 +113,23 @@ void write_info_json(std::ostream& out, const std::string& path, const PackageAn
         }
         json.end_array();
     }
+    DiskNeed need = disk_need(a);
+    json.field("payload_copy_bytes", need.payload_copy);
+    json.key("extracted_bytes");
+    if (need.files_known)
+        json.value(need.extracted);
+    else
+        json.null_value();
+    json.key("disk_needed_bytes");  // at the peak; null when the payload's files are not known
+    if (need.files_known)
+        json.value(need.peak);
+    else
+        json.null_value();
+    json.key("free_space_check_more_than");  // null: no check
+    if (need.checked)
+        json.value(need.check_more_than);
+    else
+        json.null_value();
     json.key("stub_actions");
     json.begin_array();
     for (const std::string& action : stub_actions(a)) json.value(action);

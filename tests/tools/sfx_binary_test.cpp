@@ -1,0 +1,101 @@
+// The sfxpack binary as it is installed: the DOS programs it carries, its
+// version, its man page, and `make install`.
+#include <cstdio>
+#include <sys/wait.h>
+
+#include "crc32.h"
+#include "embedded.h"
+#include "sfx_fixture.h"
+
+using namespace sfxtest;
+
+namespace {
+
+// Runs a shell command; its standard output, and the exit status in `status`.
+std::string shell(const std::string& command, int& status) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    int raw = pclose(pipe);
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return out;
+}
+
+std::string hex8(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", value);
+    return text;
+}
+
+}  // namespace
+
+TEST(SfxBinary, CarriesTheDosBuildsStubAndExtractor) {
+    Bytes stub = read_bytes(SFXPACK_DOS_DIR "/STUB.EXE");
+    Bytes extractor = read_bytes(SFXPACK_DOS_DIR "/payloads/EXTRACT.EXE");
+    ASSERT_GT(stub.size(), 1000u);
+    ASSERT_GT(extractor.size(), 1000u);
+    EXPECT_EQ(embedded_stub(), stub);
+    EXPECT_EQ(embedded_extractor(), extractor);
+    RunResult r = run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(contains(r.out, "built-in stub: " + std::to_string(stub.size()) + " bytes, CRC-32 " +
+                                    hex8(crc32_of(stub.data(), stub.size())) + "h\n"))
+        << r.out;
+    EXPECT_EQ(r.out.substr(0, 8), "sfxpack ");
+}
+
+TEST(SfxBinary, PackagesFromTheBuiltInProgramsWithoutTheBuildTree) {
+    // Run from a folder with no build tree above it: nothing is looked up.
+    TempDir d;
+    std::filesystem::create_directory(d / "PRODUCT");
+    write_bytes(d / "PRODUCT/README.TXT", Bytes(10, 'x'));
+    std::filesystem::copy_file(SFXPACK_BINARY, d / "sfxpack");
+    int status = -1;
+    shell("cd " + d.path + " && ./sfxpack create -q -o SETUP.EXE --from-dir PRODUCT", status);
+    ASSERT_EQ(status, 0);
+    Bytes package = read_bytes(d / "SETUP.EXE");
+    Bytes stub = read_bytes(SFXPACK_DOS_DIR "/STUB.EXE");
+    Bytes extractor = read_bytes(SFXPACK_DOS_DIR "/payloads/EXTRACT.EXE");
+    ASSERT_GT(package.size(), stub.size() + 34 + extractor.size());
+    EXPECT_EQ(Bytes(package.begin(), package.begin() + static_cast<std::ptrdiff_t>(stub.size())), stub);
+    auto payload = package.begin() + static_cast<std::ptrdiff_t>(stub.size() + 34);
+    EXPECT_EQ(Bytes(payload, payload + static_cast<std::ptrdiff_t>(extractor.size())), extractor);
+    shell("cd " + d.path + " && ./sfxpack verify SETUP.EXE", status);
+    EXPECT_EQ(status, 0);
+}
+
+TEST(SfxBinary, TheManPageHoldsEveryHelpText) {
+    int status = -1;
+    std::string page = shell("MANWIDTH=100 man -l " SFXPACK_MAN_PAGE " 2>&1", status);
+    ASSERT_EQ(status, 0) << page;
+    for (const Command& command : sfxpack_commands()) {
+        SCOPED_TRACE(command.name);
+        // Every line of the command's help, as man lays it out (indented, no-fill).
+        std::istringstream help(command.usage);
+        for (std::string line; std::getline(help, line);) {
+            if (line.empty()) continue;
+            EXPECT_TRUE(contains(page, line)) << line;
+        }
+    }
+    EXPECT_TRUE(contains(page, "sfxpack - build, inspect, check and preview DOS installation packages"));
+    std::string warnings = shell("groff -man -Tutf8 -ww -z " SFXPACK_MAN_PAGE " 2>&1", status);
+    EXPECT_EQ(warnings, "");
+}
+
+TEST(SfxBinary, MakeInstallIntoAPrefixAndADestdir) {
+    TempDir d;
+    int status = -1;
+    std::string log = shell("make -s -C " SFXPACK_SOURCE_DIR " install PREFIX=" + d.path + "/usr 2>&1", status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_TRUE(std::filesystem::exists(d / "usr/bin/sfxpack"));
+    EXPECT_TRUE(std::filesystem::exists(d / "usr/share/man/man1/sfxpack.1"));
+    std::string version = shell(d / "usr/bin/sfxpack --version", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(version, run({"--version"}).out);
+    log = shell("make -s -C " SFXPACK_SOURCE_DIR " install DESTDIR=" + d.path + "/stage 2>&1", status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_TRUE(std::filesystem::exists(d / "stage/usr/local/bin/sfxpack"));
+    EXPECT_TRUE(std::filesystem::exists(d / "stage/usr/local/share/man/man1/sfxpack.1"));
+}

@@ -1,0 +1,194 @@
+// sfxpack preview: the installer's own code run against a package on the
+// simulated PC, each screen shown as text or written as a PNG file.
+#include <regex>
+#include <zlib.h>
+
+#include "sfx_fixture.h"
+
+using namespace sfxtest;
+
+namespace {
+
+// A package of the built-in stub and extractor with two files.
+struct PreviewPackage {
+    TempDir dir;
+    std::string path = dir / "SETUP.EXE";
+
+    explicit PreviewPackage(const Args& more = {}) {
+        std::filesystem::create_directory(dir / "PRODUCT");
+        write_bytes(dir / "PRODUCT/README.TXT", Bytes(300, 'r'));
+        write_bytes(dir / "PRODUCT/INSTALL.BAT", Bytes(20, 'i'));
+        Args args = {"create", "-q", "-o", path, "--from-dir", dir / "PRODUCT", "--setup", "INSTALL.BAT"};
+        args.insert(args.end(), more.begin(), more.end());
+        RunResult r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+};
+
+struct Screen {
+    std::string name;
+    std::vector<std::string> rows;  // 80 characters of UTF-8 text each, colours left out
+};
+
+// The text preview taken apart: "N. name" lines, then 25 rows each.
+std::vector<Screen> screens_of(const std::string& out) {
+    static const std::regex colours("\x1b\\[[0-9;]*m");
+    std::vector<Screen> screens;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        if (line[0] != '\x1b') {
+            screens.push_back({line.substr(line.find(' ') + 1), {}});
+            continue;
+        }
+        if (!screens.empty()) screens.back().rows.push_back(std::regex_replace(line, colours, ""));
+    }
+    return screens;
+}
+
+std::vector<std::string> names_of(const std::vector<Screen>& screens) {
+    std::vector<std::string> names;
+    for (const Screen& s : screens) names.push_back(s.name);
+    return names;
+}
+
+bool screen_shows(const Screen& screen, const std::string& text) {
+    for (const std::string& row : screen.rows)
+        if (contains(row, text)) return true;
+    return false;
+}
+
+const Screen* find_screen(const std::vector<Screen>& screens, const std::string& name) {
+    for (const Screen& s : screens)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(SfxPreview, EveryScreenInOrderWithTheExtractorsOwnLines) {
+    PreviewPackage package;
+    RunResult r = run({"preview", package.path, "--language", "en"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::vector<Screen> screens = screens_of(r.out);
+    EXPECT_EQ(names_of(screens), (std::vector<std::string>{"opening", "dialog", "create", "extracting", "output",
+                                                           "setup", "end"}));
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.name);
+        ASSERT_EQ(s.rows.size(), 25u);
+    }
+    // Row 2 of the opening screen: the title box on the shaded background.
+    EXPECT_TRUE(contains(screens[0].rows[2], "▒│  Zandorivexal: Self-Extractor  │▒▒")) << screens[0].rows[2];
+    EXPECT_TRUE(contains(screens[1].rows[11], "Where do you want to extract these files ?"));
+    EXPECT_TRUE(contains(screens[1].rows[13], "[C:\\ "));
+    EXPECT_TRUE(screen_shows(screens[2], "Directory not found. Create Y/n ?"));
+    EXPECT_TRUE(screen_shows(screens[3], "Extracting files..."));
+    // The extractor's code ran as the payload: its lines, in the output window.
+    const Screen& output = screens[4];
+    EXPECT_TRUE(screen_shows(output, "README.TXT")) << r.out;
+    EXPECT_TRUE(screen_shows(output, "300 bytes ok"));
+    EXPECT_TRUE(screen_shows(output, "2 files extracted"));
+    EXPECT_TRUE(screen_shows(screens[5], "Now executing installation program..."));
+    for (const std::string& row : screens[6].rows) EXPECT_EQ(row, std::string(80, ' '));
+}
+
+TEST(SfxPreview, LanguageCountryAndMonochrome) {
+    PreviewPackage package;
+    PreviewPackage french({"--language", "fr"});
+    struct Row {
+        const char* what;
+        std::string package;
+        Args options;
+        const char* dialog_text;
+    } rows[] = {
+        {"the package's own language: automatic, country 1", package.path, {}, "Where do you want to extract"},
+        {"automatic, German country code", package.path, {"--country", "49"}, "Wo sollen diese Dateien"},
+        {"forced German over the country", package.path, {"--language", "DE", "--country", "1"},
+         "Wo sollen diese Dateien"},
+        {"a French package", french.path, {"--country", "49"}, "voulez-vous extraire ces fichiers"},
+        {"a French package shown automatically", french.path, {"--language", "auto", "--country", "39"},
+         "Dove si desidera estrarre"},
+        {"Spanish on a monochrome adapter", package.path, {"--language", "es", "--mono"}, "sitio desea extraer"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Args args = {"preview", row.package};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        RunResult r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<Screen> screens = screens_of(r.out);
+        const Screen* dialog = find_screen(screens, "dialog");
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(screen_shows(*dialog, row.dialog_text)) << r.out;
+    }
+}
+
+TEST(SfxPreview, APayloadOfItsOwnPrintsNothingAndIsNoted) {
+    TempDir d;
+    write_bytes(d / "HELLO.COM", com_program());
+    ASSERT_EQ(run({"create", "-o", d / "SETUP.EXE", "--payload", d / "HELLO.COM"}).status, 0);
+    RunResult r = run({"preview", d / "SETUP.EXE"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "sfxpack: note: " + (d / "SETUP.EXE") +
+                         ": the payload is not the built-in extractor: no payload code runs, its window stays empty\n");
+    std::vector<Screen> screens = screens_of(r.out);
+    // No setup program: no setup screen.
+    EXPECT_EQ(names_of(screens),
+              (std::vector<std::string>{"opening", "dialog", "create", "extracting", "output", "end"}));
+    EXPECT_EQ(run({"preview", "-q", d / "SETUP.EXE"}).err, "");
+}
+
+TEST(SfxPreview, PngFilesOfTheConsoleFont) {
+    PreviewPackage package;
+    RunResult r = run({"preview", package.path, "--png", package.dir / "shots"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(package.dir.names(), (std::vector<std::string>{"PRODUCT", "SETUP.EXE", "shots"}));
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(package.dir / "shots"))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"01-opening.png", "02-dialog.png", "03-create.png",
+                                               "04-extracting.png", "05-output.png", "06-setup.png",
+                                               "07-end.png"}));
+    // 640 x 400, 8-bit RGB; the last screen is all black.
+    Bytes png = read_bytes(package.dir / "shots/07-end.png");
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(Bytes(png.begin() + 12, png.begin() + 16), (Bytes{'I', 'H', 'D', 'R'}));
+    EXPECT_EQ(Bytes(png.begin() + 16, png.begin() + 26), (Bytes{0, 0, 2, 0x80, 0, 0, 1, 0x90, 8, 2}));
+    uint32_t idat_length = uint32_t(png[33]) << 24 | png[34] << 16 | png[35] << 8 | png[36];
+    Bytes raw(400 * (640 * 3 + 1));
+    uLongf raw_size = raw.size();
+    ASSERT_EQ(uncompress(raw.data(), &raw_size, &png[41], idat_length), Z_OK);
+    EXPECT_EQ(raw_size, raw.size());
+    EXPECT_TRUE(std::all_of(raw.begin(), raw.end(), [](uint8_t b) { return b == 0; }));
+}
+
+TEST(SfxPreview, Refusals) {
+    PreviewPackage package;
+    write_bytes(package.dir / "NOTAPKG.EXE", fake_mz(600));
+    write_bytes(package.dir / "FONT.PSF", Bytes(100, 1));
+    struct Row {
+        Args args;
+        std::string err;
+    } rows[] = {
+        {{"preview"}, "preview takes one package file"},
+        {{"preview", package.dir / "NOTAPKG.EXE"}, "is not a package: the package header is incomplete"},
+        {{"preview", package.dir / "NONE.EXE"}, "cannot read"},
+        {{"preview", package.path, "--language", "klingon"}, "unknown language \"klingon\""},
+        {{"preview", package.path, "--country", "65536"}, "country \"65536\" is not a number from 0 to 65535"},
+        {{"preview", package.path, "--country", "-1"}, "country \"-1\" is not a number"},
+        {{"preview", package.path, "--png", package.dir / "P", "--font", package.dir / "FONT.PSF"},
+         "FONT.PSF is not a PSF console font"},
+        {{"preview", package.path, "--png", package.dir / "P", "--font", package.dir / "NONE.PSF"},
+         "cannot open the font"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.err);
+        RunResult r = run(row.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(contains(r.err, row.err)) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(package.dir / "P"));
+}
