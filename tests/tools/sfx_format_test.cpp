@@ -192,8 +192,9 @@ TEST(SfxCrc32, KnownValues) {
 TEST(SfxJson, StringsFromFilesStayValid) {
     EXPECT_EQ(json_quote("A.EXE"), "\"A.EXE\"");
     EXPECT_EQ(json_quote("a\"b\\c"), "\"a\\\"b\\\\c\"");
-    EXPECT_EQ(json_quote(std::string("\x01\n\xFF", 3)), "\"\\u0001\\u000a\\u00ff\"");
-    // Well-formed UTF-8 (a host path) is kept; a broken or overlong sequence is escaped byte by byte.
+    // A byte that is not part of well-formed UTF-8 stands for the character of its number.
+    EXPECT_EQ(json_quote(std::string("\x01\n\xFF", 3)), "\"\\u0001\\n\xC3\xBF\"");
+    // Well-formed UTF-8 (a host path) is kept; a broken or overlong sequence is taken byte by byte.
     EXPECT_EQ(json_quote("caf\xC3\xA9/\xE2\x82\xAC"), "\"caf\xC3\xA9/\xE2\x82\xAC\"");
-    EXPECT_EQ(json_quote("\xC3(\xC0\xAF\xE2\x82"), "\"\\u00c3(\\u00c0\\u00af\\u00e2\\u0082\"");
+    EXPECT_EQ(json_quote("\xC3(\xC0\xAF\xE2\x82"), "\"\xC3\x83(\xC3\x80\xC2\xAF\xC3\xA2\xC2\x82\"");
 }

@@ -1,10 +1,15 @@
 #include "crc32.h"
 
+#include <zlib.h>
+
 uint32_t crc32_of(const uint8_t* data, size_t length) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < length; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    uLong crc = crc32(0L, Z_NULL, 0);
+    // zlib takes at most 4 GiB less one byte at a time.
+    while (length > 0) {
+        uInt chunk = length > 0x40000000u ? 0x40000000u : static_cast<uInt>(length);
+        crc = crc32(crc, data, chunk);
+        data += chunk;
+        length -= chunk;
     }
-    return ~crc;
+    return static_cast<uint32_t>(crc);
 }

@@ -1,4 +1,4 @@
-// CRC-32 (reflected polynomial EDB88320h, initial value and final XOR FFFFFFFFh).
+// CRC-32 as zlib computes it (reflected polynomial EDB88320h, initial value and final XOR FFFFFFFFh).
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,5 @@
 #include "json_writer.h"
 
-#include <cstdio>
-
 namespace {
 
 // The length of the well-formed UTF-8 sequence of two to four bytes that
@@ -33,94 +31,44 @@ size_t utf8_sequence_length(const std::string& text, size_t at) {
 
 }  // namespace
 
-std::string json_quote(const std::string& text) {
-    std::string out = "\"";
+std::string JsonWriter::json_text(const std::string& text) {
+    std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         size_t sequence = c >= 0x80 ? utf8_sequence_length(text, i) : 0;
         if (sequence > 0) {
             out.append(text, i, sequence);
             i += sequence - 1;
-        } else if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
+        } else if (c >= 0x80) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
         } else {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
+            out += static_cast<char>(c);
         }
     }
-    return out + "\"";
+    return out;
 }
 
-void JsonWriter::newline() {
-    out_ << '\n';
-    for (size_t i = 0; i < has_items_.size(); ++i) out_ << "  ";
-}
-
-void JsonWriter::before_value() {
-    if (after_key_) {
-        after_key_ = false;
-        return;
+nlohmann::ordered_json* JsonWriter::place(nlohmann::ordered_json value) {
+    if (open_.empty()) {
+        document_ = std::move(value);
+        return &document_;
     }
-    if (has_items_.empty()) return;
-    if (has_items_.back()) out_ << ',';
-    has_items_.back() = true;
-    newline();
+    nlohmann::ordered_json& container = *open_.back();
+    if (container.is_object()) return &(container[key_] = std::move(value));
+    container.push_back(std::move(value));
+    return &container.back();
 }
 
-void JsonWriter::begin_object() {
-    before_value();
-    out_ << '{';
-    has_items_.push_back(false);
+void JsonWriter::begin_object() { open_.push_back(place(nlohmann::ordered_json::object())); }
+
+void JsonWriter::begin_array() { open_.push_back(place(nlohmann::ordered_json::array())); }
+
+void JsonWriter::close() {
+    open_.pop_back();
+    if (open_.empty()) out_ << document_.dump(2) << "\n";
 }
 
-void JsonWriter::begin_array() {
-    before_value();
-    out_ << '[';
-    has_items_.push_back(false);
-}
-
-void JsonWriter::close(char bracket) {
-    bool had_items = has_items_.back();
-    has_items_.pop_back();
-    if (had_items) newline();
-    out_ << bracket;
-    if (has_items_.empty()) out_ << '\n';
-}
-
-void JsonWriter::end_object() { close('}'); }
-void JsonWriter::end_array() { close(']'); }
-
-void JsonWriter::key(const std::string& name) {
-    before_value();
-    out_ << json_quote(name) << ": ";
-    after_key_ = true;
-}
-
-void JsonWriter::value(const std::string& text) {
-    before_value();
-    out_ << json_quote(text);
-}
-
-void JsonWriter::value(uint64_t number) {
-    before_value();
-    out_ << number;
-}
-
-void JsonWriter::value(int64_t number) {
-    before_value();
-    out_ << number;
-}
-
-void JsonWriter::value(bool flag) {
-    before_value();
-    out_ << (flag ? "true" : "false");
-}
-
-void JsonWriter::null_value() {
-    before_value();
-    out_ << "null";
+std::string json_quote(const std::string& text) {
+    return nlohmann::ordered_json(JsonWriter::json_text(text)).dump();
 }
