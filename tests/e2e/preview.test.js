@@ -17,7 +17,7 @@ const SFXPACK = path.join(paths.buildDir, 'host', 'sfxpack');
 
 // A package of two files made by sfxpack with its built-in stub and
 // extractor, and its preview as PNG files.
-function packageAndPreview(dir, language) {
+function packageAndPreview(dir, language, previewOptions = []) {
   const product = path.join(dir, 'PRODUCT');
   fs.mkdirSync(product);
   fs.writeFileSync(path.join(product, 'README.TXT'), 'Read me.\r\n');
@@ -25,14 +25,14 @@ function packageAndPreview(dir, language) {
   const pkg = path.join(dir, 'SETUP.EXE');
   execFileSync(SFXPACK, ['create', '-q', '-o', pkg, '--from-dir', product, '--language', language]);
   const shots = path.join(dir, 'shots');
-  execFileSync(SFXPACK, ['preview', pkg, '--png', shots]);
+  execFileSync(SFXPACK, ['preview', pkg, '--png', shots, ...previewOptions]);
   return { pkg, shots };
 }
 
 // Reads the screen until it equals the preview (the cursor blinks), then
 // fails with the differences of the last screen read.
-async function expectPreviewScreen(dos, pngFile, font, name) {
-  const preview = decodePreview(pngFile, font);
+async function expectPreviewScreen(dos, pngFile, font, name, mono = false) {
+  const preview = decodePreview(pngFile, font, { mono });
   let last = null;
   try {
     await dos.waitForScreen((s) => {
@@ -51,18 +51,20 @@ async function expectPreviewScreen(dos, pngFile, font, name) {
 const CASES = [
   { language: 'en', caption: ' Where do you want to extract these files ? ', create: true },
   { language: 'de', caption: ' Wo sollen diese Dateien extrahiert werden? ', create: false },
+  { language: 'fr', caption: ' O\x97 voulez-vous extraire ces fichiers ? ', create: false, mono: true },
 ];
 
 for (const c of CASES) {
-  test(`the preview's dialog is the emulator's, in ${c.language}`, async () => {
+  test(`the preview's dialog is the emulator's, in ${c.language}${c.mono ? ' on a monochrome adapter' : ''}`, async () => {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sfx-preview-'));
     try {
       const font = readFont();
-      const { pkg, shots } = packageAndPreview(dir, c.language);
+      const { pkg, shots } = packageAndPreview(dir, c.language, c.mono ? ['--mono'] : []);
+      const settings = c.mono ? { dosbox: { machine: 'mda' } } : {};
       await withDos({ files: [{ path: 'SETUP.EXE', contents: new Uint8Array(fs.readFileSync(pkg)) }],
-        commands: ['SETUP.EXE'] }, async (dos) => {
+        commands: ['SETUP.EXE'], settings }, async (dos) => {
         await dos.waitForText(shown(c.caption), { row: 11, timeout: 30000, name: `preview-${c.language}-wait` });
-        await expectPreviewScreen(dos, path.join(shots, '02-dialog.png'), font, `preview-${c.language}-dialog`);
+        await expectPreviewScreen(dos, path.join(shots, '02-dialog.png'), font, `preview-${c.language}-dialog`, c.mono);
         if (c.create) {
           // The preview types C:\APP, which does not exist: the create question.
           await dos.type('C:\\APP');

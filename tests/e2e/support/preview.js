@@ -67,11 +67,15 @@ function readFont(file = DEFAULT_FONT) {
   return { height, glyphs };
 }
 
-const colourOf = new Map(PALETTES.colour.map(([index, [r, g, b]]) => [(r << 16) | (g << 8) | b, index]));
+const colourMap = (palette) => new Map(palette.map(([index, [r, g, b]]) => [(r << 16) | (g << 8) | b, index]));
+const COLOURS = { colour: colourMap(PALETTES.colour), mono: colourMap(PALETTES.mono) };
 
 // Cells as video memory holds them: for each cell the codes whose glyph
-// draws it (several when glyphs look the same), and an attribute.
-function decodePreview(file, font = readFont()) {
+// draws it (several when glyphs look the same), and an attribute of the
+// colours seen (on `mono`, the monochrome adapter's black, dim, normal and
+// bright).
+function decodePreview(file, font = readFont(), { mono = false } = {}) {
+  const colourOf = mono ? COLOURS.mono : COLOURS.colour;
   const { width, height, rgb } = readPng(file);
   const cols = width / 8;
   const rows = height / font.height;
