@@ -3,6 +3,7 @@
 #include <regex>
 #include <zlib.h>
 
+#include "embedded.h"
 #include "sfx_fixture.h"
 
 using namespace sfxtest;
@@ -191,4 +192,19 @@ TEST(SfxPreview, Refusals) {
         EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(std::filesystem::exists(package.dir / "P"));
+}
+
+TEST(SfxPreview, AnErrorBoxIsShownWhereTheInstallationStops) {
+    TempDir d;
+    write_bytes(d / "HELLO.COM", com_program());
+    ASSERT_EQ(run({"create", "-o", d / "SETUP.EXE", "--payload", d / "HELLO.COM"}).status, 0);
+    // payload_size 7FFFFFFFh: no drive has room for that.
+    Bytes package = read_bytes(d / "SETUP.EXE");
+    put_le32(package, embedded_stub().size() + 28, 0x7FFFFFFFu);
+    write_bytes(d / "SETUP.EXE", package);
+    RunResult r = run({"preview", "-q", d / "SETUP.EXE", "--language", "en"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<Screen> screens = screens_of(r.out);
+    EXPECT_EQ(names_of(screens), (std::vector<std::string>{"opening", "dialog", "create", "error", "end"}));
+    EXPECT_TRUE(screen_shows(screens[3], "Not enough disk space to create HELLO.COM")) << r.out;
 }

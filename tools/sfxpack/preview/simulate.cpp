@@ -68,7 +68,7 @@ public:
             sim_push_key(static_cast<uint8_t>(g_yes_keys[g_language]));
             have_pause_ = false;
         } else if (key_waits_ - 2 <= MAX_EXTRA_KEYS) {
-            shots_.push_back(take_screen("message"));
+            shots_.push_back(take_screen("error"));
             sim_push_key(key_waits_ % 2 ? KEY_ENTER : KEY_ESC);
         }
     }
