@@ -11,6 +11,4 @@ constexpr int SHOT_ROWS = 25;
 struct ScreenShot {
     std::string name;             // "opening", "dialog", "create", "extracting", "output", "setup", "error", "end"
     std::vector<uint16_t> cells;  // row by row, character in the low byte, attribute in the high
-    bool cursor_visible = false;
-    int cursor_row = 0, cursor_column = 0;
 };

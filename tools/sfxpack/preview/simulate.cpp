@@ -25,11 +25,6 @@ ScreenShot take_screen(const std::string& name) {
     shot.name = name;
     for (int row = 0; row < SHOT_ROWS; ++row)
         for (int column = 0; column < SHOT_COLUMNS; ++column) shot.cells.push_back(sim_cell(column, row));
-    SimCursor cursor = sim_cursor();
-    // A start line past the end line (20h and up) hides the cursor.
-    shot.cursor_visible = cursor.start_line < 0x20 && cursor.start_line <= cursor.end_line;
-    shot.cursor_row = cursor.row;
-    shot.cursor_column = cursor.column;
     return shot;
 }
 
