@@ -138,6 +138,15 @@ TEST(SfxPreview, APayloadOfItsOwnPrintsNothingAndIsNoted) {
     EXPECT_EQ(names_of(screens),
               (std::vector<std::string>{"opening", "dialog", "create", "extracting", "output", "end"}));
     EXPECT_EQ(run({"preview", "-q", d / "SETUP.EXE"}).err, "");
+    // Another stub: its screens are not what the preview shows.
+    write_bytes(d / "STUB.EXE", fake_mz(1000));
+    ASSERT_EQ(run({"create", "-o", d / "OTHER.EXE", "--payload", d / "HELLO.COM", "--stub", d / "STUB.EXE"}).status,
+              0);
+    r = run({"preview", d / "OTHER.EXE"});
+    EXPECT_TRUE(contains(r.err, "sfxpack: note: " + (d / "OTHER.EXE") +
+                                    ": the package's stub is not the built-in one: the screens are those of the "
+                                    "built-in stub\n"))
+        << r.err;
 }
 
 TEST(SfxPreview, PngFilesOfTheConsoleFont) {

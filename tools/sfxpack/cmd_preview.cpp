@@ -109,6 +109,9 @@ int preview(const ParsedOptions& options, std::ostream& out, std::ostream& err) 
     settings.run_extractor = payload_is_built_in_extractor(file, analysis);
     settings.country = country;
     settings.monochrome = options.has("--mono");
+    Bytes stub = embedded_stub();
+    if (analysis.stub_length != stub.size() || !std::equal(stub.begin(), stub.end(), file.begin()))
+        notices.note(path, "the package's stub is not the built-in one: the screens are those of the built-in stub");
     if (!settings.run_extractor)
         notices.note(path, "the payload is not the built-in extractor: no payload code runs, its window stays empty");
 
