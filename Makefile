@@ -29,7 +29,9 @@ dos_obj = $(patsubst %.S,$(DOSDIR)/%.o,$(patsubst %.cpp,$(DOSDIR)/%.o,$(1)))
 # What every DOS program of ours links: the DOS backend and the runtime.
 PLATFORM_SRC := $(wildcard platform/dos/*.cpp platform/dos/*.S platform/rt/*.cpp)
 SCREEN_SRC   := $(wildcard windows/*.cpp screen/*.cpp)
-STUB_SRC     := $(wildcard driver/*.cpp) $(SCREEN_SRC) $(PLATFORM_SRC)
+# File formats shared with the extractor and sfxpack.
+FORMAT_SRC   := $(wildcard format/*.cpp)
+STUB_SRC     := $(wildcard driver/*.cpp) $(FORMAT_SRC) $(SCREEN_SRC) $(PLATFORM_SRC)
 WINSCEN_SRC  := tests/scenario/window_scenario.cpp tests/scenario/dos_main.cpp $(SCREEN_SRC) $(PLATFORM_SRC)
 # The measuring stub: the same, with the capture stack measured and reported.
 STUBSTK_SRC  := $(filter-out platform/dos/stackcheck.cpp,$(STUB_SRC)) platform/dos/measure/stackcheck.cpp
@@ -78,7 +80,7 @@ $(DOSDIR)/WINSCEN.elf: $(WINSCEN_OBJ) platform/dos/stub.ld
 	@$(CXX16) $(DOS_LDFLAGS) -o $@ $(WINSCEN_OBJ)
 
 .SECONDEXPANSION:
-$(DOSDIR)/payloads/%.elf: $$(call dos_obj,$$(wildcard payloads/$$(shell echo $$* | tr A-Z a-z)/*.cpp)) $(call dos_obj,$(PLATFORM_SRC)) platform/dos/stub.ld
+$(DOSDIR)/payloads/%.elf: $$(call dos_obj,$$(wildcard payloads/$$(shell echo $$* | tr A-Z a-z)/*.cpp)) $(call dos_obj,$(PLATFORM_SRC) $(FORMAT_SRC)) platform/dos/stub.ld
 	@mkdir -p $(dir $@)
 	@echo "LINK $@"
 	@$(CXX16) $(DOS_LDFLAGS) -o $@ $(filter %.o,$^)

@@ -149,7 +149,7 @@ void copy_run_and_setup(int16_t package, const PackageHeader* header) {
     delay_ms(500);
     show_status(0);
     delay_ms(500);
-    if (rt_stricmp(header->setup_name, "NOINST") == 0) return;
+    if (package_runs_no_setup(header->setup_name)) return;
     show_status(message(MSG_RUNNING_SETUP));
     delay_ms(1500);
     show_status(0);

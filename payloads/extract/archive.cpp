@@ -11,13 +11,6 @@ uint32_t dword_at(const uint8_t* p) {
 }
 }  // namespace
 
-uint32_t mz_image_length(const uint8_t* mz) {
-    uint16_t last = word_at(mz + 2);
-    uint16_t pages = word_at(mz + 4);
-    if (last == 0) return (uint32_t)pages * 512u;
-    return (uint32_t)(uint16_t)(pages - 1) * 512u + last;
-}
-
 int32_t archive_entry_count(const uint8_t* header) {
     for (uint16_t i = 0; i < 4; i++) {
         if (header[i] != MAGIC[i]) return -1;

@@ -8,7 +8,6 @@
 #include <stdint.h>
 
 enum {
-    MZ_LENGTH_BYTES      = 6,    // signature, last-page bytes, page count
     ARCHIVE_HEADER_BYTES = 8,
     INDEX_ENTRY_BYTES    = 24,
     ENTRY_NAME_BYTES     = 13,
@@ -19,10 +18,6 @@ struct IndexEntry {
     uint32_t size;
     uint32_t crc32;
 };
-
-// The file length DOS loads, from the first MZ_LENGTH_BYTES bytes of an MZ
-// header: the archive starts there.
-uint32_t mz_image_length(const uint8_t* mz);
 
 // The entry count of a valid archive header (0 to 65535), or -1 when the
 // magic or the version is wrong.

@@ -4,6 +4,8 @@
 #include "console.h"
 #include "crc32.h"
 #include "file_name.h"
+#include "format/dos_name.h"
+#include "format/mz.h"
 #include "files.h"
 #include "rt/format.h"
 #include "rt/str.h"
@@ -72,7 +74,7 @@ bool extract_entry(int16_t archive, const IndexEntry& entry, uint32_t data_offse
                    const char* own_name) {
     char shown[ENTRY_NAME_BYTES + 1];
     printable_name(entry.name, shown);
-    if (!is_plain_file_name(entry.name)) {
+    if (!dos_name_is_plain(entry.name)) {
         print("  %-12s refused (not a plain DOS file name)\n", shown);
         return false;
     }
@@ -130,12 +132,12 @@ int16_t extract_archive(const char* own_path) {
         print_path_line("cannot open ", own_path);
         return EXTRACT_NO_ARCHIVE;
     }
-    uint8_t mz[MZ_LENGTH_BYTES];
+    uint8_t mz[MZ_LENGTH_FIELDS_END];
     uint8_t header[ARCHIVE_HEADER_BYTES];
     int32_t count = -1;
     uint32_t start = 0;
-    if (read_at(archive, 0, mz, MZ_LENGTH_BYTES)) {
-        start = mz_image_length(mz);
+    if (read_at(archive, 0, mz, MZ_LENGTH_FIELDS_END)) {
+        start = mz_image_length_from(mz);
         if (read_at(archive, start, header, ARCHIVE_HEADER_BYTES))
             count = archive_entry_count(header);
     }

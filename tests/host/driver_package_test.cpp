@@ -1,5 +1,5 @@
-// Stub image length from the MZ page counts, reading and checking the
-// package header behind it, and the header's language.
+// Reading and checking the package header behind the stub image, and the
+// header's language.
 #include <gtest/gtest.h>
 #include <fstream>
 #include <string>
@@ -47,26 +47,6 @@ int16_t open_package(const std::string& bytes) {
 }
 }  // namespace
 
-TEST(DrvPackage, StubImageLength) {
-    struct Case { uint16_t last_page, pages; uint32_t expected; };
-    const Case cases[] = {
-        {0, 61, 61u * 512},          // a full last page
-        {384, 61, 31104},            // 60 full pages and 384 bytes
-        {1, 1, 1},
-        {511, 2, 1023},
-        {0, 0, 0},
-        {0, 0xFFFF, 0xFFFFu * 512},
-        {1, 0, 65535u * 512 + 1},    // the page count wraps in 16 bits
-        {0xFFFF, 1, 0xFFFF},         // the last-page count is used as found
-        {600, 3, 1024 + 600},
-    };
-    sim_reset();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "last page " << c.last_page << ", pages " << c.pages);
-        EXPECT_EQ(stub_image_length(c.last_page, c.pages), c.expected);
-    }
-}
-
 TEST(DrvPackage, HeaderChecks) {
     const std::string good = good_header();
     std::string no_nul = "ABCDEFGHIJKLM";   // 13 bytes, no terminator
@@ -84,10 +64,10 @@ TEST(DrvPackage, HeaderChecks) {
         {"header not behind the image", stub(0, 1, 100) + good, PACKAGE_SHORT},
         {"payload name without NUL", stub(100, 1, 100) + header(PACKAGE_MAGIC, no_nul,
                                                                 name_field("SETUP.EXE"), 0, 0xFFFF),
-         PACKAGE_BAD_NAME},
+         PACKAGE_BAD_NAME_FIELD},
         {"setup name without NUL", stub(100, 1, 100) + header(PACKAGE_MAGIC, name_field("P.EXE"),
                                                               no_nul, 0, 0xFFFF),
-         PACKAGE_BAD_NAME},
+         PACKAGE_BAD_NAME_FIELD},
         {"12-character names", stub(100, 1, 100) + header(PACKAGE_MAGIC, name_field("ABCDEFGH.EXE"),
                                                           name_field("INSTALLX.BAT"), 0, 0xFFFF),
          PACKAGE_OK},

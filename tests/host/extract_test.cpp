@@ -14,6 +14,7 @@
 #include "payloads/extract/crc32.cpp"
 #include "payloads/extract/extract.cpp"
 #include "payloads/extract/file_name.cpp"
+#include "format/dos_name.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -53,31 +54,6 @@ TEST(ExtractCrc32, PiecesGiveTheSameValueAsTheWhole) {
     }
 }
 
-TEST(ExtractFileName, PlainNamesOnly) {
-    struct Row { const char* name; bool ok; };
-    const Row rows[] = {
-        {"README.TXT", true},    {"A", true},            {"ABCDEFGH.XYZ", true},
-        {"INSTALL.BAT", true},   {"X.1", true},          {"!#$%&'()", true},
-        {"-@^_`{}~.{}~", true},  {"COM5", true},         {"CONX.TXT", true},
-        {"CO", true},            {"LPT4", true},
-        {"", false},             {"ABCDEFGHI", false},   {"A.ABCD", false},
-        {"A.", false},           {".TXT", false},        {"A.B.C", false},
-        {"readme.txt", false},   {"Readme.TXT", false},  {"A B", false},
-        {"A*.TXT", false},       {"A?", false},          {"A+B", false},
-        {"\xE9T\xC9", false},    {"TAB\t", false},
-        {"..\\EVIL.TXT", false}, {"SUB\\X.TXT", false},  {"SUB/X.TXT", false},
-        {"C:X.TXT", false},      {"\\X", false},         {"..", false},
-        {"CON", false},          {"CON.TXT", false},     {"PRN", false},
-        {"AUX.X", false},        {"NUL", false},         {"COM1", false},
-        {"COM4.BAT", false},     {"LPT1", false},        {"LPT3.DOC", false},
-        {"CLOCK$", false},       {"CLOCK$.X", false},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(is_plain_file_name(row.name), row.ok);
-    }
-}
-
 TEST(ExtractFileName, FilePartOfAPath) {
     struct Row { const char* path; const char* part; };
     const Row rows[] = {
@@ -87,22 +63,6 @@ TEST(ExtractFileName, FilePartOfAPath) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);
         EXPECT_STREQ(path_file_part(row.path), row.part);
-    }
-}
-
-TEST(ExtractArchive, LoadImageLengthFromTheMzPageCounts) {
-    struct Row { uint16_t last, pages; uint32_t length; };
-    const Row rows[] = {
-        {0, 3, 1536},         {500, 3, 1524},       {1, 1, 1},
-        {0, 0, 0},            {1, 0, 65535u * 512 + 1},   // the page count wraps
-        {600, 2, 1112},       // a last-page count over 511 is used as found
-        {0xFFFF, 0xFFFF, 65534u * 512 + 0xFFFF},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << "last " << row.last << " pages " << row.pages);
-        uint8_t mz[6] = {'M', 'Z', (uint8_t)row.last, (uint8_t)(row.last >> 8),
-                         (uint8_t)row.pages, (uint8_t)(row.pages >> 8)};
-        EXPECT_EQ(mz_image_length(mz), row.length);
     }
 }
 
@@ -142,7 +102,7 @@ TEST(ExtractArchive, IndexEntryFieldsAndOffsets) {
     std::fill(raw.begin(), raw.begin() + 13, 'A');  // no NUL in the name field
     decode_index_entry(raw.data(), &entry);
     EXPECT_EQ(std::string(entry.name), std::string(13, 'A'));
-    EXPECT_FALSE(is_plain_file_name(entry.name));
+    EXPECT_FALSE(dos_name_is_plain(entry.name));
 
     EXPECT_EQ(index_entry_offset(1000, 0), 1008u);
     EXPECT_EQ(index_entry_offset(1000, 2), 1056u);
@@ -306,7 +266,7 @@ TEST_F(ExtractRun, RefusedNamesWriteNothingAndSkipTheirData) {
         {"../EVIL.TXT", "  ../EVIL.TXT  refused (not a plain DOS file name)\n"},
         {"C:EVIL.TXT", "  C:EVIL.TXT   refused (not a plain DOS file name)\n"},
         {"CON", "  CON          refused (not a plain DOS file name)\n"},
-        {"evil.txt", "  evil.txt     refused (not a plain DOS file name)\n"},
+        {"nul.txt", "  nul.txt      refused (not a plain DOS file name)\n"},
         {"EVIL\x01\xFF.TXT", "  EVIL??.TXT   refused (not a plain DOS file name)\n"},
         {"ABCDEFGHIJKLM", "  ABCDEFGHIJKLM refused (not a plain DOS file name)\n"},
         {"EXTRACT.EXE", "  EXTRACT.EXE  refused (the name of this program)\n"},

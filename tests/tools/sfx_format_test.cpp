@@ -77,8 +77,8 @@ TEST(SfxHeader, NameFieldTerminationAndPadding) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
-        uint8_t field[HEADER_NAME_FIELD];
-        std::memcpy(field, r.bytes, HEADER_NAME_FIELD);
+        NameField field;
+        std::memcpy(field, r.bytes, PACKAGE_NAME_SIZE);
         EXPECT_EQ(name_field_has_nul(field), r.has_nul);
         EXPECT_EQ(name_field_padding_is_clean(field), r.clean);
         EXPECT_EQ(name_field_text(field), r.text);

@@ -15,7 +15,7 @@ std::string hex4(uint16_t value) {
     return text;
 }
 
-void check_name_field(const char* field_name, const uint8_t (&field)[HEADER_NAME_FIELD],
+void check_name_field(const char* field_name, const NameField& field,
                       const std::string& text, std::vector<std::string>& problems) {
     std::string quoted = std::string(field_name) + " \"" + printable_name(text) + "\"";
     if (!name_field_has_nul(field)) {

@@ -214,7 +214,7 @@ bool choose_names(const ParsedOptions& options, const Payload& payload, Names& n
                 " is a batch file name; the payload is run directly and must be a program";
         return false;
     }
-    names.setup = NO_SETUP_NAME;
+    names.setup = PACKAGE_NO_SETUP_NAME;
     if (options.has("--setup")) {
         if (!accept_name(options.get("--setup"), "setup name", "", names.setup, output, notices, error))
             return false;

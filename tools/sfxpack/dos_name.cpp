@@ -1,47 +1,23 @@
 #include "dos_name.h"
 
-#include <cstring>
-
-namespace {
-
-bool is_legal_character(char c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-    return c != '\0' && std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
-}
-
-bool is_device_name(const std::string& base) {
-    static const char* const devices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
-                                          "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
-    for (const char* device : devices)
-        if (base == device) return true;
-    return false;
-}
-
-}  // namespace
+#include "format/dos_name.h"
 
 NameCheck check_dos_name(const std::string& input, std::string& fixed) {
-    if (input.empty()) return NameCheck::empty;
-    size_t dot = input.find('.');
-    if (dot != std::string::npos && input.find('.', dot + 1) != std::string::npos) return NameCheck::two_dots;
-    size_t base_length = dot == std::string::npos ? input.size() : dot;
-    if (base_length < 1 || base_length > 8) return NameCheck::base_length;
-    if (dot != std::string::npos) {
-        size_t extension_length = input.size() - dot - 1;
-        if (extension_length < 1 || extension_length > 3) return NameCheck::extension_length;
+    // A NUL would end the name early for every DOS reader.
+    if (input.find('\0') != std::string::npos) return NameCheck::bad_character;
+    switch (dos_name_check(input.c_str())) {
+    case DOS_NAME_OK: break;
+    case DOS_NAME_EMPTY: return NameCheck::empty;
+    case DOS_NAME_TWO_DOTS: return NameCheck::two_dots;
+    case DOS_NAME_BASE_LENGTH: return NameCheck::base_length;
+    case DOS_NAME_EXTENSION_LENGTH: return NameCheck::extension_length;
+    case DOS_NAME_DEVICE: return NameCheck::device_name;
+    default: return NameCheck::bad_character;
     }
-    std::string upper = input;
-    bool changed = false;
-    for (size_t i = 0; i < upper.size(); ++i) {
-        if (i == dot) continue;
-        if (upper[i] >= 'a' && upper[i] <= 'z') {
-            upper[i] = static_cast<char>(upper[i] - 'a' + 'A');
-            changed = true;
-        }
-        if (!is_legal_character(upper[i])) return NameCheck::bad_character;
-    }
-    if (is_device_name(upper.substr(0, base_length))) return NameCheck::device_name;
-    fixed = upper;
-    return changed ? NameCheck::fixed_case : NameCheck::ok;
+    fixed = input;
+    for (char& c : fixed)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return fixed == input ? NameCheck::ok : NameCheck::fixed_case;
 }
 
 const char* name_check_reason(NameCheck verdict) {

@@ -4,12 +4,10 @@
 
 namespace {
 
-void put_name(uint8_t (&field)[HEADER_NAME_FIELD], const std::string& name) {
-    std::memset(field, 0, HEADER_NAME_FIELD);
-    std::memcpy(field, name.data(), name.size() < HEADER_NAME_FIELD ? name.size() : HEADER_NAME_FIELD - 1);
+void put_name(NameField& field, const std::string& name) {
+    std::memset(field, 0, PACKAGE_NAME_SIZE);
+    std::memcpy(field, name.data(), name.size() < PACKAGE_NAME_SIZE ? name.size() : PACKAGE_NAME_SIZE - 1);
 }
-
-char fold_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -26,47 +24,44 @@ PackageHeader make_header(const std::string& payload_name, const std::string& se
 
 Bytes encode_header(const PackageHeader& header) {
     Bytes out(PACKAGE_HEADER_SIZE, 0);
-    put_le16(out, 0, header.magic);
-    std::memcpy(&out[2], header.payload_name, HEADER_NAME_FIELD);
-    std::memcpy(&out[15], header.setup_name, HEADER_NAME_FIELD);
-    put_le32(out, 28, static_cast<uint32_t>(header.payload_size));
-    put_le16(out, 32, header.language);
+    put_le16(out, PACKAGE_MAGIC_OFFSET, header.magic);
+    std::memcpy(&out[PACKAGE_PAYLOAD_NAME_OFFSET], header.payload_name, PACKAGE_NAME_SIZE);
+    std::memcpy(&out[PACKAGE_SETUP_NAME_OFFSET], header.setup_name, PACKAGE_NAME_SIZE);
+    put_le32(out, PACKAGE_PAYLOAD_SIZE_OFFSET, static_cast<uint32_t>(header.payload_size));
+    put_le16(out, PACKAGE_LANGUAGE_OFFSET, header.language);
     return out;
 }
 
 PackageHeader decode_header(const Bytes& file, size_t at) {
     PackageHeader header;
-    header.magic = get_le16(file, at);
-    std::memcpy(header.payload_name, &file[at + 2], HEADER_NAME_FIELD);
-    std::memcpy(header.setup_name, &file[at + 15], HEADER_NAME_FIELD);
-    header.payload_size = static_cast<int32_t>(get_le32(file, at + 28));
-    header.language = get_le16(file, at + 32);
+    header.magic = get_le16(file, at + PACKAGE_MAGIC_OFFSET);
+    std::memcpy(header.payload_name, &file[at + PACKAGE_PAYLOAD_NAME_OFFSET], PACKAGE_NAME_SIZE);
+    std::memcpy(header.setup_name, &file[at + PACKAGE_SETUP_NAME_OFFSET], PACKAGE_NAME_SIZE);
+    header.payload_size = static_cast<int32_t>(get_le32(file, at + PACKAGE_PAYLOAD_SIZE_OFFSET));
+    header.language = get_le16(file, at + PACKAGE_LANGUAGE_OFFSET);
     return header;
 }
 
-std::string name_field_text(const uint8_t (&field)[HEADER_NAME_FIELD]) {
+std::string name_field_text(const NameField& field) {
     size_t length = 0;
-    while (length < HEADER_NAME_FIELD && field[length] != 0) ++length;
-    return std::string(reinterpret_cast<const char*>(field), length);
+    while (length < PACKAGE_NAME_SIZE && field[length] != 0) ++length;
+    return std::string(field, length);
 }
 
-bool name_field_has_nul(const uint8_t (&field)[HEADER_NAME_FIELD]) {
-    return std::memchr(field, 0, HEADER_NAME_FIELD) != nullptr;
+bool name_field_has_nul(const NameField& field) {
+    return std::memchr(field, 0, PACKAGE_NAME_SIZE) != nullptr;
 }
 
-bool name_field_padding_is_clean(const uint8_t (&field)[HEADER_NAME_FIELD]) {
+bool name_field_padding_is_clean(const NameField& field) {
     size_t i = 0;
-    while (i < HEADER_NAME_FIELD && field[i] != 0) ++i;
-    for (; i < HEADER_NAME_FIELD; ++i)
+    while (i < PACKAGE_NAME_SIZE && field[i] != 0) ++i;
+    for (; i < PACKAGE_NAME_SIZE; ++i)
         if (field[i] != 0) return false;
     return true;
 }
 
 bool is_no_setup_name(const std::string& setup_name) {
-    if (setup_name.size() != std::strlen(NO_SETUP_NAME)) return false;
-    for (size_t i = 0; i < setup_name.size(); ++i)
-        if (fold_upper(setup_name[i]) != NO_SETUP_NAME[i]) return false;
-    return true;
+    return setup_name.find('\0') == std::string::npos && package_runs_no_setup(setup_name.c_str());
 }
 
 bool runs_through_comspec(const std::string& setup_name) {

@@ -1,23 +1,14 @@
-// The 34-byte package header that follows the stub image.
+// The package header as the tool builds and reads it; the layout and the
+// stub's checks are format/package_header.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "bytes.h"
+#include "format/package_header.h"
 
-constexpr size_t PACKAGE_HEADER_SIZE = 34;
-constexpr uint16_t PACKAGE_MAGIC = 0x5A56;  // the bytes 'V', 'Z'
-constexpr size_t HEADER_NAME_FIELD = 13;    // 12 characters and a NUL
-constexpr const char* NO_SETUP_NAME = "NOINST";
-
-struct PackageHeader {
-    uint16_t magic;
-    uint8_t payload_name[HEADER_NAME_FIELD];
-    uint8_t setup_name[HEADER_NAME_FIELD];
-    int32_t payload_size;
-    uint16_t language;
-};
+using NameField = char[PACKAGE_NAME_SIZE];
 
 // A header with the right magic and the names NUL-padded. Names longer than
 // 12 characters are cut (callers check names first).
@@ -30,10 +21,10 @@ Bytes encode_header(const PackageHeader& header);
 PackageHeader decode_header(const Bytes& file, size_t at);
 
 // The characters of a name field up to its first NUL (all 13 when it has none).
-std::string name_field_text(const uint8_t (&field)[HEADER_NAME_FIELD]);
-bool name_field_has_nul(const uint8_t (&field)[HEADER_NAME_FIELD]);
+std::string name_field_text(const NameField& field);
+bool name_field_has_nul(const NameField& field);
 // True when every byte after the first NUL is a NUL too.
-bool name_field_padding_is_clean(const uint8_t (&field)[HEADER_NAME_FIELD]);
+bool name_field_padding_is_clean(const NameField& field);
 
 // The stub skips the setup program when the name is NOINST in any letter case.
 bool is_no_setup_name(const std::string& setup_name);

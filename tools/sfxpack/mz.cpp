@@ -1,13 +1,7 @@
 #include "mz.h"
 
-uint32_t mz_image_length(uint16_t last_page_bytes, uint16_t pages) {
-    if (last_page_bytes == 0) return static_cast<uint32_t>(pages) * 512u;
-    uint16_t full_pages = static_cast<uint16_t>(pages - 1u);
-    return static_cast<uint32_t>(full_pages) * 512u + last_page_bytes;
-}
-
 uint32_t mz_image_length_of(const Bytes& file) {
-    return mz_image_length(get_le16(file, 2), get_le16(file, 4));
+    return mz_image_length(get_le16(file, MZ_LAST_PAGE_OFFSET), get_le16(file, MZ_PAGES_OFFSET));
 }
 
 bool has_mz_signature(const Bytes& file) { return file.size() >= 2 && file[0] == 'M' && file[1] == 'Z'; }
@@ -24,7 +18,8 @@ bool check_bare_mz_program(const Bytes& file, const std::string& what, std::stri
     uint32_t length = mz_image_length_of(file);
     if (length != file.size()) {
         error = what + ": its MZ header gives an image of " + std::to_string(length) + " bytes (" +
-                std::to_string(get_le16(file, 4)) + " pages, " + std::to_string(get_le16(file, 2)) +
+                std::to_string(get_le16(file, MZ_PAGES_OFFSET)) + " pages, " +
+                std::to_string(get_le16(file, MZ_LAST_PAGE_OFFSET)) +
                 " bytes in the last) but the file has " + std::to_string(file.size()) +
                 " bytes; nothing may follow the image";
         return false;

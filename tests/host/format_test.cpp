@@ -1,0 +1,126 @@
+// The file formats every reader shares: the MZ length rule, 8.3 names and
+// the package header's checks.
+#include <gtest/gtest.h>
+#include <string.h>
+#include <string>
+#include "format/dos_name.h"
+#include "format/mz.h"
+#include "format/package_header.h"
+
+TEST(FormatMz, ImageLengthFromThePageCounts) {
+    struct Case { uint16_t last_page, pages; uint32_t expected; };
+    const Case cases[] = {
+        {0, 61, 61u * 512},          // a full last page
+        {384, 61, 31104},            // 60 full pages and 384 bytes
+        {1, 1, 1},
+        {511, 2, 1023},
+        {0, 0, 0},
+        {0, 0xFFFF, 0xFFFFu * 512},
+        {1, 0, 65535u * 512 + 1},    // the page count wraps in 16 bits
+        {0xFFFF, 1, 0xFFFF},         // the last-page count is used as found
+        {600, 3, 1024 + 600},
+        {0xFFFF, 0xFFFF, 65534u * 512 + 0xFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "last page " << c.last_page << ", pages " << c.pages);
+        EXPECT_EQ(mz_image_length(c.last_page, c.pages), c.expected);
+        const uint8_t start[MZ_LENGTH_FIELDS_END] = {'M', 'Z', (uint8_t)c.last_page,
+                                                     (uint8_t)(c.last_page >> 8), (uint8_t)c.pages,
+                                                     (uint8_t)(c.pages >> 8)};
+        EXPECT_EQ(mz_image_length_from(start), c.expected);
+    }
+}
+
+TEST(FormatDosName, PlainEightDotThreeNamesOnly) {
+    struct Case { const char* name; int16_t expected; };
+    const Case cases[] = {
+        {"SETUP.EXE", DOS_NAME_OK},       {"A", DOS_NAME_OK},
+        {"ABCDEFGH.XYZ", DOS_NAME_OK},    {"X.1", DOS_NAME_OK},
+        {"!#$%&'()", DOS_NAME_OK},        {"-@^_`{}~.{}~", DOS_NAME_OK},
+        {"setup.exe", DOS_NAME_OK},       {"Read_Me.1st", DOS_NAME_OK},   // DOS makes them upper case
+        {"NOINST", DOS_NAME_OK},          {"COM5", DOS_NAME_OK},
+        {"CONX.TXT", DOS_NAME_OK},        {"CO", DOS_NAME_OK},
+        {"LPT4", DOS_NAME_OK},            {"CLOCK", DOS_NAME_OK},
+        {"", DOS_NAME_EMPTY},
+        {".", DOS_NAME_BASE_LENGTH},      {"..", DOS_NAME_TWO_DOTS},
+        {"..\\X.EXE", DOS_NAME_TWO_DOTS}, {"A.B.C", DOS_NAME_TWO_DOTS},
+        {"ABCDEFGHI", DOS_NAME_BASE_LENGTH},   {"ABCDEFGHI.EXE", DOS_NAME_BASE_LENGTH},
+        {".EXE", DOS_NAME_BASE_LENGTH},
+        {"A.ABCD", DOS_NAME_EXTENSION_LENGTH}, {"A.", DOS_NAME_EXTENSION_LENGTH},
+        {"C:X.EXE", DOS_NAME_BAD_CHARACTER},   {"\\X.EXE", DOS_NAME_BAD_CHARACTER},
+        {"X\\Y.EXE", DOS_NAME_BAD_CHARACTER},  {"X/Y.EXE", DOS_NAME_BAD_CHARACTER},
+        {"A*.EXE", DOS_NAME_BAD_CHARACTER},    {"A?", DOS_NAME_BAD_CHARACTER},
+        {"A B", DOS_NAME_BAD_CHARACTER},       {"A+B", DOS_NAME_BAD_CHARACTER},
+        {"TAB\t", DOS_NAME_BAD_CHARACTER},     {"A\x07.EXE", DOS_NAME_BAD_CHARACTER},
+        {"\xE9T\xC9", DOS_NAME_BAD_CHARACTER}, {"X.E\x7F", DOS_NAME_BAD_CHARACTER},
+        {"CON", DOS_NAME_DEVICE},         {"con", DOS_NAME_DEVICE},
+        {"NUL.TXT", DOS_NAME_DEVICE},     {"nul.txt", DOS_NAME_DEVICE},
+        {"PRN", DOS_NAME_DEVICE},         {"AUX.X", DOS_NAME_DEVICE},
+        {"COM1", DOS_NAME_DEVICE},        {"COM4.BAT", DOS_NAME_DEVICE},
+        {"LPT1", DOS_NAME_DEVICE},        {"LPT3.DOC", DOS_NAME_DEVICE},
+        {"CLOCK$", DOS_NAME_DEVICE},      {"Clock$.X", DOS_NAME_DEVICE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "name \"" << c.name << "\"");
+        EXPECT_EQ(dos_name_check(c.name), c.expected);
+        EXPECT_EQ(dos_name_is_plain(c.name), c.expected == DOS_NAME_OK);
+    }
+}
+
+namespace {
+PackageHeader header_with(const char* payload, const char* setup) {
+    PackageHeader h;
+    memset(&h, 0, sizeof h);
+    h.magic = PACKAGE_MAGIC;
+    strncpy(h.payload_name, payload, PACKAGE_NAME_SIZE);
+    strncpy(h.setup_name, setup, PACKAGE_NAME_SIZE);
+    h.language = PACKAGE_LANGUAGE_AUTO;
+    return h;
+}
+}  // namespace
+
+TEST(FormatPackageHeader, WhatEveryReaderRefuses) {
+    struct Case { const char* what; PackageHeader header; int16_t expected; };
+    PackageHeader swapped = header_with("A.EXE", "B.EXE");
+    swapped.magic = 0x565A;
+    PackageHeader no_nul = header_with("ABCDEFGHIJKLM", "NOINST");
+    PackageHeader dirty_setup = header_with("A.EXE", "NOINST");
+    dirty_setup.setup_name[9] = 'X';            // after the NUL
+    PackageHeader dirty_payload = header_with("A.EXE", "NOINST");
+    dirty_payload.payload_name[12] = 1;
+    PackageHeader setup_no_nul = header_with("A.EXE", "ABCDEFGHIJKLM");
+    const Case cases[] = {
+        {"good", header_with("PAYLOAD.EXE", "INSTALL.BAT"), PACKAGE_OK},
+        {"12-character names", header_with("ABCDEFGH.EXE", "INSTALLX.BAT"), PACKAGE_OK},
+        {"lower case", header_with("payload.exe", "noinst"), PACKAGE_OK},
+        {"magic bytes swapped", swapped, PACKAGE_BAD_MAGIC},
+        {"payload name without NUL", no_nul, PACKAGE_BAD_NAME_FIELD},
+        {"setup name without NUL", setup_no_nul, PACKAGE_BAD_NAME_FIELD},
+        {"NOINST and a byte in its padding", dirty_setup, PACKAGE_BAD_NAME_FIELD},
+        {"a byte in the payload name's padding", dirty_payload, PACKAGE_BAD_NAME_FIELD},
+        {"payload ..\\EVIL.EXE", header_with("..\\EVIL.EXE", "NOINST"), PACKAGE_BAD_PAYLOAD_NAME},
+        {"payload C:X.EXE", header_with("C:X.EXE", "NOINST"), PACKAGE_BAD_PAYLOAD_NAME},
+        {"payload \\X.EXE", header_with("\\X.EXE", "NOINST"), PACKAGE_BAD_PAYLOAD_NAME},
+        {"payload CON", header_with("CON", "NOINST"), PACKAGE_BAD_PAYLOAD_NAME},
+        {"payload empty", header_with("", "NOINST"), PACKAGE_BAD_PAYLOAD_NAME},
+        {"setup ..\\X.BAT", header_with("A.EXE", "..\\X.BAT"), PACKAGE_BAD_SETUP_NAME},
+        {"setup NUL.TXT", header_with("A.EXE", "NUL.TXT"), PACKAGE_BAD_SETUP_NAME},
+        {"setup empty", header_with("A.EXE", ""), PACKAGE_BAD_SETUP_NAME},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(package_header_check(&c.header), c.expected);
+    }
+}
+
+TEST(FormatPackageHeader, NoSetupInAnyLetterCase) {
+    struct Case { const char* name; bool none; };
+    const Case cases[] = {
+        {"NOINST", true}, {"noinst", true}, {"NoInst", true},
+        {"NOINST.EXE", false}, {"NOINS", false}, {"", false}, {"SETUP.EXE", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(package_runs_no_setup(c.name), c.none);
+    }
+}
