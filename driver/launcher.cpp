@@ -10,6 +10,9 @@ const uint16_t TAIL_BUFFER = 264;
 const uint8_t TAIL_END = 0x0D;
 const uint16_t EXEC_REFUSED = 0x8000;
 const int16_t NOT_STARTED = 2;
+// Termination types in the high byte of the 4Dh word.
+const uint8_t END_CTRL_C = 1;
+const uint8_t END_CRITICAL_ERROR = 2;
 
 // The tail is assembled as a leading space, then each argument followed by
 // a space: the leading space becomes the count, the last space the CR.
@@ -43,5 +46,20 @@ int16_t run_program(const char* program, ...) {
     tail[end] = TAIL_END;
     tail[0] = (uint8_t)(end - 1);
 
-    return (dos_exec(program, tail) & EXEC_REFUSED) ? NOT_STARTED : 0;
+    return program_not_started(dos_exec(program, tail)) ? NOT_STARTED : 0;
+}
+
+uint16_t run_and_report(const char* program) {
+    const uint8_t empty_tail[2] = {0, TAIL_END};
+    return dos_exec(program, empty_tail);
+}
+
+bool program_not_started(uint16_t ended) {
+    return (ended & EXEC_REFUSED) != 0;
+}
+
+bool program_failed(uint16_t ended) {
+    uint8_t type = (uint8_t)(ended >> 8);
+    return !program_not_started(ended) && ((ended & 0xFF) != 0 || type == END_CTRL_C ||
+                                           type == END_CRITICAL_ERROR);
 }

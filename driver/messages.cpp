@@ -194,6 +194,22 @@ const char* const g_messages[MESSAGE_COUNT][LANGUAGE_COUNT] = {
      " Zandorivexal: Estrattore automatico ",
      " Zandorivexal: Extractor autom\xA0" "tico ",
     },
+    // MSG_PAYLOAD_FAILED
+    {EMPTY_TEXT,
+     "%s failed with exit code %u",
+     "%s a \x82" "chou\x82" " avec le code de sortie %u",
+     "%s ist mit Fehlercode %u abgebrochen",
+     "%s terminato con codice di errore %u",
+     "%s termin\xA2" " con el c\xA2" "digo de error %u",
+    },
+    // MSG_OVERWRITE
+    {EMPTY_TEXT,
+     "%s exists. Overwrite Y/n ?",
+     "%s existe d\x82" "j\x85" ". Le remplacer O/n ?",
+     "%s existiert bereits. \x9A" "berschreiben J/N ?",
+     "%s esiste gi\x85" ". Si desidera sovrascriverlo S/n ?",
+     "%s ya existe. \xA8" "Reemplazarlo S/n ?",
+    },
 };
 
 const char g_yes_keys[LANGUAGE_COUNT] = {'Y', 'Y', 'O', 'J', 'S', 'S'};

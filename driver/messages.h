@@ -36,8 +36,10 @@ enum MessageId : uint16_t {
     MSG_CREATE_DIR     = 19,
     MSG_MKDIR_FAILED   = 20,
     MSG_TITLE          = 21,
+    MSG_PAYLOAD_FAILED = 22,   // %s: payload file name, %u: the 4Dh word
+    MSG_OVERWRITE      = 23,   // %s: payload file name; a yes/no question
 };
-constexpr uint16_t MESSAGE_COUNT = 22;
+constexpr uint16_t MESSAGE_COUNT = 24;
 
 // The language every text is looked up in; English until start-up sets it.
 extern Language g_language;

@@ -131,17 +131,22 @@ void copy_run_and_setup(int16_t package, const PackageHeader* header) {
     win_show(g_output_win);
     capture_start(g_output_win);
     scr_restore_cursor();
-    int16_t ran = run_program(g_path, (const char*)0);
+    uint16_t ended = run_and_report(g_path);
     scr_save_cursor();
     hide_cursor();
     capture_stop();
     win_hide(g_output_win);
     capture_stack_report();
-    if (ran != 0) {
+    if (program_not_started(ended)) {
         error_boxf(message(MSG_EXTRACT_FAILED), header->payload_name);
         return;
     }
     dos_delete(g_path);
+    // What a failed payload left is not to be set up.
+    if (program_failed(ended)) {
+        error_boxf(message(MSG_PAYLOAD_FAILED), header->payload_name, (unsigned)ended);
+        return;
+    }
 
     // Upper case, as DOS keeps names: the batch test below is exact, and a
     // batch file must never be started directly.

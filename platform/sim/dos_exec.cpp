@@ -58,7 +58,7 @@ uint16_t dos_exec(const char* program, const uint8_t* tail) {
         result = EXEC_REFUSED | DOS_FILE_NOT_FOUND;
     } else {
         SimChild child = found->second;   // the child may register others
-        result = child(record.tail);      // normal end: type 0, its code
+        result = child(record.tail);      // termination type and exit code
     }
     g_log[entry].result = result;
     return result;

@@ -102,10 +102,14 @@ void sim_set_dos_memory(uint16_t free_paragraphs);
 int sim_dos_blocks();                         // blocks allocated now
 
 // Child programs, registered by DOS path (upper case). The callable gets
-// the command tail (without count and CR) and returns the exit code; it may
-// print with sim_child_print, change directory (dos_chdir) and write files
-// (the ordinary dos_* calls). A path with no program gives DOS error 2.
-using SimChild = std::function<uint8_t(const std::string& tail)>;
+// the command tail (without count and CR) and returns what 4Dh reports
+// for it: the exit code, plus SIM_END_CTRL_C or SIM_END_CRITICAL for a
+// child that DOS ended so; it may print with sim_child_print, change
+// directory (dos_chdir) and write files (the ordinary dos_* calls). A path
+// with no program gives DOS error 2.
+constexpr uint16_t SIM_END_CTRL_C = 0x0100;
+constexpr uint16_t SIM_END_CRITICAL = 0x0200;
+using SimChild = std::function<uint16_t(const std::string& tail)>;
 void sim_register_program(const char* dos_path, SimChild fn);
 // One entry for every dos_exec call, also those DOS refused: the program
 // as passed, the tail's characters, whether a CR follows them, the DOS

@@ -14,7 +14,8 @@ std::string to_cp437(const std::string& utf8) {
     struct Letter { const char* utf8; char cp437; };
     const Letter letters[] = {
         {u8"á", '\xA0'}, {u8"ä", '\x84'}, {u8"é", '\x82'}, {u8"è", '\x8A'}, {u8"ó", '\xA2'},
-        {u8"ö", '\x94'}, {u8"ù", '\x97'}, {u8"ü", '\x81'}, {u8"¿", '\xA8'},
+        {u8"ö", '\x94'}, {u8"ù", '\x97'}, {u8"ü", '\x81'}, {u8"¿", '\xA8'}, {u8"à", '\x85'},
+        {u8"Ü", '\x9A'},
     };
     std::string out;
     for (size_t i = 0; i < utf8.size();) {
@@ -215,6 +216,20 @@ const Row CATALOGUE[] = {
         u8" Zandorivexal: Estrattore automatico ",
         u8" Zandorivexal: Extractor automático ",
     }},
+    {MSG_PAYLOAD_FAILED, {
+        u8"%s failed with exit code %u",
+        u8"%s a échoué avec le code de sortie %u",
+        u8"%s ist mit Fehlercode %u abgebrochen",
+        u8"%s terminato con codice di errore %u",
+        u8"%s terminó con el código de error %u",
+    }},
+    {MSG_OVERWRITE, {
+        u8"%s exists. Overwrite Y/n ?",
+        u8"%s existe déjà. Le remplacer O/n ?",
+        u8"%s existiert bereits. Überschreiben J/N ?",
+        u8"%s esiste già. Si desidera sovrascriverlo S/n ?",
+        u8"%s ya existe. ¿Reemplazarlo S/n ?",
+    }},
 };
 
 const char* const LANGUAGE_NAMES[LANGUAGE_COUNT] = {
@@ -269,20 +284,20 @@ TEST(DrvMessages, BothFailedStartsShareTheirTexts) {
 TEST(DrvMessages, LineEndsAndPlaceholders) {
     sim_reset();
     for (uint16_t row = 0; row < MESSAGE_COUNT; row++) {
-        bool formatted = row == MSG_CANT_OPEN || row == MSG_NO_ROOM_FOR || row == MSG_CANT_CREATE ||
-                         row == MSG_EXTRACT_FAILED || row == MSG_SETUP_FAILED;
+        // The conversions the callers pass values for, in order.
+        std::string expected;
+        if (row == MSG_CANT_OPEN || row == MSG_NO_ROOM_FOR || row == MSG_CANT_CREATE ||
+            row == MSG_EXTRACT_FAILED || row == MSG_SETUP_FAILED || row == MSG_OVERWRITE)
+            expected = "%s";
+        if (row == MSG_PAYLOAD_FAILED) expected = "%s%u";
         for (uint16_t lang = LANG_ENGLISH; lang < LANGUAGE_COUNT; lang++) {
             SCOPED_TRACE(testing::Message() << "message " << row << ", " << LANGUAGE_NAMES[lang]);
             std::string text = g_messages[row][lang];
             ASSERT_FALSE(text.empty());
-            size_t percent = text.find('%');
-            if (formatted) {
-                ASSERT_NE(percent, std::string::npos);
-                EXPECT_EQ(text.compare(percent, 2, "%s"), 0);
-                EXPECT_EQ(text.find('%', percent + 1), std::string::npos);
-            } else {
-                EXPECT_EQ(percent, std::string::npos);
-            }
+            std::string conversions;
+            for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 2))
+                conversions += text.substr(at, 2);
+            EXPECT_EQ(conversions, expected);
             size_t line_end = text.find_first_of("\r\n");
             if (row == MSG_NEED_DOS3) {
                 EXPECT_EQ(line_end, text.size() - 2);

@@ -10,7 +10,7 @@ namespace {
 
 const char* const PROGRAM = "C:\\DEST\\CHILD.EXE";
 
-void register_child(uint8_t exit_code) {
+void register_child(uint16_t exit_code) {
     sim_register_program(PROGRAM, [exit_code](const std::string&) { return exit_code; });
 }
 
@@ -103,6 +103,33 @@ TEST(RunLauncher, ResultFollowsDosNotTheChild) {
         if (c.registered) register_child(c.exit_code);
         EXPECT_EQ(run_program(PROGRAM, nullptr), c.result);
         EXPECT_EQ(only_exec().result, c.exec);
+    }
+}
+
+// run_and_report gives the 4Dh word itself, with an empty tail; a child
+// fails by a nonzero code or by an end through Ctrl-C or a critical error.
+TEST(RunLauncher, ReportsHowTheChildEnded) {
+    struct Case { const char* name; bool registered; uint16_t ends; bool started, failed; };
+    const Case cases[] = {
+        {"missing program", false, 0, false, false},
+        {"exit code 0", true, 0x0000, true, false},
+        {"exit code 1", true, 0x0001, true, true},
+        {"exit code 255", true, 0x00FF, true, true},
+        {"ended by Ctrl-C", true, SIM_END_CTRL_C, true, true},
+        {"ended by a critical error", true, SIM_END_CRITICAL, true, true},
+        {"stayed resident", true, 0x0300, true, false},
+        {"stayed resident with code 2", true, 0x0302, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim_reset();
+        if (c.registered) register_child(c.ends);
+        uint16_t ended = run_and_report(PROGRAM);
+        EXPECT_EQ(ended, c.registered ? c.ends : 0x8002);
+        EXPECT_EQ(program_not_started(ended), !c.started);
+        EXPECT_EQ(program_failed(ended), c.failed);
+        EXPECT_EQ(only_exec().tail, "");
+        EXPECT_TRUE(only_exec().tail_ends_in_cr);
     }
 }
 

@@ -97,7 +97,7 @@ struct PayloadScript {
     int lines = 3;                       // "payload line N" printed through DOS
     std::vector<uint16_t> keys;          // typed while it runs
     std::string chdir_to;                // left current when it ends
-    uint8_t exit_code = 0;
+    uint16_t ends = 0;                   // what 4Dh reports: type and exit code
 };
 
 std::string repeat(const std::string& s, int n) {
@@ -169,7 +169,7 @@ void register_payload(const std::string& dos_path, const PayloadScript& script,
             dos_chdir(script.chdir_to.c_str());
         }
         bios_set_cursor_shape(PAYLOAD_SHAPE_START, PAYLOAD_SHAPE_END);
-        return script.exit_code;
+        return script.ends;
     });
 }
 
@@ -291,6 +291,7 @@ TEST(SeqFailures, EachFailureShowsItsBoxAndEndsCleanly) {
         int handles_left;                    // the package stays open on some paths
         size_t execs;
         bool after_payload;
+        uint16_t payload_ends = 0;
     };
     const std::vector<std::string> none;
     const std::vector<std::string> copy_only = {"PAYLOAD.EXE"};
@@ -326,6 +327,19 @@ TEST(SeqFailures, EachFailureShowsItsBoxAndEndsCleanly) {
          [](Package& p) { p.setup_name = "INSTALL.BAT"; },
          [] { sim_set_env("COMSPEC", "C:\\NONE\\COMMAND.COM /P"); }, true,
          "Problem executing INSTALL.BAT", "<hidden>", none, none, 0, 2, true},
+        // A payload that fails: its copy deleted, the setup program not started.
+        {"the payload ends with code 1", [](Package& p) { p.setup_name = "INSTALL.EXE"; },
+         [] {}, true, "PAYLOAD.EXE failed with exit code 1", "Extracting files...", none, none, 0,
+         1, true, 1},
+        {"the payload ends with code 255", [](Package& p) { p.setup_name = "INSTALL.EXE"; },
+         [] {}, true, "PAYLOAD.EXE failed with exit code 255", "Extracting files...", none, none,
+         0, 1, true, 255},
+        {"the payload ended by Ctrl-C", [](Package& p) { p.setup_name = "INSTALL.BAT"; }, [] {},
+         true, "PAYLOAD.EXE failed with exit code 256", "Extracting files...", none, none, 0, 1,
+         true, SIM_END_CTRL_C},
+        {"the payload ended by a critical error", nothing, [] {}, true,
+         "PAYLOAD.EXE failed with exit code 515", "Extracting files...", none, none, 0, 1, true,
+         SIM_END_CRITICAL | 3},
     };
     for (const Row& row : rows) {
         for (bool key_given : {false, true}) {
@@ -338,6 +352,7 @@ TEST(SeqFailures, EachFailureShowsItsBoxAndEndsCleanly) {
             prepare(p);
             row.pc();
             PayloadScript script;
+            script.ends = row.payload_ends;
             if (key_given && row.after_payload) script.keys = {KEY_Y};
             PayloadSeen seen;
             if (row.payload_registered) register_payload("C:\\DEST\\PAYLOAD.EXE", script, &seen);
