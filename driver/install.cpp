@@ -76,11 +76,13 @@ void create_installer_windows() {
     write_window_texts(title);
 }
 
-void install_payload(int16_t package_handle, const PackageHeader* header) {
-    copy_run_and_setup(package_handle, header);
+void install_payload(int16_t package_handle, const PackageHeader* header,
+                     const char* package_path) {
+    copy_run_and_setup(package_handle, header, package_path);
 }
 
-void run_installation(int16_t package_handle, const PackageHeader* header) {
+void run_installation(int16_t package_handle, const PackageHeader* header,
+                      const char* package_path) {
     create_installer_windows();
 
     scr_save_cursor();   // the cursor as the program found it
@@ -93,6 +95,6 @@ void run_installation(int16_t package_handle, const PackageHeader* header) {
     scr_restore_cursor();
     scr_save_cursor();   // the same state, for the common ending
 
-    if (ask_destination()) install_payload(package_handle, header);
+    if (ask_destination()) install_payload(package_handle, header, package_path);
     common_ending();
 }

@@ -16,7 +16,9 @@ void create_installer_windows();
 
 // Never returns: every path ends through the common ending or the console
 // fatal exit, with exit status 0. The package file stays open.
-[[noreturn]] void run_installation(int16_t package_handle, const PackageHeader* header);
+// `package_path` is the path it was opened by.
+[[noreturn]] void run_installation(int16_t package_handle, const PackageHeader* header,
+                                   const char* package_path);
 
 // The shaded background on every screen row.
 void paint_background();
@@ -26,4 +28,5 @@ void clear_screen();
 
 // Copies the payload into the current directory, runs it and starts the
 // setup program. Returns when the common ending is to follow.
-void install_payload(int16_t package_handle, const PackageHeader* header);
+void install_payload(int16_t package_handle, const PackageHeader* header,
+                     const char* package_path);

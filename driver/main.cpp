@@ -27,5 +27,5 @@ int main(int argc, char** argv) {
     }
     apply_header_language(&header);
 
-    run_installation(package, &header);
+    run_installation(package, &header, own_path);
 }

@@ -1,6 +1,7 @@
 // Copy, run, clean up, start the setup program.
 #include "driver/sequence.h"
 #include "driver/boxes.h"
+#include "driver/dialog.h"
 #include "driver/install.h"
 #include "driver/launcher.h"
 #include "driver/messages.h"
@@ -14,6 +15,7 @@
 #include "process.h"
 #include "stackcheck.h"
 #include "timer.h"
+#include "rt/format.h"
 #include "rt/str.h"
 
 namespace {
@@ -49,6 +51,31 @@ CopyResult copy_payload(int16_t from, int16_t to, uint16_t buffer) {
         if (got > 0 && dos_write_far(to, buffer, 0, (uint16_t)got) != got) return COPY_FAILED;
         if (got < (int32_t)COPY_CHUNK) return COPY_DONE;
     }
+}
+
+// Whether `path` names the running package file, however it is spelled:
+// by DOS's own names for both where DOS gives them, else by the two full
+// paths, compared without regard to letter case.
+bool names_package_itself(const char* path, const char* package_path) {
+    char ours[CANONICAL_NAME_BUFFER];
+    char package[CANONICAL_NAME_BUFFER];
+    if (dos_canonical_name(path, ours) == 0 && dos_canonical_name(package_path, package) == 0)
+        return rt_stricmp(ours, package) == 0;
+    return rt_stricmp(path, package_path) == 0;
+}
+
+// Whether the copy may be written at `path`: nothing is there, or the user
+// agrees to replace the file. A read-only file or a directory is not asked
+// about: creating the copy fails on it.
+bool may_write_copy(const char* path, const char* name) {
+    int16_t attr = dos_get_attr(path);
+    if (attr < 0 || (attr & (ATTR_DIRECTORY | ATTR_READONLY)) != 0) return true;
+    char question[ERROR_BOXF_BUFFER];
+    rt_snprintf(question, sizeof question, message(MSG_OVERWRITE), name);
+    show_status(question);
+    int16_t yes = ask_yes_no();
+    show_status(nullptr);
+    return yes != 0;
 }
 
 void flush_keyboard() {
@@ -88,7 +115,7 @@ int32_t current_drive_free_space() {
     return (int32_t)(cluster_bytes * clusters);
 }
 
-void copy_run_and_setup(int16_t package, const PackageHeader* header) {
+void copy_run_and_setup(int16_t package, const PackageHeader* header, const char* package_path) {
     hide_cursor();
     uint16_t buffer;
     if (dos_alloc_top(COPY_PARAGRAPHS, &buffer) != 0) {
@@ -102,9 +129,17 @@ void copy_run_and_setup(int16_t package, const PackageHeader* header) {
     }
     // The copy is written, run and deleted by its full path: a payload that
     // changes directory cannot make us delete another file of that name.
+    // The package itself is never written over, and a user's file only
+    // when the user agrees.
     int16_t payload = -1;
-    if (build_full_path(g_path, header->payload_name, false) == 0)
+    bool have_path = build_full_path(g_path, header->payload_name, false) == 0;
+    if (have_path && !names_package_itself(g_path, package_path)) {
+        if (!may_write_copy(g_path, header->payload_name)) {
+            dos_close(package);
+            return;
+        }
         payload = create_for_writing(g_path);
+    }
     if (payload < 0) {
         dos_close(package);
         error_boxf(message(MSG_CANT_CREATE), header->payload_name);

@@ -14,7 +14,9 @@ const uint16_t FULL_PATH_BUFFER = 3 + 64 + 1 + 12 + 1;
 // Returns when the common ending is to follow; a setup program that DOS
 // started ends the program at once. The package file is open at the first
 // payload byte on entry and closed on every path that reaches the copy.
-void copy_run_and_setup(int16_t package_handle, const PackageHeader* header);
+// `package_path` is the package's own path: the copy never replaces it.
+void copy_run_and_setup(int16_t package_handle, const PackageHeader* header,
+                        const char* package_path);
 
 // "D:\DIR\" + name (one backslash after the root) into out, which holds
 // FULL_PATH_BUFFER bytes. Letters of name are taken upper case when

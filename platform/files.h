@@ -25,4 +25,11 @@ int32_t dos_read_far(int16_t handle, uint16_t seg, uint16_t off, uint16_t count)
 int32_t dos_write_far(int16_t handle, uint16_t seg, uint16_t off, uint16_t count);
 int16_t dos_seek(int16_t handle, uint32_t offset);         // 42h AL=0: 0 or -1
 int16_t dos_delete(const char* path);                       // 41h: 0 or -1
-int16_t dos_get_attr(const char* path);                     // 43h AL=0: attributes (0-FFh) or -1
+// 43h AL=0: attributes (0-FFh) or -1. MS-DOS refuses it on the root of a
+// drive and on a path that ends in a backslash.
+int16_t dos_get_attr(const char* path);
+// 60h: the name DOS itself uses for path ("C:\DIR\FILE.EXE": drive,
+// directories and "." and ".." resolved, upper case) into out, which holds
+// CANONICAL_NAME_BUFFER bytes. 0, or -1 when DOS cannot give it.
+const uint16_t CANONICAL_NAME_BUFFER = 128;
+int16_t dos_canonical_name(const char* path, char* out);

@@ -52,3 +52,14 @@ int16_t dos_get_attr(const char* path) {
     DosRegs r = {0x4300, 0, 0, near_offset(path)};
     return int21(r) ? (int16_t)(r.cx & 0xFF) : -1;
 }
+
+int16_t dos_canonical_name(const char* path, char* out) {
+    uint16_t ax = 0x6000;
+    uint16_t si = near_offset(path), di = near_offset(out);
+    bool carry;
+    out[0] = 0;   // a DOS without the call may return without carry
+    asm volatile("pushl %%ebp\n\tint $0x21\n\tpopl %%ebp"
+                 : "+a"(ax), "+S"(si), "+D"(di), "=@ccc"(carry)
+                 : : "memory", "ebx", "ecx", "edx");
+    return carry || out[0] == 0 ? -1 : 0;
+}

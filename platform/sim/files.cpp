@@ -6,6 +6,7 @@
 #include "sim.h"
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -26,6 +27,7 @@ struct Handle {
 };
 
 Handle g_handles[HANDLE_COUNT];
+bool g_canonical_names = true;
 
 Handle* file_handle(int16_t handle) {
     if (handle < FIRST_FILE_HANDLE || handle >= HANDLE_COUNT) return nullptr;
@@ -132,6 +134,7 @@ uint32_t far_base(uint16_t seg, uint16_t off, uint16_t count, const char* what) 
 }  // namespace
 
 void sim_reset_files() {
+    g_canonical_names = true;
     for (Handle& h : g_handles) {
         if (h.file != nullptr) fclose(h.file);
         h = Handle();
@@ -230,6 +233,18 @@ int16_t dos_get_attr(const char* path) {
     default: return -1;
     }
 }
+
+// Resolved as every call resolves a path; the medium is not asked.
+int16_t dos_canonical_name(const char* path, char* out) {
+    DosPath p;
+    if (!g_canonical_names || dos_resolve(path, &p) != DOS_OK) return -1;
+    std::string text = dos_full_text(p);
+    if (text.size() + 1 > CANONICAL_NAME_BUFFER) return -1;
+    memcpy(out, text.c_str(), text.size() + 1);
+    return 0;
+}
+
+void sim_set_canonical_names(bool answered) { g_canonical_names = answered; }
 
 int sim_open_handles() {
     int open = 0;

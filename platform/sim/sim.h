@@ -81,6 +81,8 @@ std::string sim_host_path(const char* dos_path);   // host path of a DOS path
 void sim_set_current_drive(char letter);
 std::string sim_current_dir(char letter);     // "" for the root, else "A\\B"
 void sim_set_read_only(const char* dos_path, bool read_only);
+// Whether 60h answers (default); when not, it fails for every path.
+void sim_set_canonical_names(bool answered);
 // Critical errors raised: count, and AX/DI of the last one. AX: AL the
 // drive, AH bit 0 set for a write, bit 4 (Retry allowed) always, bit 3
 // (Fail allowed) from DOS 3.1 on; DI = 2 (drive not ready).

@@ -53,7 +53,7 @@ struct Package {
 
 // A 512-byte MZ image, the header, the payload: C:\SETUP.EXE, the path
 // the simulated DOS gives the program.
-void write_package(const Package& p) {
+void write_package(const Package& p, const char* dos_path = "C:\\SETUP.EXE") {
     std::vector<uint8_t> file(512, 0);
     file[0] = 'M';
     file[1] = 'Z';
@@ -67,7 +67,7 @@ void write_package(const Package& p) {
     const uint8_t* raw = (const uint8_t*)&h;
     file.insert(file.end(), raw, raw + sizeof h);
     file.insert(file.end(), p.payload.begin(), p.payload.end());
-    std::ofstream out(sim_host_path("C:\\SETUP.EXE"), std::ios::binary);
+    std::ofstream out(sim_host_path(dos_path), std::ios::binary);
     out.write((const char*)file.data(), (std::streamsize)file.size());
 }
 
@@ -222,7 +222,10 @@ TEST(SeqCopy, PayloadArrivesWhole) {
         }
         PayloadSeen seen;
         register_payload("C:\\DEST\\PAYLOAD.EXE", {}, &seen);
-        EXPECT_EQ(run({KEY_ENTER}), 0);
+        // The older file is replaced once the user agrees.
+        std::vector<uint16_t> keys = {KEY_ENTER};
+        if (c.older_file) keys.push_back(KEY_Y);
+        EXPECT_EQ(run(keys), 0);
 
         EXPECT_EQ(seen.runs, 1);
         EXPECT_TRUE(seen.copy == p.payload) << "copy of " << seen.copy.size() << " bytes";
@@ -236,6 +239,111 @@ TEST(SeqCopy, PayloadArrivesWhole) {
         EXPECT_EQ(files_in("C:\\DEST"), std::vector<std::string>{});
         expect_common_ending(PAYLOAD_SHAPE_START, PAYLOAD_SHAPE_END);
     }
+}
+
+std::string host_file_text(const char* dos_path) {
+    std::ifstream in(sim_host_path(dos_path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A file of the payload's name is replaced only when the user says yes to
+// the question (in the status box, in the current language); no ends the
+// installation with the file as it was and nothing run.
+TEST(SeqCopy, ExistingFileIsReplacedOnlyWhenTheUserAgrees) {
+    struct Case {
+        const char* what;
+        uint16_t language;
+        std::vector<uint16_t> answer;
+        const char* question;
+        bool replaced;
+    };
+    const uint16_t KEY_N = 0x316E, KEY_O = 0x184F, KEY_ESC = 0x011B, KEY_F1 = 0x3B00;
+    const Case cases[] = {
+        {"yes", LANG_ENGLISH, {KEY_Y}, "PAYLOAD.EXE exists. Overwrite Y/n ?", true},
+        {"no", LANG_ENGLISH, {KEY_N}, "PAYLOAD.EXE exists. Overwrite Y/n ?", false},
+        {"Enter, Esc and F1 ignored, then no", LANG_ENGLISH, {KEY_ENTER, KEY_ESC, KEY_F1, KEY_N},
+         "PAYLOAD.EXE exists. Overwrite Y/n ?", false},
+        {"French yes", LANG_FRENCH, {KEY_O}, "PAYLOAD.EXE existe d\x82j\x85. Le remplacer O/n ?",
+         true},
+        {"Y is no answer in French", LANG_FRENCH, {KEY_Y, KEY_N},
+         "PAYLOAD.EXE existe d\x82j\x85. Le remplacer O/n ?", false},
+        {"language 0: no question shown, Y still answers", LANG_NONE, {KEY_Y}, "<hidden>", true},
+    };
+    for (const Case& c : cases) {
+        for (bool answered : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (answered ? "" : ", while asking"));
+            Package p;
+            p.language = c.language;
+            prepare(p);
+            std::ofstream(sim_host_path("C:\\DEST\\PAYLOAD.EXE"), std::ios::binary) << "older";
+            PayloadSeen seen;
+            register_payload("C:\\DEST\\PAYLOAD.EXE", {}, &seen);
+            std::vector<uint16_t> keys = {KEY_ENTER};
+            if (answered) keys.insert(keys.end(), c.answer.begin(), c.answer.end());
+            int status = run(keys);
+            if (!answered) {
+                EXPECT_EQ(status, SIM_OUT_OF_KEYS);
+                EXPECT_EQ(box_text(STATUS_TOP), c.question);
+                EXPECT_EQ(box_text(ERROR_TOP), "<hidden>");
+                EXPECT_EQ(host_file_text("C:\\DEST\\PAYLOAD.EXE"), "older");
+                EXPECT_EQ(sim_open_handles(), 1) << "only the package is open";
+                continue;
+            }
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(seen.runs, c.replaced ? 1 : 0);
+            EXPECT_EQ(sim_exec_log().size(), c.replaced ? 1u : 0u);
+            if (c.replaced) {
+                EXPECT_TRUE(seen.copy == p.payload);
+                EXPECT_EQ(files_in("C:\\DEST"), std::vector<std::string>{});
+            } else {
+                EXPECT_EQ(host_file_text("C:\\DEST\\PAYLOAD.EXE"), "older");
+                expect_common_ending(START_CURSOR.start_line, START_CURSOR.end_line);
+            }
+            EXPECT_EQ(sim_open_handles(), 0);
+        }
+    }
+}
+
+// The package is never the copy's target, however DOS gave its path: it is
+// refused as a file that cannot be created, and stays whole.
+TEST(SeqCopy, ThePackageItselfIsNeverWritten) {
+    struct Case { const char* what; const char* program_path; bool canonical_names; };
+    const Case cases[] = {
+        {"the same spelling", "C:\\DEST\\SETUP.EXE", true},
+        {"lower case", "c:\\dest\\setup.exe", true},
+        {"through . and ..", "C:\\DEST\\..\\DEST\\.\\SETUP.EXE", true},
+        {"forward slashes", "C:/DEST/SETUP.EXE", true},
+        {"no 60h: the full paths compared", "C:\\DEST\\SETUP.EXE", false},
+        {"no 60h, lower case", "c:\\dest\\setup.exe", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Package p;
+        p.payload_name = "SETUP.EXE";
+        prepare(p);
+        write_package(p, "C:\\DEST\\SETUP.EXE");
+        std::string package = host_file_text("C:\\DEST\\SETUP.EXE");
+        sim_set_program_path(c.program_path);
+        sim_set_canonical_names(c.canonical_names);
+        PayloadSeen seen;
+        register_payload("C:\\DEST\\SETUP.EXE", {}, &seen);
+        EXPECT_EQ(run({KEY_ENTER}), SIM_OUT_OF_KEYS);
+        EXPECT_EQ(box_text(ERROR_TOP), "Can't create SETUP.EXE");
+        EXPECT_EQ(box_text(STATUS_TOP), "<hidden>") << "no question is asked";
+        EXPECT_EQ(sim_open_handles(), 0);
+        EXPECT_EQ(host_file_text("C:\\DEST\\SETUP.EXE"), package);
+        EXPECT_TRUE(sim_exec_log().empty());
+    }
+    // Another package of the same name elsewhere is an ordinary older file.
+    Package p;
+    p.payload_name = "SETUP.EXE";
+    prepare(p);
+    std::ofstream(sim_host_path("C:\\DEST\\SETUP.EXE"), std::ios::binary) << "older";
+    PayloadSeen seen;
+    register_payload("C:\\DEST\\SETUP.EXE", {}, &seen);
+    EXPECT_EQ(run({KEY_ENTER, KEY_Y}), 0);
+    EXPECT_EQ(seen.runs, 1);
+    EXPECT_TRUE(seen.copy == p.payload);
 }
 
 // The free space must be greater than payload_size, compared as signed

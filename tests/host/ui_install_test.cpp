@@ -41,7 +41,7 @@ int16_t package_ready(Language language) {
 
 int run_installation_now(int16_t handle) {
     PackageHeader header = sample_header();
-    return sim_run([&] { run_installation(handle, &header); });
+    return sim_run([&] { run_installation(handle, &header, "C:\\SETUP.EXE"); });
 }
 
 std::vector<std::string> host_files() {
