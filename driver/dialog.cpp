@@ -66,6 +66,29 @@ int16_t failure(int16_t ordinary) {
     return DEST_BAD_DIR;
 }
 
+bool is_separator(char ch) { return ch == '\\' || ch == '/'; }
+
+// The typed text as DOS takes it: trailing backslashes are removed, except
+// the one that names a root ("C:\" or "\"). Cut to DEST_BUFFER - 1 characters.
+void destination_text(const char* typed, char* out) {
+    uint16_t n = 0;
+    while (typed[n] != 0 && n + 1u < DEST_BUFFER) {
+        out[n] = typed[n];
+        n++;
+    }
+    uint16_t root = (n >= 2 && out[1] == ':') ? 3 : 1;   // where a root's separator ends
+    while (n > root && is_separator(out[n - 1])) n--;
+    out[n] = 0;
+}
+
+// A root spelled another way ("C:\DIR\..", "C:." in the root): DOS's
+// own name for it is a drive, a colon and a backslash.
+bool names_a_root(const char* path) {
+    char name[CANONICAL_NAME_BUFFER];
+    return dos_canonical_name(path, name) == 0 && name[1] == ':' && is_separator(name[2]) &&
+           name[3] == 0;
+}
+
 int16_t ask_to_create() {
     show_status(message(MSG_CREATE_DIR));
     int16_t yes = ask_yes_no();
@@ -75,7 +98,9 @@ int16_t ask_to_create() {
 
 // Checks the confirmed text and acts on the result, creating the directory
 // when the user agrees. 1 when it is accepted, 0 to edit again.
-int16_t accept_destination(const char* path) {
+int16_t accept_destination(const char* typed) {
+    char path[DEST_BUFFER];
+    destination_text(typed, path);
     for (;;) {
         switch (check_destination(path)) {
         case DEST_OK:
@@ -101,22 +126,19 @@ int16_t accept_destination(const char* path) {
 }
 }  // namespace
 
-int16_t check_destination(const char* path) {
+int16_t check_destination(const char* typed) {
+    char path[DEST_BUFFER];
+    destination_text(typed, path);
     uint8_t previous = dos_get_drive();
     uint8_t target = previous;
-    const char* examined = path;
-    char drive_alone[4];
+    const char* rest = path;   // the text after the drive
     if (path[0] && path[1] == ':') {
         target = (uint8_t)(rt_toupper((uint8_t)path[0]) - 'A');
-        if (path[2] == 0) {
-            // "C:" means the current directory of drive C.
-            drive_alone[0] = path[0];
-            drive_alone[1] = ':';
-            drive_alone[2] = '.';
-            drive_alone[3] = 0;
-            examined = drive_alone;
-        }
+        rest = path + 2;
     }
+    // "C:" is drive C's current directory; "C:\" and "\" are roots.
+    bool drive_alone = rest != path && rest[0] == 0;
+    bool root = (is_separator(rest[0]) && rest[1] == 0) || names_a_root(path);
     claim_single_diskette(target);
 
     g_crit_error = 0;
@@ -126,13 +148,27 @@ int16_t check_destination(const char* path) {
         return failure(DEST_BAD_DISK);
     }
 
+    // MS-DOS gives no attributes for a root. A root, or the current
+    // directory, exists when the drive's current directory can be read;
+    // entering it asks the disk, and a failure there counts as one of the
+    // attribute query: the target drive stays current.
     g_crit_error = 0;
-    int16_t attr = dos_get_attr(examined);
+    if (root || drive_alone) {
+        char current[3 + DEST_BUFFER];
+        current[0] = (char)('A' + target);
+        current[1] = ':';
+        current[2] = '\\';
+        if (dos_get_current_dir(current + 3) != 0) return failure(DEST_NOT_FOUND);
+        if (dos_chdir(root ? path : current) != 0) return failure(DEST_NOT_FOUND);
+        g_crit_error = 0;
+        return DEST_OK;
+    }
+    int16_t attr = dos_get_attr(path);
     if (attr < 0) return failure(DEST_NOT_FOUND);
     if (!(attr & ATTR_DIRECTORY)) return DEST_NOT_A_DIR;
 
     g_crit_error = 0;
-    if (dos_chdir(examined) != 0) {
+    if (dos_chdir(path) != 0) {
         dos_set_drive(previous);
         return failure(DEST_NOT_FOUND);
     }

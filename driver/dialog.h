@@ -19,7 +19,11 @@ const uint16_t DEST_BUFFER = 66;
 // when the dialog was shown.
 int16_t ask_destination();
 
-// Selects the drive of `path` and enters the directory. On failure the
+// Selects the drive of `path` and enters the directory, `path` taken as DOS
+// takes it: without trailing backslashes, except a root's. A root, and a
+// drive letter and colon alone (that drive's current directory), are found
+// by reading the drive's current directory, never by their attributes,
+// which MS-DOS does not give for a root. On failure the
 // drive that was current before is current again, except after a failed
 // attribute query or for a file (DEST_NOT_A_DIR), where the target drive
 // stays current. g_crit_error is 0 when it returns.

@@ -217,11 +217,15 @@ int16_t dos_delete(const char* path) {
     return error ? -1 : 0;
 }
 
-// Files report the archive bit, as files DOS has written do; the root of a
-// drive answers as a directory.
+// Files report the archive bit, as files DOS has written do. As MS-DOS
+// does, the call refuses the root of a drive (which has no directory entry
+// to give attributes from), however it is spelled, and a path that ends in
+// a separator.
 int16_t dos_get_attr(const char* path) {
     DosPath p;
-    if (dos_resolve(path, &p) != DOS_OK) return -1;
+    size_t length = strlen(path);
+    if (length > 0 && (path[length - 1] == '\\' || path[length - 1] == '/')) return -1;
+    if (dos_resolve(path, &p) != DOS_OK || p.names.empty()) return -1;
     if (!drive_ready(p.drive)) {
         raise_drive_not_ready(p.drive, false);
         return -1;

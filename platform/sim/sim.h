@@ -66,8 +66,9 @@ void sim_ctrl_break();
 // (a critical error is raised through the int 24h vector on every access).
 // DOS names are upper case on the host side and cut to 8.3 as DOS does
 // ("LONGNAME.TEXT" is LONGNAME.TEX); a name with a space, a wildcard or
-// one of "+,;=[]|<> is refused. The root of a drive answers 43h as a
-// directory. Read only is the host file's owner-write permission.
+// one of "+,;=[]|<> is refused. As in MS-DOS, 43h fails on the root of a
+// drive and on a path that ends in a backslash. Read only is the host
+// file's owner-write permission.
 enum SimDriveState { SIM_DRIVE_ABSENT, SIM_DRIVE_READY, SIM_DRIVE_NOT_READY };
 void sim_mount(char letter, const std::string& host_dir);
 void sim_set_drive_state(char letter, SimDriveState state);

@@ -346,6 +346,39 @@ TEST(SeqCopy, ThePackageItselfIsNeverWritten) {
     EXPECT_TRUE(seen.copy == p.payload);
 }
 
+// Destinations typed as users type them, from C:\ with C:\GAMES there: the
+// payload lands and runs in the directory meant, by a path with one
+// backslash after the drive.
+TEST(SeqCopy, TypedDestinations) {
+    struct Case { const char* typed; const char* copy; };
+    const Case cases[] = {
+        {"C:\\", "C:\\PAYLOAD.EXE"},
+        {"\\", "C:\\PAYLOAD.EXE"},
+        {"C:", "C:\\PAYLOAD.EXE"},
+        {"C:\\GAMES\\", "C:\\GAMES\\PAYLOAD.EXE"},
+        {"c:\\games\\", "C:\\GAMES\\PAYLOAD.EXE"},
+        {"C:GAMES", "C:\\GAMES\\PAYLOAD.EXE"},
+        {"C:\\GAMES\\..\\", "C:\\PAYLOAD.EXE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Package p;
+        prepare(p, "C:\\");
+        ASSERT_EQ(dos_mkdir("C:\\GAMES"), 0);
+        PayloadSeen seen;
+        register_payload(c.copy, {}, &seen);
+        std::vector<uint16_t> keys;
+        for (const char* ch = c.typed; *ch; ch++) keys.push_back((uint16_t)(0x2000 | (uint8_t)*ch));
+        keys.push_back(KEY_ENTER);
+        EXPECT_EQ(run(keys), 0);
+        EXPECT_EQ(seen.runs, 1);
+        EXPECT_TRUE(seen.copy == p.payload);
+        ASSERT_EQ(sim_exec_log().size(), 1u);
+        EXPECT_EQ(sim_exec_log()[0].program, c.copy);
+        EXPECT_FALSE(fs::exists(sim_host_path(c.copy)));
+    }
+}
+
 // The free space must be greater than payload_size, compared as signed
 // 32-bit numbers: a size of 2^31 or more always passes, and a drive whose
 // free bytes pass 2^31 (or 2^32) must not look small.

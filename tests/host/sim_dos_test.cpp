@@ -154,8 +154,19 @@ TEST(SimDos, MkdirRefusesExistingMissingParentAndTooDeep) {
 TEST(SimDos, AttributesAndFreeSpace) {
     sim_reset();
     put_host_file("C:\\FILE.TXT", "x");
-    EXPECT_EQ(ATTR_DIRECTORY, dos_get_attr("C:\\"));
+    // As MS-DOS: no attributes for a root, however it is spelled, nor for
+    // a path ending in a backslash.
+    ASSERT_EQ(0, dos_mkdir("C:\\DIR"));
+    EXPECT_EQ(ATTR_DIRECTORY, dos_get_attr("C:\\DIR"));
+    EXPECT_EQ(-1, dos_get_attr("C:\\DIR\\"));
+    EXPECT_EQ(-1, dos_get_attr("C:\\"));
+    EXPECT_EQ(-1, dos_get_attr("\\"));
+    EXPECT_EQ(-1, dos_get_attr("C:."));
+    EXPECT_EQ(-1, dos_get_attr("C:\\DIR\\.."));
+    EXPECT_EQ(-1, dos_get_attr("C:\\FILE.TXT\\"));
+    EXPECT_EQ(0, dos_chdir("C:\\DIR"));
     EXPECT_EQ(ATTR_DIRECTORY, dos_get_attr("C:."));
+    EXPECT_EQ(0, dos_chdir("\\"));
     EXPECT_EQ(0x20, dos_get_attr("FILE.TXT"));
     EXPECT_EQ(-1, dos_get_attr("NONE.TXT"));
     EXPECT_EQ(-1, dos_get_attr("Q:\\"));

@@ -66,6 +66,21 @@ TEST(UiDialog, CheckDestination) {
         {"B:\\DATA", EQUIP_ONE_DISKETTE, DEST_OK, 'B', "WORK", "", 0x01},
         {"b:\\DATA", EQUIP_TWO_DISKETTES, DEST_OK, 'B', "WORK", "", 0x77},
         {"C:\\X", EQUIP_ONE_DISKETTE, DEST_OK, 'C', "X", "", 0x77},
+        // Typed paths as DOS takes them: a trailing backslash goes, a root
+        // stays a root and is found without 43h (which DOS refuses on it).
+        {"C:\\X\\", EQUIP_TWO_DISKETTES, DEST_OK, 'C', "X", "", 0x77},
+        {"C:\\X\\\\", EQUIP_TWO_DISKETTES, DEST_OK, 'C', "X", "", 0x77},
+        {"C:\\WORK\\..\\X\\", EQUIP_TWO_DISKETTES, DEST_OK, 'C', "X", "", 0x77},
+        {"C:\\F.TXT\\", EQUIP_TWO_DISKETTES, DEST_NOT_A_DIR, 'C', "WORK", "", 0x77},
+        {"C:\\MISSING\\", EQUIP_TWO_DISKETTES, DEST_NOT_FOUND, 'C', "WORK", "", 0x77},
+        {"C:/", EQUIP_TWO_DISKETTES, DEST_OK, 'C', "", "", 0x77},
+        {"\\", EQUIP_TWO_DISKETTES, DEST_OK, 'D', "WORK", "", 0x77},
+        {"D:\\", EQUIP_TWO_DISKETTES, DEST_OK, 'D', "WORK", "", 0x77},
+        {"C:..", EQUIP_TWO_DISKETTES, DEST_OK, 'C', "", "", 0x77},
+        {"C:X", EQUIP_TWO_DISKETTES, DEST_NOT_FOUND, 'C', "WORK", "", 0x77},   // C:\WORK\X
+        {"C:..\\X", EQUIP_TWO_DISKETTES, DEST_OK, 'C', "X", "", 0x77},
+        {"A:\\", EQUIP_TWO_DISKETTES, DEST_BAD_DIR, 'A', "WORK", "", 0x77},
+        {"Q:\\", EQUIP_TWO_DISKETTES, DEST_BAD_DISK, 'D', "WORK", "", 0x77},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "\"" << c.path << "\" equipment " << std::hex
@@ -292,6 +307,9 @@ TEST(UiDialog, Flows) {
         {"empty field", LANG_ENGLISH, {" \r", "y"}, IN_ERROR_BOX, "Couldn't create directory", "",
          'C', "WORK", nullptr},
         {"existing directory", LANG_ENGLISH, {"C:\\X\r"}, RETURNED_1, "", "", 'C', "X", nullptr},
+        {"create, typed with a trailing backslash", LANG_ENGLISH, {"C:\\NEW\\\r", "y"}, RETURNED_1,
+         "", "", 'C', "NEW", "C:\\NEW"},
+        {"the root of C:", LANG_ENGLISH, {"C:\\\r"}, RETURNED_1, "", "", 'C', "", nullptr},
         {"other drive", LANG_ENGLISH, {"D:\\DATA\r"}, RETURNED_1, "", "", 'D', "DATA", nullptr},
         {"esc", LANG_ENGLISH, {"\x1b"}, RETURNED_0, "", "", 'C', "WORK", nullptr},
         {"esc after a failure", LANG_ENGLISH, {"Q:\\X\r", "k", "\x1b"}, RETURNED_0, "", "", 'C', "WORK",
