@@ -70,13 +70,15 @@ test('a payload scrolls in the output window, is deleted, and the setup program 
   await withDos({
     files: [
       { path: 'SETUP.EXE', contents: setup }, { path: 'DEST/MARKER.EXE', contents: dosProgram('MARKER') },
-      // An older, longer file of the payload's name: opened and cut to length.
+      // An older, longer file of the payload's name: replaced once the user agrees.
       { path: 'DEST/PAYLOAD.EXE', contents: bytePattern(40000) },
     ],
     commands: ['cd DEST', 'C:\\SETUP.EXE', saveErrorlevel('EXIT.TXT'), 'cd \\'],
   }, async (dos) => {
     await fieldShows(dos, 'C:\\DEST', 'dialog');
     await dos.press(Key.Enter);
+    await dos.waitForText('PAYLOAD.EXE exists. Overwrite Y/n ?', { row: 11, timeout: 30000, name: 'install-overwrite' });
+    await dos.type('y');
 
     await dos.waitForText(SLOWCHAT_WAITING[4], { row: 21, timeout: 30000, name: 'install-slowchat' });
     const expected = withOutputWindow(installerScreen({ status: 'Extracting files...' }), SLOWCHAT_WAITING);
