@@ -8,6 +8,7 @@
 #include "driver/sequence.h"
 #include "windows/window.h"
 #include "bios.h"
+#include "drives.h"
 #include "process.h"
 #include "timer.h"
 #include "rt/str.h"
@@ -95,6 +96,10 @@ void run_installation(int16_t package_handle, const PackageHeader* header,
     scr_restore_cursor();
     scr_save_cursor();   // the same state, for the common ending
 
+    // Esc leaves the user on the drive they started from; each drive's
+    // directory stays as the dialog left it.
+    uint8_t start_drive = dos_get_drive();
     if (ask_destination()) install_payload(package_handle, header, package_path);
+    else dos_set_drive(start_drive);
     common_ending();
 }

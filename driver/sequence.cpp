@@ -83,8 +83,10 @@ void flush_keyboard() {
 }
 
 // The interpreter's path: COMSPEC up to its first space. 0, or -1 unset.
+// A value longer than the buffer is cut: its path still ends at a space
+// inside it.
 int16_t command_interpreter(char* out, uint16_t size) {
-    if (env_get("COMSPEC", out, size) != 0) return -1;
+    if (env_get("COMSPEC", out, size) < 0) return -1;
     char* space = rt_strchr(out, ' ');
     if (space) *space = 0;
     return 0;

@@ -10,7 +10,9 @@ uint8_t bios_display_combination();     // 10h AX=1A00h: AL as returned (1Ah whe
 uint8_t bios_ega_info();                // 10h AH=12h BL=10h: BL as returned (10h when absent)
 // Blanks the whole 80x25 screen to spaces in attr (10h AH=06h AL=0).
 void    bios_clear_screen(uint8_t attr);
-uint8_t bios_read_attr();               // 10h/08h: attribute under the cursor
+// 10h/0Fh for the active page, then 10h/08h: the attribute under that
+// page's cursor.
+uint8_t bios_read_attr();
 uint16_t bios_equipment();              // int 11h
 uint16_t bios_read_key();               // 16h/00h: scan code * 256 + character
 bool    bios_key_waiting();             // 16h/01h

@@ -10,7 +10,8 @@ uint8_t dos_minor_version();
 uint8_t start_console_attr();
 
 // The environment variable `name`, copied with its NUL into out (size
-// bytes). 0, or -1 when it is not set or does not fit.
+// bytes). 0; 1 when it did not fit and out holds its first size - 1
+// characters and a NUL; -1 when it is not set (or size is 0).
 int16_t env_get(const char* name, char* out, uint16_t size);
 
 int16_t dos_get_country(uint16_t* code);      // 38h AL=0: 0 and the code, or -1 (carry)

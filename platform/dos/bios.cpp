@@ -59,9 +59,13 @@ void bios_clear_screen(uint8_t attr) {
 }
 
 uint8_t bios_read_attr() {
-    uint16_t ax = 0x0800;
+    uint16_t ax = 0x0F00, bx;   // BH: the active page
     asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
-                 : "+a"(ax) : "b"((uint16_t)0) : "cc", "memory", "ecx", "edx", "esi", "edi");
+                 : "+a"(ax), "=b"(bx) : : "cc", "memory", "ecx", "edx", "esi", "edi");
+    ax = 0x0800;
+    bx &= 0xFF00;
+    asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
+                 : "+a"(ax), "+b"(bx) : : "cc", "memory", "ecx", "edx", "esi", "edi");
     return (uint8_t)(ax >> 8);
 }
 

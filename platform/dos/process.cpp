@@ -15,7 +15,10 @@ int16_t env_get(const char* name, char* out, uint16_t size) {
             off += i + 1;
             uint16_t n = 0;
             for (;;) {
-                if (n == size) return -1;
+                if (n + 1u == size && far_peek8(env, off + n) != 0) {
+                    out[n] = 0;
+                    return 1;
+                }
                 char ch = (char)far_peek8(env, off + n);
                 out[n] = ch;
                 if (ch == 0) return 0;

@@ -2,7 +2,9 @@
 // keyboard. Like a real BIOS it keeps its state in the BIOS data area of
 // the simulated memory: equipment word 0040:0010, cursor position of page 0
 // 0040:0050 (column, row), cursor shape 0040:0060 (end line, start line),
-// mode register copy 0040:0065.
+// mode register copy 0040:0065. Only the attribute read looks at other
+// pages: the active page 0040:0062, its cursor at 0040:0050 + 2 x page,
+// pages 0040:004C bytes apart.
 #include "bios.h"
 #include "farmem.h"
 #include "internal.h"
@@ -15,6 +17,9 @@ const uint16_t BDA_EQUIPMENT = 0x10;
 const uint16_t BDA_CURSOR_POS = 0x50;
 const uint16_t BDA_CURSOR_SHAPE = 0x60;
 const uint16_t BDA_MODE_REG = 0x65;
+const uint16_t BDA_PAGE_SIZE = 0x4C;
+const uint16_t BDA_ACTIVE_PAGE = 0x62;
+const uint16_t TEXT_PAGE_BYTES = 0x1000;   // 80x25 cells, rounded up
 
 const uint16_t EQUIP_VIDEO_MASK = 0x30;
 const uint16_t EQUIP_VIDEO_COLOUR80 = 0x20;
@@ -52,6 +57,8 @@ void sim_reset_bios() {
     g_key_reads = 0;
     far_poke16(BDA, BDA_EQUIPMENT, EQUIP_DEFAULT_OTHER | EQUIP_VIDEO_COLOUR80);
     far_poke8(BDA, BDA_MODE_REG, 0x29);
+    far_poke16(BDA, BDA_PAGE_SIZE, TEXT_PAGE_BYTES);
+    far_poke8(BDA, BDA_ACTIVE_PAGE, 0);
     blank_screen(0xB800, BLANK_CELL);
     bios_set_cursor_pos(0, 0);
     bios_set_cursor_shape(6, 7);
@@ -89,8 +96,11 @@ uint8_t bios_ega_info() { return (g_kind == SIM_EGA || g_kind == SIM_VGA) ? 0x03
 void bios_clear_screen(uint8_t attr) { blank_screen(display_segment(), (uint16_t)(attr << 8 | ' ')); }
 
 uint8_t bios_read_attr() {
-    SimCursor c = sim_cursor();
-    return (uint8_t)(far_peek16(display_segment(), cell_offset(c.column, c.row)) >> 8);
+    uint8_t page = far_peek8(BDA, BDA_ACTIVE_PAGE);
+    uint16_t pos = far_peek16(BDA, (uint16_t)(BDA_CURSOR_POS + 2 * page));
+    uint16_t start = (uint16_t)(page * far_peek16(BDA, BDA_PAGE_SIZE));
+    uint16_t at = (uint16_t)(start + cell_offset(pos & 0xFF, pos >> 8));
+    return (uint8_t)(far_peek16(display_segment(), at) >> 8);
 }
 
 uint16_t bios_equipment() { return far_peek16(BDA, BDA_EQUIPMENT); }

@@ -87,7 +87,12 @@ uint8_t start_console_attr() { return g_start_attr; }
 int16_t env_get(const char* name, char* out, uint16_t size) {
     for (const EnvVar& var : g_env) {
         if (var.name != name) continue;
-        if (var.value.size() + 1 > size) return -1;
+        if (size == 0) return -1;
+        if (var.value.size() + 1 > size) {
+            memcpy(out, var.value.c_str(), size - 1u);
+            out[size - 1] = 0;
+            return 1;
+        }
         memcpy(out, var.value.c_str(), var.value.size() + 1);
         return 0;
     }

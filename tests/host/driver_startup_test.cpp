@@ -2,6 +2,7 @@
 // condition writes to standard output (as DOS receives it, so CR CR LF),
 // the language it is in, and what is left changed behind it.
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include "driver/messages.h"
@@ -88,5 +89,51 @@ TEST(DrvStartup, FatalConditionsBeforeTheScreen) {
             EXPECT_TRUE(same(sim_vector(0x23), break_before));
             EXPECT_TRUE(same(sim_vector(0x24), critical_before));
         }
+    }
+}
+
+// A header whose names are not plain 8.3 names is corrupt: the console
+// line and exit of a bad magic, before anything is drawn or written.
+TEST(DrvStartup, HeaderNamesOutsideTheDestinationAreCorrupt) {
+    struct Case { const char* payload; const char* setup; bool corrupt; };
+    const Case cases[] = {
+        {"..\\X.EXE", "NOINST", true},   {"C:X.EXE", "NOINST", true},
+        {"\\X.EXE", "NOINST", true},     {"X\\Y.EXE", "NOINST", true},
+        {"CON", "NOINST", true},         {"NUL.TXT", "NOINST", true},
+        {"A*.EXE", "NOINST", true},      {".", "NOINST", true},
+        {"..", "NOINST", true},          {"ABCDEFGHI.EXE", "NOINST", true},
+        {"A.EXEC", "NOINST", true},      {"", "NOINST", true},
+        {"PAYLOAD.EXE", "..\\X.BAT", true}, {"PAYLOAD.EXE", "C:\\X.BAT", true},
+        {"PAYLOAD.EXE", "PRN.BAT", true},   {"PAYLOAD.EXE", "", true},
+        {"payload.exe", "noinst", false},   // lower case stays accepted
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "payload \"" << c.payload << "\", setup \"" << c.setup << "\"");
+        sim_reset();
+        PackageHeader h = {};
+        h.magic = PACKAGE_MAGIC;
+        std::string(c.payload).copy(h.payload_name, PACKAGE_NAME_SIZE - 1);
+        std::string(c.setup).copy(h.setup_name, PACKAGE_NAME_SIZE - 1);
+        h.payload_size = 4;
+        h.language = 0xFFFF;
+        std::ofstream(sim_host_path("C:\\SETUP.EXE"), std::ios::binary)
+            << package(std::string((const char*)&h, sizeof h) + "DATA");
+        int status = sim_run_main();
+        if (!c.corrupt) {
+            EXPECT_EQ(status, SIM_OUT_OF_KEYS) << "the installer waits in its dialog";
+            continue;
+        }
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(sim_console(), "This Zandorivexal file is corrupted\r\r\n");
+        EXPECT_EQ(sim_cell(0, 0), 0x0720) << "nothing drawn";
+        EXPECT_EQ(sim_cell(79, 24), 0x0720);
+        EXPECT_EQ(sim_open_handles(), 0);
+        EXPECT_TRUE(sim_exec_log().empty());
+        size_t entries = 0;
+        for (const auto& e : std::filesystem::directory_iterator(sim_host_dir('C'))) {
+            (void)e;
+            entries++;
+        }
+        EXPECT_EQ(entries, 1u) << "only the package on C:";
     }
 }

@@ -280,6 +280,13 @@ TEST(ScreenSimBios, AdapterAnswers) {
         EXPECT_EQ(sim_cell_at(c.seg, 5, 3), 0x4F41);
         bios_set_cursor_pos(3, 5);
         EXPECT_EQ(bios_read_attr(), 0x4F);
+        // With page 1 active, its own cursor and cells count, not page 0's.
+        far_poke16(c.seg, 0x1000 + (10 * 80 + 20) * 2, 0x2E42);
+        far_poke16(0x40, 0x52, (uint16_t)(10 << 8 | 20));
+        far_poke8(0x40, 0x62, 1);
+        EXPECT_EQ(bios_read_attr(), 0x2E);
+        far_poke8(0x40, 0x62, 0);
+        EXPECT_EQ(bios_read_attr(), 0x4F);
     }
 }
 

@@ -661,6 +661,8 @@ TEST(SeqPayload, DeepestDirectoryLeftByThePayload) {
 TEST(SeqSetup, HowTheSetupProgramStarts) {
     struct Case { const char* dest; const char* setup; const char* comspec;
                   const char* program; const char* tail; };
+    // Longer than any buffer for it: the path before its first space counts.
+    const std::string long_comspec = "C:\\DOS\\COMMAND.COM /E:1024 /P " + std::string(300, 'x');
     const Case cases[] = {
         {"C:\\DEST", "INSTALL.EXE", "Z:\\COMMAND.COM", "C:\\DEST\\INSTALL.EXE", ""},
         {"C:\\", "INSTALL.EXE", "Z:\\COMMAND.COM", "C:\\INSTALL.EXE", ""},
@@ -670,6 +672,8 @@ TEST(SeqSetup, HowTheSetupProgramStarts) {
         {"C:\\DEST", "install.bat", "Z:\\COMMAND.COM", "Z:\\COMMAND.COM",
          "/c C:\\DEST\\INSTALL.BAT"},
         {"C:\\", "INSTALL.BAT", "Z:\\COMMAND.COM", "Z:\\COMMAND.COM", "/c C:\\INSTALL.BAT"},
+        {"C:\\DEST", "INSTALL.BAT", long_comspec.c_str(), "C:\\DOS\\COMMAND.COM",
+         "/c C:\\DEST\\INSTALL.BAT"},
         {"C:\\GO.BAT", "INSTALL.EXE", "C:\\COMMAND.COM", "C:\\COMMAND.COM",
          "/c C:\\GO.BAT\\INSTALL.EXE"},
     };

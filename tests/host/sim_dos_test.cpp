@@ -342,7 +342,9 @@ TEST(SimDos, EnvironmentLookup) {
     struct Row { const char* name; uint16_t size; int16_t result; const char* value; };
     const Row rows[] = {
         {"COMSPEC", 15, 0, "Z:\\COMMAND.COM"},   // 14 characters and the NUL
-        {"COMSPEC", 14, -1, nullptr},
+        {"COMSPEC", 14, 1, "Z:\\COMMAND.CO"},    // cut to fit
+        {"COMSPEC", 1, 1, ""},
+        {"COMSPEC", 0, -1, nullptr},
         {"comspec", 64, -1, nullptr},
         {"TEMP", 64, 0, "C:\\TMP"},
         {"GONE", 64, -1, nullptr},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "driver/package.h"
+#include "drives.h"
 #include "files.h"
 #include "grid.h"
 #include "rt/heap.h"
@@ -134,6 +135,34 @@ TEST(UiInstall, EscEndsCleanly) {
     EXPECT_EQ(host_files(), files_before);
     EXPECT_EQ(std::filesystem::file_size(sim_host_path("C:\\SETUP.EXE")), 0u);
     EXPECT_EQ(sim_console(), "");
+}
+
+// Esc after the dialog has moved to another drive: the drive current at
+// start is current again; each drive's directory is as the dialog left it.
+TEST(UiInstall, EscGoesBackToTheStartDrive) {
+    struct Case { const char* typed; std::vector<uint16_t> then; const char* d_dir; };
+    const uint16_t KEY_N = 0x316E, KEY_SPACE = 0x3920;
+    const Case cases[] = {
+        {"D:\\NONE\r", {KEY_N}, "WORK"},          // not found: D: stayed current
+        {"D:\\F.TXT\r", {KEY_SPACE}, "WORK"},     // a file: D: stayed current
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        int16_t handle = package_ready(LANG_ENGLISH);
+        sim_set_drive_state('D', SIM_DRIVE_READY);
+        ASSERT_EQ(dos_mkdir("D:\\WORK"), 0);
+        ASSERT_EQ(dos_chdir("D:\\WORK"), 0);
+        int16_t file = dos_create("D:\\F.TXT");
+        ASSERT_GE(file, 0);
+        dos_close(file);
+        for (const char* ch = c.typed; *ch; ch++) sim_push_key((uint16_t)(0x2000 | (uint8_t)*ch));
+        for (uint16_t key : c.then) sim_push_key(key);
+        sim_push_key(0x011B);
+        EXPECT_EQ(run_installation_now(handle), 0);
+        EXPECT_EQ(dos_get_drive(), 2) << "C: is current again";
+        EXPECT_EQ(sim_current_dir('D'), c.d_dir);
+        EXPECT_EQ(sim_current_dir('C'), "");
+    }
 }
 
 // Each allocation the four windows need may fail: the console fatal exit
