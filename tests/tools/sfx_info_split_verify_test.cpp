@@ -43,9 +43,10 @@ void set_field(Bytes& p, size_t offset, const char* bytes, size_t count) {
 struct Case {
     const char* what;
     std::function<Bytes()> make;
-    int info_status;                    // info and split succeed on what the stub accepts
+    int info_status;                    // info and split succeed where the header is found
     std::vector<std::string> problems;  // verify lists these, in any order
     bool only_these = true;             // and nothing else
+    bool refused = false;               // the stub reports it as corrupted
 };
 
 std::vector<Case> cases() {
@@ -100,19 +101,35 @@ std::vector<Case> cases() {
         {"payload_name without NUL",
          changed([](Bytes& p) { set_field(p, HEADER_AT + 2, "ABCDEFGHIJKLM", 13); }),
          0,
-         {"payload_name has no NUL", "payload_name \"ABCDEFGHIJKLM\" needs 1 to 8 characters"}},
+         {"payload_name has no NUL", "payload_name \"ABCDEFGHIJKLM\" needs 1 to 8 characters"}, true, true},
         {"garbage after the NUL",
          changed([](Bytes& p) { p[HEADER_AT + 2 + 11] = 'Q'; }),
          0,
-         {"payload_name \"SFX.EXE\" is followed by bytes that are not NUL"}},
+         {"payload_name \"SFX.EXE\" is followed by bytes that are not NUL"}, true, true},
         {"empty payload_name",
          changed([](Bytes& p) { std::memset(&p[HEADER_AT + 2], 0, 13); }),
          0,
-         {"payload_name \"\" is empty"}},
+         {"payload_name \"\" is empty"}, true, true},
         {"control byte in payload_name",
          with_header("A\x07.EXE", "NOINST"),
          0,
-         {"payload_name \"A\\x07.EXE\" has a character DOS does not allow"}},
+         {"payload_name \"A\\x07.EXE\" has a character DOS does not allow"}, true, true},
+        {"NOINST followed by bytes that are not NUL",
+         changed([](Bytes& p) {
+             set_field(p, HEADER_AT + 15, "NOINST\0\0\0\0\0X\0", 13);
+         }),
+         0,
+         {"setup_name \"NOINST\" is followed by bytes that are not NUL: the stub reports the package as "
+          "corrupted"}, true, true},
+        {"payload_name outside the destination",
+         with_header("..\\EVIL.EXE", "NOINST"),
+         0,
+         {"payload_name \"..\\EVIL.EXE\" has more than one dot (an upper-case 8.3 name is needed): the stub "
+          "reports the package as corrupted"}, true, true},
+        {"setup_name is a device",
+         with_header("SFX.EXE", "CON.BAT"),
+         0,
+         {"setup_name \"CON.BAT\" is the name of a DOS device"}, true, true},
         {"lower-case setup_name",
          with_header("SFX.EXE", "install.bat"),
          0,
@@ -120,7 +137,7 @@ std::vector<Case> cases() {
         {"setup_name with a path",
          with_header("SFX.EXE", "A\\B.BAT"),
          0,
-         {"setup_name \"A\\B.BAT\" has a character DOS does not allow"}},
+         {"setup_name \"A\\B.BAT\" has a character DOS does not allow"}, true, true},
         {"setup_name is the payload's",
          with_header("SFX.EXE", "SFX.EXE"),
          0,
@@ -175,6 +192,16 @@ TEST(SfxReadBack, CommandsOnGoodTruncatedAndTamperedPackages) {
             EXPECT_TRUE(contains(info.err, "is not a package: ")) << info.err;
             EXPECT_TRUE(contains(info.err, c.problems[0])) << info.err;
             EXPECT_EQ(info.out, "");
+        }
+
+        // What the stub refuses, info says so and lists nothing it would do.
+        if (c.info_status == 0) {
+            EXPECT_EQ(contains(info.out, "the stub will:\n  report the package as corrupted and end\n"),
+                      c.refused)
+                << info.out;
+            EXPECT_EQ(contains(info.out, "payload: copies"), !c.refused) << info.out;
+            EXPECT_EQ(contains(verify.out, "the stub reports the package as corrupted"), c.refused)
+                << verify.out;
         }
 
         RunResult split = run({"split", dir / "P.EXE", dir / "OUT"});

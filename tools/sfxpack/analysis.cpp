@@ -15,8 +15,12 @@ std::string hex4(uint16_t value) {
     return text;
 }
 
-void check_name_field(const char* field_name, const NameField& field,
-                      const std::string& text, std::vector<std::string>& problems) {
+// Lists what is wrong with one name field (its NUL and padding, then the
+// name unless it is NOINST in any case); returns the index of its first
+// problem in `problems`, or -1 when it has none.
+long check_name_field(const char* field_name, const NameField& field, const std::string& text,
+                      std::vector<std::string>& problems, bool no_setup_allowed = false) {
+    size_t before = problems.size();
     std::string quoted = std::string(field_name) + " \"" + printable_name(text) + "\"";
     if (!name_field_has_nul(field)) {
         problems.push_back(std::string(field_name) + " has no NUL within its 13 bytes");
@@ -24,9 +28,29 @@ void check_name_field(const char* field_name, const NameField& field,
         problems.push_back(quoted + " is followed by bytes that are not NUL");
     }
     std::string fixed;
-    NameCheck verdict = check_dos_name(text, fixed);
+    NameCheck verdict = no_setup_allowed && is_no_setup_name(text) ? NameCheck::ok : check_dos_name(text, fixed);
     if (verdict != NameCheck::ok)
         problems.push_back(quoted + " " + name_check_reason(verdict) + " (an upper-case 8.3 name is needed)");
+    return problems.size() > before ? static_cast<long>(before) : -1;
+}
+
+// The stub's own verdict on the header (format/package_header.h): a refused
+// header is reported by the first problem of the field it fails on.
+void apply_stub_verdict(PackageAnalysis& a, long payload_problem, long setup_problem) {
+    long problem = -1;
+    switch (package_header_check(&a.header)) {
+    case PACKAGE_BAD_NAME_FIELD:
+        problem = package_name_field_is_clean(a.header.payload_name) ? setup_problem : payload_problem;
+        break;
+    case PACKAGE_BAD_PAYLOAD_NAME: problem = payload_problem; break;
+    case PACKAGE_BAD_SETUP_NAME: problem = setup_problem; break;
+    default: return;   // accepted, or a wrong magic (reported already)
+    }
+    if (problem < 0 || !a.refusal.empty()) return;
+    std::string& line = a.problems[static_cast<size_t>(problem)];
+    line += ": the stub reports the package as corrupted";
+    a.refusal = line;
+    a.names_refused = true;
 }
 
 void check_header(PackageAnalysis& a) {
@@ -36,13 +60,15 @@ void check_header(PackageAnalysis& a) {
                              " (\"VZ\"): the stub reports the package as corrupted");
         a.refusal = a.problems.back();
     }
-    check_name_field("payload_name", h.payload_name, a.payload_name, a.problems);
+    long payload_problem = check_name_field("payload_name", h.payload_name, a.payload_name, a.problems);
     if (runs_through_comspec(a.payload_name))
         a.problems.push_back(
             "payload_name \"" + printable_name(a.payload_name) +
             "\" is a batch file: the stub runs the payload directly, which DOS cannot do with a batch file");
+    // NOINST's field is checked for its NUL and padding like any other.
+    long setup_problem = check_name_field("setup_name", h.setup_name, a.setup_name, a.problems, true);
+    apply_stub_verdict(a, payload_problem, setup_problem);
     if (!is_no_setup_name(a.setup_name)) {
-        check_name_field("setup_name", h.setup_name, a.setup_name, a.problems);
         if (a.setup_name == a.payload_name)
             a.problems.push_back(
                 "setup_name is the payload's name: the payload copy is deleted before the setup program "
@@ -138,6 +164,11 @@ PackageAnalysis analyze_package(const Bytes& file) {
     check_header(a);
     check_payload(file, a);
     return a;
+}
+
+bool header_found(const PackageAnalysis& a, std::string& why) {
+    why = a.names_refused ? "" : a.refusal;
+    return why.empty();
 }
 
 bool stub_accepts(const PackageAnalysis& a, std::string& why) {

@@ -29,10 +29,15 @@ struct PackageAnalysis {
     uint64_t archive_offset = 0;  // in the package file
     std::vector<std::string> problems;
     std::string refusal;  // why the stub would refuse the file, or empty
+    bool names_refused = false;  // the header is there, but the stub refuses its name fields
 };
 
 PackageAnalysis analyze_package(const Bytes& file);
 
 // True when the stub would accept the file (a complete header with the right
-// magic behind the image); otherwise `why` gives the reason.
+// magic behind the image, and name fields it takes); otherwise `why` gives
+// the reason.
 bool stub_accepts(const PackageAnalysis& analysis, std::string& why);
+// True when the three pieces can be found: a complete header with the right
+// magic behind the image, whatever its names; otherwise `why` gives the reason.
+bool header_found(const PackageAnalysis& analysis, std::string& why);

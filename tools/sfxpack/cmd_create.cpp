@@ -274,12 +274,24 @@ int create(const ParsedOptions& options, std::ostream& out, std::ostream& err) {
     // An input is never replaced, not even with -f.
     error = output_clash(output, options, stub_path, payload);
     if (!error.empty()) return fail(err, error + "; give another output file");
+    std::string package_name = base_name(output);
+    for (char& c : package_name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (package_name == names.payload)
+        return fail(err, "the payload name " + names.payload +
+                             " is the package's own file name: installed into the folder it is started "
+                             "from, the stub would refuse to write over itself; give another --payload-name "
+                             "or output file");
     if (!options.has("--force") && path_exists(output))
         return fail(err, output + " exists; give -f to replace it");
     warn_about_output_name(output, notices);
 
     PackageHeader header =
         make_header(names.payload, names.setup, static_cast<int32_t>(payload.data.size()), language);
+    // The stub's own check: what it would refuse is never written.
+    if (package_header_check(&header) != PACKAGE_OK)
+        return fail(err, "the header names " + names.payload + " and " + names.setup +
+                             " would be refused by the stub");
     Bytes header_bytes = encode_header(header);
     Bytes package = stub;
     package.insert(package.end(), header_bytes.begin(), header_bytes.end());

@@ -35,7 +35,7 @@ int cmd_info(const Args& args, std::ostream& out, std::ostream& err) {
     Bytes file;
     if (!read_whole_file(path, file, error)) return fail(err, error);
     PackageAnalysis analysis = analyze_package(file);
-    if (!stub_accepts(analysis, error)) return fail(err, path + " is not a package: " + error);
+    if (!header_found(analysis, error)) return fail(err, path + " is not a package: " + error);
     if (options.has("--json"))
         write_info_json(out, path, analysis);
     else

@@ -71,7 +71,7 @@ int cmd_split(const Args& args, std::ostream& out, std::ostream& err) {
     Bytes file;
     if (!read_whole_file(path, file, error)) return fail(err, error);
     PackageAnalysis analysis = analyze_package(file);
-    if (!stub_accepts(analysis, error)) return fail(err, path + " is not a package: " + error);
+    if (!header_found(analysis, error)) return fail(err, path + " is not a package: " + error);
     Notices notices(err, options.has("--quiet"));
 
     auto begin = file.begin();
