@@ -51,7 +51,8 @@ test('sfxpack verify tells the damaged package from the good one', () => {
 
 // With the installer's standard output redirected, the payload inherits
 // that handle, so the extractor's report lands in the file byte for byte.
-// (The output window itself is checked by the install tests.)
+// (The output window itself is checked by the install tests.) The
+// extractor's exit code 1 is reported in the error box.
 test('a damaged file is reported by the extractor and nothing is reported as success', async () => {
   const pkg = damaged(packFolder());
   await withDos({ files: [{ path: 'SETUP.EXE', contents: pkg }],
@@ -59,6 +60,8 @@ test('a damaged file is reported by the extractor and nothing is reported as suc
     await dos.waitForText('Where do you want', { timeout: 30000 });
     await dos.type('C:\\DEST');
     await dos.press(Key.Enter);
+    await dos.waitForText('EXTRACT.EXE failed with exit code 1', { row: 19, timeout: 30000, name: 'package-damaged' });
+    await dos.type(' ');
     await dos.waitForEnd({ timeout: 30000 });
     const report = await dos.readText('OUT.TXT');
     assert.match(report, /README\.TXT.*DAMAGED/, report);
