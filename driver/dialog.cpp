@@ -136,9 +136,6 @@ int16_t check_destination(const char* typed) {
         target = (uint8_t)(rt_toupper((uint8_t)path[0]) - 'A');
         rest = path + 2;
     }
-    // "C:" is drive C's current directory; "C:\" and "\" are roots.
-    bool drive_alone = rest != path && rest[0] == 0;
-    bool root = (is_separator(rest[0]) && rest[1] == 0) || names_a_root(path);
     claim_single_diskette(target);
 
     g_crit_error = 0;
@@ -147,6 +144,10 @@ int16_t check_destination(const char* typed) {
         dos_set_drive(previous);
         return failure(DEST_BAD_DISK);
     }
+
+    // "C:" is drive C's current directory; "C:\" and "\" are roots.
+    bool drive_alone = rest != path && rest[0] == 0;
+    bool root = (is_separator(rest[0]) && rest[1] == 0) || names_a_root(path);
 
     // MS-DOS gives no attributes for a root. A root, or the current
     // directory, exists when the drive's current directory can be read;
