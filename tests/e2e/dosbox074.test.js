@@ -7,7 +7,11 @@
 //    started from C:\DEST, where Enter accepts the directory offered;
 //  - a package made by sfxpack (the sample extractor and its archive, a batch
 //    setup program run through COMSPEC), started from C:\, where C:\PRODUCT
-//    is typed and created on Y.
+//    is typed and created on Y;
+//  - what the stub refuses: an existing PAYLOAD.EXE answered N, a package
+//    whose payload has its own name (a key for the can't-create box); and a
+//    destination typed with a trailing backslash. (A box after the payload
+//    cannot be answered here: the keyboard is emptied before the payload.)
 // The emulator runs headless and is killed if it has not ended in time.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
@@ -17,7 +21,7 @@ const path = require('path');
 const { spawn, spawnSync, execFileSync } = require('child_process');
 const { fixturePath, saveErrorlevel, paths } = require('./lib');
 const { ERRORLEVEL_BATCH, errorlevelBatch } = require('./lib/config');
-const { buildPackage, dosProgram } = require('./support/package');
+const { buildPackage, dosProgram, QUIET_PAYLOAD } = require('./support/package');
 
 const DOSBOX = 'dosbox';
 const TIMEOUT_MS = 60000;
@@ -27,6 +31,9 @@ const SFXPACK = path.join(paths.buildDir, 'host', 'sfxpack');
 // Bytes that are not all alike; 40,000 of them make the payload copy take two
 // 32 KiB chunks.
 const bytePattern = (n) => Buffer.from(Array.from({ length: n }, (_, i) => (i * 31 + (i >> 9)) & 0xff));
+
+const OLDER_FILE = bytePattern(3000);
+const SELF_PACKAGE = buildPackage({ payload: QUIET_PAYLOAD, payloadName: 'SETUP.EXE' });
 
 // The product that sfxpack packs: its setup program leaves DONE.TXT.
 const PRODUCT = {
@@ -115,7 +122,12 @@ function prepareDrive(work) {
     'SETUP.EXE': buildPackage({ payload: dosProgram('CHATTY'), setupName: 'MARKER.EXE' }),
     'DEST/MARKER.EXE': dosProgram('MARKER'),
     'PRODPKG.EXE': packProduct(work),
+    'KEEPPKG.EXE': buildPackage({ payload: QUIET_PAYLOAD }),
+    'KEEP/PAYLOAD.EXE': OLDER_FILE,
+    'SELF/SETUP.EXE': SELF_PACKAGE,
+    'GAMEPKG.EXE': buildPackage({ payload: dosProgram('CHATTY') }),
   };
+  for (const dir of ['KEEP', 'SELF', 'GAMES']) fs.mkdirSync(path.join(drive, dir), { recursive: true });
   for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(drive, name), bytes);
   const conf = [
     '[sdl]', 'output=surface',
@@ -127,6 +139,9 @@ function prepareDrive(work) {
     'c:',
     'cd DEST', 'C:\\KEYBUF.COM ~', 'C:\\SETUP.EXE', saveErrorlevel('DEST.RC'), 'cd \\',
     'C:\\KEYBUF.COM C:\\PRODUCT~Y', 'C:\\PRODPKG.EXE', saveErrorlevel('PRODUCT.RC'), 'cd \\',
+    'cd KEEP', 'C:\\KEYBUF.COM ~N', 'C:\\KEEPPKG.EXE', 'cd \\',
+    'cd SELF', 'C:\\KEYBUF.COM ~X', 'SETUP.EXE', 'cd \\',
+    'C:\\KEYBUF.COM C:\\GAMES\\~', 'C:\\GAMEPKG.EXE', 'cd \\',
     'exit', '',
   ].join('\n');
   return { drive, conf };
@@ -175,9 +190,16 @@ test('whole installations in DOSBox 0.74, judged by the files they leave', async
       assert.equal(rc('PRODUCT.RC'), 0);
       passed++;
     });
+
+    await t.test('what the stub refuses: an overwrite, its own file; a typed trailing backslash', () => {
+      assert.deepEqual(read('KEEP/PAYLOAD.EXE'), OLDER_FILE, 'N keeps the older file byte for byte');
+      assert.deepEqual(read('SELF/SETUP.EXE'), SELF_PACKAGE, 'the package is whole');
+      assert.deepEqual(filesUnder('GAMES'), ['DATA.BIN', 'README.TXT'], 'C:\\GAMES\\ took the payload');
+      passed++;
+    });
   } finally {
     // A failed run's folder stays for a look.
-    if (passed === 2) fs.rmSync(work, { recursive: true, force: true });
+    if (passed === 3) fs.rmSync(work, { recursive: true, force: true });
     else t.diagnostic(`the run's folder is kept: ${work}`);
   }
 });
