@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 
-constexpr uint16_t LANGUAGE_AUTO = 0xFFFF;
+#include "format/package_header.h"
+
+constexpr uint16_t LANGUAGE_AUTO = PACKAGE_LANGUAGE_AUTO;
 
 // Option words: auto, none, en, fr, de, it, es, in any letter case.
 bool parse_language_option(const std::string& word, uint16_t& value);
