@@ -12,6 +12,12 @@ void far_write_words(uint16_t seg, uint16_t off, const uint16_t* src, uint16_t c
 void far_read_words(uint16_t* dst, uint16_t seg, uint16_t off, uint16_t count);
 // Within one segment, lowest word first.
 void far_move_words(uint16_t seg, uint16_t dst_off, uint16_t src_off, uint16_t count);
+// Byte string moves (rep movsb), for buffers of any length. The move within
+// a segment goes upwards a byte at a time, so a destination just above its
+// source repeats the source's bytes (a Deflate match copy).
+void far_write_bytes(uint16_t seg, uint16_t off, const uint8_t* src, uint16_t count);
+void far_read_bytes(uint8_t* dst, uint16_t seg, uint16_t off, uint16_t count);
+void far_move_bytes(uint16_t seg, uint16_t dst_off, uint16_t src_off, uint16_t count);
 
 uint8_t port_in8(uint16_t port);
 void    port_out8(uint16_t port, uint8_t value);

@@ -1,7 +1,10 @@
-// CRC-32 as zip and PNG use it: polynomial EDB88320h (bit-reversed),
+// CRC-32 as ZIP and PNG use it: polynomial EDB88320h (bit-reversed),
 // starting from all ones, the result complemented.
 #pragma once
 #include <stdint.h>
+
+// Fills the 1 KiB table; call once before crc32_update.
+void crc32_init();
 
 // The CRC-32 of everything seen so far followed by `length` more bytes.
 // Start with 0; feeding the data in pieces gives the same value as feeding

@@ -1,27 +1,23 @@
 #include "extract.h"
 #include <stdarg.h>
-#include "archive.h"
 #include "console.h"
 #include "crc32.h"
+#include "drives.h"
 #include "file_name.h"
-#include "format/dos_name.h"
-#include "format/mz.h"
 #include "files.h"
+#include "inflate.h"
+#include "memory.h"
 #include "rt/format.h"
 #include "rt/str.h"
+#include "window.h"
+#include "zip_directory.h"
 
 namespace {
-const uint16_t COPY_CHUNK = 8192;
 const uint16_t LINE_BYTES = 96;
+const uint16_t DOS_PATH_MAX = 63;   // a current directory and a name below it, no drive
 
-uint8_t g_copy_buffer[COPY_CHUNK];
-
-enum CopyResult {
-    COPY_DONE,          // all `size` bytes copied; the CRC-32 is known
-    COPY_DATA_SHORT,    // the archive ends inside the data
-    COPY_READ_FAILED,
-    COPY_WRITE_FAILED,  // short write: the disk is full
-};
+Input g_input;
+Window g_window;
 
 void print(const char* fmt, ...) {
     char line[LINE_BYTES];
@@ -40,119 +36,222 @@ void print_path_line(const char* text, const char* path) {
     print("\n");
 }
 
-// An archive name made safe to show: bytes outside printable ASCII become '?'.
-void printable_name(const char* name, char* out) {
-    uint16_t i = 0;
-    for (; name[i] != 0 && i < ENTRY_NAME_BYTES; i++) {
-        uint8_t ch = (uint8_t)name[i];
-        out[i] = (ch < 0x20 || ch >= 0x7F) ? '?' : (char)ch;
+// The entry's name as DOS writes it: '\' between names, no trailing one,
+// bytes outside printable ASCII as '?' (only ever shown for refused names).
+void dos_path_of(const ZipEntry& entry, char* out) {
+    uint16_t length = entry.name_length;
+    if (entry.directory) length--;
+    for (uint16_t i = 0; i < length; i++) {
+        uint8_t ch = (uint8_t)entry.name[i];
+        out[i] = ch == '/' ? '\\' : (ch < 0x20 || ch >= 0x7F) ? '?' : (char)ch;
     }
-    out[i] = 0;
+    out[length] = 0;
 }
 
-bool read_at(int16_t handle, uint32_t offset, uint8_t* out, uint16_t count) {
-    return dos_seek(handle, offset) == 0 && dos_read(handle, out, count) == count;
+uint16_t current_dir_length() {
+    char dir[DOS_PATH_MAX + 2];
+    return dos_get_current_dir(dir) == 0 ? (uint16_t)rt_strlen(dir) : DOS_PATH_MAX;
 }
 
-CopyResult copy_data(int16_t from, uint32_t offset, uint32_t size, int16_t to, uint32_t* crc) {
-    *crc = 0;
-    if (dos_seek(from, offset) != 0) return COPY_READ_FAILED;
-    while (size > 0) {
-        uint16_t chunk = size < COPY_CHUNK ? (uint16_t)size : COPY_CHUNK;
-        int32_t got = dos_read(from, g_copy_buffer, chunk);
-        if (got < 0) return COPY_READ_FAILED;
-        if (got < chunk) return COPY_DATA_SHORT;
-        if (dos_write(to, g_copy_buffer, chunk) != chunk) return COPY_WRITE_FAILED;
-        *crc = crc32_update(*crc, g_copy_buffer, chunk);
-        size -= chunk;
+// Why an entry cannot be extracted, or nullptr. `previous` is the entry
+// before it (name_length 0 for the first).
+const char* refusal(const ZipEntry& entry, const ZipEntry& previous, const char* own_name,
+                    uint16_t room) {
+    if (!is_archive_path(entry.name, entry.name_length)) return "not a relative path of DOS 8.3 names";
+    if (entry.flags & (ZIP_FLAG_ENCRYPTED | ZIP_FLAG_STRONG_ENCRYPTION)) return "encrypted";
+    if (entry.method != ZIP_METHOD_STORED && entry.method != ZIP_METHOD_DEFLATE)
+        return "compressed by a method other than Deflate";
+    if (entry.method == ZIP_METHOD_STORED && entry.packed_size != entry.size) return "damaged sizes";
+    if (entry.directory && entry.size != 0) return "a directory with data";
+    if (entry.name_length > room) return "path too long below this directory";
+    if (previous.name_length > 0) {
+        int16_t order = compare_archive_paths(previous.name, previous.name_length, entry.name,
+                                              entry.name_length);
+        if (order == 0) return "in the archive twice";
+        if (order > 0) return "out of order in the archive";
+        uint16_t n = previous.name_length;
+        if (!previous.directory && n < entry.name_length && entry.name[n] == '/' &&
+            compare_archive_paths(previous.name, n, entry.name, n) == 0)
+            return "inside a name that is a file";
     }
-    return COPY_DONE;
+    if (rt_stricmp(entry.name, own_name) == 0) return "the name of this program";
+    return nullptr;
 }
 
-// One file: true when it was written whole and its CRC-32 matched.
-bool extract_entry(int16_t archive, const IndexEntry& entry, uint32_t data_offset,
-                   const char* own_name) {
-    char shown[ENTRY_NAME_BYTES + 1];
-    printable_name(entry.name, shown);
-    if (!dos_name_is_plain(entry.name)) {
-        print("  %-12s refused (not a plain DOS file name)\n", shown);
-        return false;
-    }
-    if (rt_stricmp(entry.name, own_name) == 0) {
-        print("  %-12s refused (the name of this program)\n", shown);
-        return false;
-    }
-    int16_t file = dos_create(entry.name);
-    if (file < 0) {
-        print("  %-12s cannot be created\n", shown);
-        return false;
-    }
-    print("  %-12s %10lu bytes", shown, (unsigned long)entry.size);
-    uint32_t crc;
-    CopyResult result = copy_data(archive, data_offset, entry.size, file, &crc);
-    bool closed = dos_close(file) == 0;
-    if (result == COPY_DONE && !closed) result = COPY_WRITE_FAILED;
-    if (result != COPY_DONE) dos_delete(entry.name);
-    switch (result) {
-    case COPY_DONE: break;
-    case COPY_DATA_SHORT: print(" DAMAGED (data ends early)\n"); return false;
-    case COPY_READ_FAILED: print(" DAMAGED (read error)\n"); return false;
-    case COPY_WRITE_FAILED: print(" NOT WRITTEN (disk full)\n"); return false;
-    }
-    if (crc != entry.crc32) {
-        print(" DAMAGED (CRC mismatch)\n");
-        return false;
-    }
-    print(" ok\n");
-    return true;
-}
-
-// Files that failed, of `count`.
-uint16_t extract_entries(int16_t archive, uint32_t start, uint16_t count, const char* own_name) {
-    uint32_t data_offset = first_data_offset(start, count);
-    uint16_t failed = 0;
-    for (uint16_t i = 0; i < count; i++) {
-        uint8_t bytes[INDEX_ENTRY_BYTES];
-        if (!read_at(archive, index_entry_offset(start, i), bytes, INDEX_ENTRY_BYTES)) {
-            print("archive index ends early: %u files not reached\n", (unsigned)(count - i));
-            return (uint16_t)(failed + (count - i));
+// Every central directory entry read and checked before anything is
+// written: the number of files, or -1 for a damaged directory and -2 when
+// an entry was refused (each one printed).
+int32_t check_entries(const ZipArchive& zip, const char* own_name) {
+    uint16_t cwd = current_dir_length();
+    uint16_t room = cwd + 1 < DOS_PATH_MAX ? (uint16_t)(DOS_PATH_MAX - cwd - (cwd > 0 ? 1 : 0)) : 0;
+    uint32_t offset = zip.central_start;
+    static ZipEntry entries[2];
+    entries[0].name_length = 0;
+    int32_t files = 0;
+    bool refused = false;
+    for (uint16_t i = 0; i < zip.entries; i++) {
+        ZipEntry& entry = entries[(i + 1) & 1];
+        const ZipEntry& previous = entries[i & 1];
+        ZipEntryResult result = zip_read_entry(&zip, &offset, &entry);
+        char shown[ZIP_NAME_MAX + 1];
+        if (result == ZIP_ENTRY_DAMAGED) {
+            print("archive damaged: central directory entry %u of %u\n", (unsigned)(i + 1),
+                  (unsigned)zip.entries);
+            return -1;
         }
-        IndexEntry entry;
-        decode_index_entry(bytes, &entry);
-        if (!extract_entry(archive, entry, data_offset, own_name)) failed++;
-        data_offset = offset_after(data_offset, entry.size);
+        dos_path_of(entry, shown);
+        const char* why = result == ZIP_ENTRY_NAME_LONG ? "name longer than 63 characters"
+                                                        : refusal(entry, previous, own_name, room);
+        if (why != nullptr) {
+            print("  %s refused (%s)\n", shown, why);
+            refused = true;
+        }
+        if (!entry.directory) files++;
     }
-    return failed;
+    if (offset != zip.central_start + zip.central_size) {
+        print("archive damaged: the central directory has bytes after its last entry\n");
+        return -1;
+    }
+    return refused ? -2 : files;
+}
+
+bool make_directory(const char* path) {
+    int16_t attributes = dos_get_attr(path);
+    if (attributes >= 0) return (attributes & ATTR_DIRECTORY) != 0;
+    return dos_mkdir(path) == 0;
+}
+
+enum FileResult { FILE_WRITTEN, FILE_REPLACED, FILE_FAILED };
+
+// Date, time and attributes, set once the file is closed.
+bool finish_file(const char* path, const ZipEntry& entry) {
+    int16_t file = dos_open(path, OPEN_READ);
+    if (file < 0) return false;
+    bool dated = dos_set_file_time(file, entry.date, entry.time) == 0;
+    bool closed = dos_close(file) == 0;
+    return dated && closed && dos_set_attr(path, entry.attributes & ZIP_ATTR_FILE_BITS) == 0;
+}
+
+// Everything after the line's start: the data, its checks, the result.
+const char* write_data(const ZipArchive& zip, const ZipEntry& entry, uint32_t data, int16_t file,
+                       uint16_t window) {
+    if (dos_seek(zip.file, data) != 0) return "DAMAGED (read error)";
+    input_start(&g_input, zip.file, entry.packed_size);
+    window_start(&g_window, window, file, entry.size);
+    InflateResult result = INFLATE_OK;
+    if (entry.method == ZIP_METHOD_DEFLATE) {
+        result = inflate(&g_input, &g_window);
+    } else {
+        for (uint16_t n; (n = input_fill(&g_input)) > 0; g_input.at = (uint16_t)(g_input.at + n))
+            window_append(&g_window, g_input.buffer + g_input.at, n);
+        if (g_input.read_failed) result = INFLATE_READ_FAILED;
+    }
+    bool written = window_finish(&g_window);
+    switch (result) {
+    case INFLATE_OK: break;
+    case INFLATE_BAD_DATA: return "DAMAGED (bad compressed data)";
+    case INFLATE_TOO_LONG: return "DAMAGED (longer than its size)";
+    case INFLATE_DATA_SHORT: return "DAMAGED (data ends early)";
+    case INFLATE_READ_FAILED: return "DAMAGED (read error)";
+    }
+    if (!written) return "NOT WRITTEN (disk full)";
+    if (g_window.total != entry.size) return "DAMAGED (shorter than its size)";
+    if (g_window.crc != entry.crc) return "DAMAGED (CRC mismatch)";
+    return nullptr;
+}
+
+FileResult extract_file(const ZipArchive& zip, const ZipEntry& entry, uint16_t window) {
+    char path[ZIP_NAME_MAX + 1];
+    dos_path_of(entry, path);
+    uint32_t data = zip_data_offset(&zip, &entry);
+    if (data == 0) {
+        print("  %s DAMAGED (local header)\n", path);
+        return FILE_FAILED;
+    }
+    if (entry.directory) {
+        if (make_directory(path)) return FILE_WRITTEN;
+        print("  %s\\ cannot be created\n", path);
+        return FILE_FAILED;
+    }
+    int16_t existing = dos_get_attr(path);
+    if (existing >= 0 && (existing & ATTR_DIRECTORY) == 0 && (existing & 0x07) != 0)
+        dos_set_attr(path, 0);   // a read-only, hidden or system file is replaced too
+    int16_t file = existing >= 0 && (existing & ATTR_DIRECTORY) ? -1 : dos_create(path);
+    if (file < 0) {
+        print("  %s cannot be created\n", path);
+        return FILE_FAILED;
+    }
+    print("  %-12s %10lu bytes", path, (unsigned long)entry.size);
+    const char* failure = write_data(zip, entry, data, file, window);
+    bool closed = dos_close(file) == 0;
+    if (failure == nullptr && !closed) failure = "NOT WRITTEN (disk full)";
+    if (failure == nullptr && !finish_file(path, entry)) failure = "NOT FINISHED (date or attributes)";
+    if (failure != nullptr) {
+        dos_set_attr(path, 0);
+        dos_delete(path);
+        print(" %s\n", failure);
+        return FILE_FAILED;
+    }
+    print(existing >= 0 ? " replaced\n" : " ok\n");
+    return existing >= 0 ? FILE_REPLACED : FILE_WRITTEN;
+}
+
+int16_t extract_all(const ZipArchive& zip, uint16_t files, uint16_t window) {
+    uint16_t failed = 0, replaced = 0;
+    uint32_t offset = zip.central_start;
+    ZipEntry entry;
+    for (uint16_t i = 0; i < zip.entries; i++) {
+        if (zip_read_entry(&zip, &offset, &entry) != ZIP_ENTRY_OK) {
+            print("archive damaged: central directory entry %u of %u\n", (unsigned)(i + 1),
+                  (unsigned)zip.entries);
+            return EXTRACT_FILES_FAILED;
+        }
+        FileResult result = extract_file(zip, entry, window);
+        if (result == FILE_FAILED) failed++;
+        if (result == FILE_REPLACED) replaced++;
+    }
+    if (failed > 0) {
+        print("%u of %u files failed\n", (unsigned)failed, (unsigned)files);
+        return EXTRACT_FILES_FAILED;
+    }
+    print(files == 1 ? "%u file, %u replaced\n" : "%u files, %u replaced\n", (unsigned)files,
+          (unsigned)replaced);
+    return EXTRACT_OK;
+}
+
+int16_t extract_from(int16_t archive, const char* own_path) {
+    ZipArchive zip;
+    switch (zip_open(archive, &zip)) {
+    case ZIP_OPENED: break;
+    case ZIP_NOT_FOUND: print_path_line("no archive found in ", own_path); return EXTRACT_NO_ARCHIVE;
+    case ZIP_DAMAGED: print("archive damaged: its end record is wrong\n"); return EXTRACT_NO_ARCHIVE;
+    case ZIP_EMPTY: print("the archive is empty\n"); return EXTRACT_NO_ARCHIVE;
+    }
+    int32_t files = check_entries(zip, path_file_part(own_path));
+    if (files == -1) return EXTRACT_NO_ARCHIVE;
+    if (files == -2) {
+        print("nothing extracted\n");
+        return EXTRACT_REFUSED;
+    }
+    uint16_t window;
+    if (dos_alloc(WINDOW_PARAGRAPHS, &window) != 0) {
+        print("not enough memory: 32 KiB are needed\n");
+        return EXTRACT_NO_MEMORY;
+    }
+    int16_t status = extract_all(zip, (uint16_t)files, window);
+    dos_free(window);
+    return status;
 }
 }  // namespace
 
 int16_t extract_archive(const char* own_path) {
+    crc32_init();
     int16_t archive = dos_open(own_path, OPEN_READ);
     if (archive < 0) {
         print_path_line("cannot open ", own_path);
         return EXTRACT_NO_ARCHIVE;
     }
-    uint8_t mz[MZ_LENGTH_FIELDS_END];
-    uint8_t header[ARCHIVE_HEADER_BYTES];
-    int32_t count = -1;
-    uint32_t start = 0;
-    if (read_at(archive, 0, mz, MZ_LENGTH_FIELDS_END)) {
-        start = mz_image_length_from(mz);
-        if (read_at(archive, start, header, ARCHIVE_HEADER_BYTES))
-            count = archive_entry_count(header);
-    }
-    if (count < 0) {
-        dos_close(archive);
-        print_path_line("no archive found in ", own_path);
-        return EXTRACT_NO_ARCHIVE;
-    }
-    uint16_t total = (uint16_t)count;
-    uint16_t failed = extract_entries(archive, start, total, path_file_part(own_path));
+    int16_t status = extract_from(archive, own_path);
     dos_close(archive);
-    if (failed > 0) {
-        print("%u of %u files failed\n", (unsigned)failed, (unsigned)total);
-        return EXTRACT_FILES_FAILED;
-    }
-    print(total == 1 ? "%u file extracted\n" : "%u files extracted\n", (unsigned)total);
-    return EXTRACT_OK;
+    return status;
 }

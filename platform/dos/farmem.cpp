@@ -47,6 +47,25 @@ void far_move_words(uint16_t seg, uint16_t dst_off, uint16_t src_off, uint16_t c
                  : "+S"(si), "+D"(di), "+c"(cx), "+r"(seg) : : "memory");
 }
 
+void far_write_bytes(uint16_t seg, uint16_t off, const uint8_t* src, uint16_t count) {
+    uint32_t si = (uint32_t)(uintptr_t)src, di = off, cx = count;
+    asm volatile("movw %w3, %%es\n\trep movsb\n\tmovw %%ds, %w3\n\tmovw %w3, %%es"
+                 : "+S"(si), "+D"(di), "+c"(cx), "+r"(seg) : : "memory");
+}
+
+void far_read_bytes(uint8_t* dst, uint16_t seg, uint16_t off, uint16_t count) {
+    uint32_t si = off, di = (uint32_t)(uintptr_t)dst, cx = count;
+    asm volatile("pushw %%ds\n\tmovw %w3, %%ds\n\trep movsb\n\tpopw %%ds"
+                 : "+S"(si), "+D"(di), "+c"(cx) : "r"(seg) : "memory");
+}
+
+void far_move_bytes(uint16_t seg, uint16_t dst_off, uint16_t src_off, uint16_t count) {
+    uint32_t si = src_off, di = dst_off, cx = count;
+    asm volatile("pushw %%ds\n\tmovw %w3, %%ds\n\tmovw %w3, %%es\n\trep movsb\n\t"
+                 "popw %%ds\n\tmovw %%ds, %w3\n\tmovw %w3, %%es"
+                 : "+S"(si), "+D"(di), "+c"(cx), "+r"(seg) : : "memory");
+}
+
 uint8_t port_in8(uint16_t port) {
     uint8_t v;
     asm volatile("inb %w1, %0" : "=a"(v) : "Nd"(port));

@@ -43,6 +43,12 @@ int16_t dos_seek(int16_t handle, uint32_t offset) {
     return int21(r) ? 0 : -1;
 }
 
+int32_t dos_seek_end(int16_t handle) {
+    DosRegs r = {0x4202, (uint16_t)handle, 0, 0};
+    if (!int21(r)) return -1;
+    return (int32_t)(((uint32_t)r.dx << 16) | r.ax);
+}
+
 int16_t dos_delete(const char* path) {
     DosRegs r = {0x4100, 0, 0, near_offset(path)};
     return int21(r) ? 0 : -1;
@@ -62,4 +68,22 @@ int16_t dos_canonical_name(const char* path, char* out) {
                  : "+a"(ax), "+S"(si), "+D"(di), "=@ccc"(carry)
                  : : "memory", "ebx", "ecx", "edx");
     return carry || out[0] == 0 ? -1 : 0;
+}
+
+int16_t dos_set_attr(const char* path, uint8_t attributes) {
+    DosRegs r = {0x4301, 0, attributes, near_offset(path)};
+    return int21(r) ? 0 : -1;
+}
+
+int16_t dos_get_file_time(int16_t handle, uint16_t* date, uint16_t* time) {
+    DosRegs r = {0x5700, (uint16_t)handle, 0, 0};
+    if (!int21(r)) return -1;
+    *date = r.dx;
+    *time = r.cx;
+    return 0;
+}
+
+int16_t dos_set_file_time(int16_t handle, uint16_t date, uint16_t time) {
+    DosRegs r = {0x5701, (uint16_t)handle, time, date};
+    return int21(r) ? 0 : -1;
 }

@@ -75,6 +75,31 @@ void far_move_words(uint16_t seg, uint16_t dst_off, uint16_t src_off, uint16_t c
         far_poke16(seg, (uint16_t)(dst_off + 2 * i), far_peek16(seg, (uint16_t)(src_off + 2 * i)));
 }
 
+static void check_byte_run(const char* what, uint16_t off, uint16_t count) {
+    if ((uint32_t)off + count > 0x10000u) {
+        fprintf(stderr, "sim: %s of %u bytes at offset %04Xh runs past the segment\n", what,
+                (unsigned)count, (unsigned)off);
+        abort();
+    }
+}
+
+void far_write_bytes(uint16_t seg, uint16_t off, const uint8_t* src, uint16_t count) {
+    check_byte_run("far_write_bytes", off, count);
+    for (uint16_t i = 0; i < count; i++) far_poke8(seg, (uint16_t)(off + i), src[i]);
+}
+
+void far_read_bytes(uint8_t* dst, uint16_t seg, uint16_t off, uint16_t count) {
+    check_byte_run("far_read_bytes", off, count);
+    for (uint16_t i = 0; i < count; i++) dst[i] = far_peek8(seg, (uint16_t)(off + i));
+}
+
+void far_move_bytes(uint16_t seg, uint16_t dst_off, uint16_t src_off, uint16_t count) {
+    check_byte_run("far_move_bytes (source)", src_off, count);
+    check_byte_run("far_move_bytes (destination)", dst_off, count);
+    for (uint16_t i = 0; i < count; i++)
+        far_poke8(seg, (uint16_t)(dst_off + i), far_peek8(seg, (uint16_t)(src_off + i)));
+}
+
 // Only the CGA status register answers: bit 3 is the settable retrace bit.
 // Every other port reads as FFh, like an unconnected bus.
 uint8_t port_in8(uint16_t port) {

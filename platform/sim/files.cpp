@@ -7,7 +7,11 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <filesystem>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -28,6 +32,10 @@ struct Handle {
 
 Handle g_handles[HANDLE_COUNT];
 bool g_canonical_names = true;
+// Hidden, system and archive bits set by 4301h, by host path; read-only is
+// the host file's write permission.
+std::map<std::string, uint8_t> g_attribute_bits;
+const uint8_t KEPT_BITS = 0x26;
 
 Handle* file_handle(int16_t handle) {
     if (handle < FIRST_FILE_HANDLE || handle >= HANDLE_COUNT) return nullptr;
@@ -139,6 +147,7 @@ void sim_reset_files() {
         if (h.file != nullptr) fclose(h.file);
         h = Handle();
     }
+    g_attribute_bits.clear();
 }
 
 int16_t dos_open(const char* path, uint8_t mode) {
@@ -164,6 +173,7 @@ int16_t dos_create(const char* path) {
     Kind kind = kind_of(host);
     if (kind == Kind::DIRECTORY) return -1;
     if (kind == Kind::FILE && is_read_only(host)) return -1;
+    g_attribute_bits.erase(host);
     return open_handle(p, ACCESS_READ_WRITE, "w+b");
 }
 
@@ -214,6 +224,7 @@ int16_t dos_delete(const char* path) {
     if (kind_of(host) != Kind::FILE || is_read_only(host)) return -1;
     std::error_code error;
     fs::remove(host, error);
+    g_attribute_bits.erase(host);
     return error ? -1 : 0;
 }
 
@@ -233,7 +244,11 @@ int16_t dos_get_attr(const char* path) {
     std::string host = dos_host_path_of(p);
     switch (kind_of(host)) {
     case Kind::DIRECTORY: return ATTR_DIRECTORY;
-    case Kind::FILE: return (int16_t)(0x20 | (is_read_only(host) ? ATTR_READONLY : 0));
+    case Kind::FILE: {
+        auto kept = g_attribute_bits.find(host);
+        uint8_t bits = kept == g_attribute_bits.end() ? 0x20 : kept->second;
+        return (int16_t)(bits | (is_read_only(host) ? ATTR_READONLY : 0));
+    }
     default: return -1;
     }
 }
@@ -249,6 +264,64 @@ int16_t dos_canonical_name(const char* path, char* out) {
 }
 
 void sim_set_canonical_names(bool answered) { g_canonical_names = answered; }
+
+int32_t dos_seek_end(int16_t handle) {
+    if (handle >= 0 && handle < FIRST_FILE_HANDLE) return 0;
+    Handle* h = file_handle(handle);
+    if (h == nullptr) return -1;
+    fflush(h->file);
+    std::error_code error;
+    uintmax_t size = fs::file_size(h->host_path, error);
+    if (error) return -1;
+    h->position = (uint32_t)size;
+    return (int32_t)size;
+}
+
+// Files only: DOS refuses the directory bit and the volume label here.
+int16_t dos_set_attr(const char* path, uint8_t attributes) {
+    DosPath p;
+    if (!resolve_file(path, true, &p)) return -1;
+    std::string host = dos_host_path_of(p);
+    if (kind_of(host) != Kind::FILE || (attributes & 0xD8) != 0) return -1;
+    std::error_code error;
+    fs::permissions(host, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    (attributes & ATTR_READONLY) ? fs::perm_options::remove : fs::perm_options::add, error);
+    if (error) return -1;
+    g_attribute_bits[host] = attributes & KEPT_BITS;
+    return 0;
+}
+
+// The host file's modification time stands for the directory entry's date
+// and time, in local time as DOS keeps it.
+int16_t dos_get_file_time(int16_t handle, uint16_t* date, uint16_t* time) {
+    Handle* h = file_handle(handle);
+    if (h == nullptr) return -1;
+    struct stat st;
+    if (stat(h->host_path.c_str(), &st) != 0) return -1;
+    struct tm local;
+    localtime_r(&st.st_mtime, &local);
+    *date = (uint16_t)(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+    *time = (uint16_t)((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+    return 0;
+}
+
+int16_t dos_set_file_time(int16_t handle, uint16_t date, uint16_t time) {
+    Handle* h = file_handle(handle);
+    if (h == nullptr) return -1;
+    struct tm local = {};
+    local.tm_year = (date >> 9) + 80;
+    local.tm_mon = ((date >> 5) & 15) - 1;
+    local.tm_mday = date & 31;
+    local.tm_hour = time >> 11;
+    local.tm_min = (time >> 5) & 63;
+    local.tm_sec = (time & 31) * 2;
+    local.tm_isdst = -1;
+    time_t when = mktime(&local);
+    if (when == (time_t)-1) return -1;
+    fflush(h->file);
+    struct timespec times[2] = {{when, 0}, {when, 0}};
+    return utimensat(AT_FDCWD, h->host_path.c_str(), times, 0) == 0 ? 0 : -1;
+}
 
 int sim_open_handles() {
     int open = 0;

@@ -1,0 +1,265 @@
+#include "inflate.h"
+#include "files.h"
+
+namespace {
+const uint16_t MAX_BITS = 15;
+const uint16_t FAST_BITS = 9;
+const uint16_t FAST_SIZE = 1u << FAST_BITS;
+const uint16_t MAX_LIT_CODES = 288;
+const uint16_t MAX_DIST_CODES = 32;
+const uint16_t END_OF_BLOCK = 256;
+
+const uint16_t LENGTH_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                  31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+const uint8_t LENGTH_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+const uint16_t DIST_BASE[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+                                193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+const uint8_t DIST_EXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+                                6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+// The order code length code lengths come in.
+const uint8_t CODE_LENGTH_ORDER[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+
+// A canonical Huffman code. `fast` answers codes of up to FAST_BITS bits
+// from the next FAST_BITS input bits (length << 9 | symbol; 0 for a longer
+// code or none); `count` and `symbol` decode any code a bit at a time.
+struct Huffman {
+    uint16_t count[MAX_BITS + 1];
+    uint16_t symbol[MAX_LIT_CODES];
+    uint16_t fast[FAST_SIZE];
+};
+
+Huffman g_lit;
+Huffman g_dist;
+uint8_t g_lengths[MAX_LIT_CODES + MAX_DIST_CODES];
+
+// Input bits, lowest first.
+struct Bits {
+    Input* in;
+    uint32_t buffer;
+    uint16_t count;
+};
+
+void need(Bits* b, uint16_t n) {
+    while (b->count < n) {
+        b->buffer |= (uint32_t)input_byte(b->in) << b->count;
+        b->count = (uint16_t)(b->count + 8);
+    }
+}
+
+uint16_t take(Bits* b, uint16_t n) {
+    need(b, n);
+    uint16_t value = (uint16_t)(b->buffer & ((1u << n) - 1));
+    b->buffer >>= n;
+    b->count = (uint16_t)(b->count - n);
+    return value;
+}
+
+// False for an over-subscribed set of lengths. An incomplete one is kept:
+// its unused codes fail when met.
+bool build(Huffman* h, const uint8_t* lengths, uint16_t n) {
+    for (uint16_t len = 0; len <= MAX_BITS; len++) h->count[len] = 0;
+    for (uint16_t s = 0; s < n; s++) h->count[lengths[s]]++;
+    int32_t left = 1;
+    for (uint16_t len = 1; len <= MAX_BITS; len++) {
+        left = (left << 1) - h->count[len];
+        if (left < 0) return false;
+    }
+    uint16_t offset[MAX_BITS + 2];
+    uint16_t next_code[MAX_BITS + 2];
+    offset[1] = 0;
+    next_code[1] = 0;
+    for (uint16_t len = 1; len <= MAX_BITS; len++) {
+        offset[len + 1] = (uint16_t)(offset[len] + h->count[len]);
+        next_code[len + 1] = (uint16_t)((next_code[len] + h->count[len]) << 1);
+    }
+    for (uint16_t i = 0; i < FAST_SIZE; i++) h->fast[i] = 0;
+    for (uint16_t s = 0; s < n; s++) {
+        uint16_t len = lengths[s];
+        if (len == 0) continue;
+        h->symbol[offset[len]++] = s;
+        uint16_t code = next_code[len]++;
+        if (len > FAST_BITS) continue;
+        uint16_t reversed = 0;
+        for (uint16_t i = 0; i < len; i++) reversed = (uint16_t)(reversed << 1 | ((code >> i) & 1));
+        for (uint16_t i = reversed; i < FAST_SIZE; i = (uint16_t)(i + (1u << len)))
+            h->fast[i] = (uint16_t)(len << 9 | s);
+    }
+    return true;
+}
+
+// The next symbol, or -1 for a code the table does not have.
+int16_t decode(Bits* b, const Huffman* h) {
+    need(b, MAX_BITS);
+    uint16_t entry = h->fast[b->buffer & (FAST_SIZE - 1)];
+    uint16_t len;
+    if (entry != 0) {
+        len = entry >> 9;
+        b->buffer >>= len;
+        b->count = (uint16_t)(b->count - len);
+        return (int16_t)(entry & 0x1FF);
+    }
+    int32_t code = 0, first = 0, index = 0;
+    uint32_t bits = b->buffer;
+    for (len = 1; len <= MAX_BITS; len++) {
+        code |= (int32_t)(bits & 1);
+        bits >>= 1;
+        int32_t count = h->count[len];
+        if (code - count < first) {
+            b->buffer >>= len;
+            b->count = (uint16_t)(b->count - len);
+            return (int16_t)h->symbol[index + (code - first)];
+        }
+        index += count;
+        first = (first + count) << 1;
+        code <<= 1;
+    }
+    return -1;
+}
+
+void build_fixed() {
+    uint16_t s = 0;
+    for (; s < 144; s++) g_lengths[s] = 8;
+    for (; s < 256; s++) g_lengths[s] = 9;
+    for (; s < 280; s++) g_lengths[s] = 7;
+    for (; s < MAX_LIT_CODES; s++) g_lengths[s] = 8;
+    build(&g_lit, g_lengths, MAX_LIT_CODES);
+    for (s = 0; s < 30; s++) g_lengths[s] = 5;
+    build(&g_dist, g_lengths, 30);
+}
+
+// The code lengths of a dynamic block, then both codes.
+bool build_dynamic(Bits* b) {
+    uint16_t lit_count = (uint16_t)(take(b, 5) + 257);
+    uint16_t dist_count = (uint16_t)(take(b, 5) + 1);
+    uint16_t length_count = (uint16_t)(take(b, 4) + 4);
+    if (lit_count > 286 || dist_count > 30) return false;
+    for (uint16_t i = 0; i < 19; i++) g_lengths[CODE_LENGTH_ORDER[i]] = i < length_count ? (uint8_t)take(b, 3) : 0;
+    // The code length code lives in the distance table until the lengths are read.
+    if (!build(&g_dist, g_lengths, 19)) return false;
+    uint16_t total = (uint16_t)(lit_count + dist_count);
+    for (uint16_t i = 0; i < total;) {
+        int16_t symbol = decode(b, &g_dist);
+        if (symbol < 0) return false;
+        if (symbol < 16) {
+            g_lengths[i++] = (uint8_t)symbol;
+            continue;
+        }
+        uint8_t value = 0;
+        uint16_t repeat;
+        if (symbol == 16) {
+            if (i == 0) return false;
+            value = g_lengths[i - 1];
+            repeat = (uint16_t)(3 + take(b, 2));
+        } else if (symbol == 17) {
+            repeat = (uint16_t)(3 + take(b, 3));
+        } else {
+            repeat = (uint16_t)(11 + take(b, 7));
+        }
+        if (repeat > total - i) return false;
+        while (repeat-- > 0) g_lengths[i++] = value;
+    }
+    if (g_lengths[END_OF_BLOCK] == 0) return false;
+    return build(&g_lit, g_lengths, lit_count) && build(&g_dist, g_lengths + lit_count, dist_count);
+}
+
+InflateResult stored_block(Bits* b, Window* out) {
+    b->buffer >>= b->count & 7;   // to the next byte boundary
+    b->count = (uint16_t)(b->count & ~7u);
+    uint16_t length = take(b, 16);
+    uint16_t check = take(b, 16);
+    if ((uint16_t)~check != length) return INFLATE_BAD_DATA;
+    // Whole bytes still in the bit buffer come first.
+    for (; length > 0 && b->count >= 8; length--) {
+        if (!window_put(out, (uint8_t)take(b, 8))) return INFLATE_TOO_LONG;
+    }
+    Input* in = b->in;
+    while (length > 0) {
+        uint16_t n = input_fill(in);
+        if (n == 0) return INFLATE_DATA_SHORT;
+        if (n > length) n = length;
+        if (!window_append(out, in->buffer + in->at, n)) return INFLATE_TOO_LONG;
+        in->at = (uint16_t)(in->at + n);
+        length = (uint16_t)(length - n);
+    }
+    return INFLATE_OK;
+}
+
+InflateResult huffman_block(Bits* b, Window* out) {
+    for (;;) {
+        int16_t symbol = decode(b, &g_lit);
+        if (symbol < 0) return INFLATE_BAD_DATA;
+        if (symbol < 256) {
+            if (!window_put(out, (uint8_t)symbol)) return INFLATE_TOO_LONG;
+            continue;
+        }
+        if (symbol == END_OF_BLOCK) return INFLATE_OK;
+        symbol = (int16_t)(symbol - 257);
+        if (symbol >= 29) return INFLATE_BAD_DATA;
+        uint16_t length = (uint16_t)(LENGTH_BASE[symbol] + take(b, LENGTH_EXTRA[symbol]));
+        int16_t code = decode(b, &g_dist);
+        if (code < 0 || code >= 30) return INFLATE_BAD_DATA;
+        uint16_t distance = (uint16_t)(DIST_BASE[code] + take(b, DIST_EXTRA[code]));
+        if (distance > out->total) return INFLATE_BAD_DATA;   // before the file's first byte
+        if (!window_copy(out, distance, length)) return INFLATE_TOO_LONG;
+        if (b->in->past_end > 4) return INFLATE_DATA_SHORT;
+    }
+}
+}  // namespace
+
+void input_start(Input* in, int16_t file, uint32_t length) {
+    in->file = file;
+    in->left = length;
+    in->at = in->end = 0;
+    in->past_end = 0;
+    in->read_failed = false;
+}
+
+uint16_t input_fill(Input* in) {
+    if (in->at == in->end) {
+        in->at = in->end = 0;
+        uint16_t want = in->left < INPUT_BUFFER_BYTES ? (uint16_t)in->left : (uint16_t)INPUT_BUFFER_BYTES;
+        if (want > 0) {
+            if (dos_read(in->file, in->buffer, want) != want) {
+                in->read_failed = true;
+                in->left = 0;
+            } else {
+                in->left -= want;
+                in->end = want;
+            }
+        }
+    }
+    return (uint16_t)(in->end - in->at);
+}
+
+uint8_t input_byte(Input* in) {
+    if (in->at == in->end && input_fill(in) == 0) {
+        in->past_end++;
+        return 0;
+    }
+    return in->buffer[in->at++];
+}
+
+InflateResult inflate(Input* in, Window* out) {
+    Bits bits = {in, 0, 0};
+    for (;;) {
+        uint16_t last = take(&bits, 1);
+        uint16_t type = take(&bits, 2);
+        InflateResult result;
+        if (type == 0) {
+            result = stored_block(&bits, out);
+        } else if (type == 1) {
+            build_fixed();
+            result = huffman_block(&bits, out);
+        } else if (type == 2) {
+            result = build_dynamic(&bits) ? huffman_block(&bits, out) : INFLATE_BAD_DATA;
+        } else {
+            result = INFLATE_BAD_DATA;
+        }
+        if (in->read_failed) return INFLATE_READ_FAILED;
+        // Bits still unused in the buffer may include the zeros handed out past the end.
+        if (in->past_end * 8u > bits.count) return INFLATE_DATA_SHORT;
+        if (result != INFLATE_OK) return result;
+        if (last) return INFLATE_OK;
+    }
+}

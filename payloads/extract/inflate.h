@@ -1,0 +1,41 @@
+// Deflate decoding (stored, fixed and dynamic Huffman blocks) from a file
+// region into a Window.
+#pragma once
+#include <stdint.h>
+#include "window.h"
+
+enum {
+    INPUT_BUFFER_BYTES = 4096,
+};
+
+// The compressed bytes of one entry, read from the archive file in pieces.
+struct Input {
+    int16_t file;
+    uint32_t left;        // bytes of the region not yet read into `buffer`
+    uint16_t at, end;     // unread bytes of `buffer`
+    uint16_t past_end;    // zero bytes handed out after the region ended
+    bool read_failed;
+    uint8_t buffer[INPUT_BUFFER_BYTES];
+};
+
+// The file must be positioned at the region's first byte.
+void input_start(Input* in, int16_t file, uint32_t length);
+
+// The next byte, or 0 past the end of the region (counted in past_end).
+uint8_t input_byte(Input* in);
+
+// Unread bytes in `buffer` (from `at`), refilled when there are none; 0 at
+// the end of the region or after a failed read.
+uint16_t input_fill(Input* in);
+
+enum InflateResult {
+    INFLATE_OK,
+    INFLATE_BAD_DATA,    // a bad block type, code, length or distance
+    INFLATE_TOO_LONG,    // more output than the entry's size
+    INFLATE_DATA_SHORT,  // the compressed data ends before its last block
+    INFLATE_READ_FAILED,
+};
+
+// Decodes the whole stream into `out`. INFLATE_OK when the last block
+// ended inside the compressed data; the caller checks the size it produced.
+InflateResult inflate(Input* in, Window* out);

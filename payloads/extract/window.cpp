@@ -1,0 +1,93 @@
+#include "window.h"
+#include "crc32.h"
+#include "farmem.h"
+#include "files.h"
+
+namespace {
+const uint16_t CRC_CHUNK = 512;
+
+// Writes the block's first `count` bytes to the file and adds them to the
+// CRC-32 (read back through a near buffer, a chunk at a time).
+void write_block(Window* w, uint16_t count) {
+    if (count == 0) return;
+    if (dos_write_far(w->file, w->segment, 0, count) != count) w->write_failed = true;
+    uint8_t chunk[CRC_CHUNK];
+    for (uint16_t at = 0; at < count;) {
+        uint16_t n = count - at < CRC_CHUNK ? (uint16_t)(count - at) : CRC_CHUNK;
+        far_read_bytes(chunk, w->segment, at, n);
+        w->crc = crc32_update(w->crc, chunk, n);
+        at = (uint16_t)(at + n);
+    }
+}
+
+// The block position moved by `count`; a full block goes to the file.
+void advance(Window* w, uint16_t count) {
+    w->position = (uint16_t)(w->position + count);
+    if (w->position == WINDOW_BYTES) {
+        write_block(w, WINDOW_BYTES);
+        w->position = 0;
+    }
+}
+
+// `count` near bytes into the block, split where the block wraps.
+void block_write(Window* w, const uint8_t* data, uint16_t count) {
+    while (count > 0) {
+        uint16_t room = (uint16_t)(WINDOW_BYTES - w->position);
+        uint16_t n = count < room ? count : room;
+        far_write_bytes(w->segment, w->position, data, n);
+        advance(w, n);
+        data += n;
+        count = (uint16_t)(count - n);
+    }
+}
+}  // namespace
+
+void window_start(Window* w, uint16_t segment, int16_t file, uint32_t size) {
+    w->segment = segment;
+    w->file = file;
+    w->position = 0;
+    w->staged = 0;
+    w->total = 0;
+    w->limit = size;
+    w->crc = 0;
+    w->write_failed = false;
+}
+
+void window_unstage(Window* w) {
+    uint16_t count = w->staged;
+    w->staged = 0;
+    block_write(w, w->stage, count);
+}
+
+bool window_copy(Window* w, uint16_t distance, uint16_t length) {
+    if (length > w->limit - w->total) return false;
+    window_unstage(w);
+    w->total += length;
+    while (length > 0) {
+        uint16_t from = (uint16_t)((w->position - distance) & (WINDOW_BYTES - 1));
+        uint16_t n = length;
+        uint16_t room = (uint16_t)(WINDOW_BYTES - w->position);
+        uint16_t source_room = (uint16_t)(WINDOW_BYTES - from);
+        if (n > room) n = room;
+        if (n > source_room) n = source_room;
+        far_move_bytes(w->segment, w->position, from, n);
+        advance(w, n);
+        length = (uint16_t)(length - n);
+    }
+    return true;
+}
+
+bool window_append(Window* w, const uint8_t* data, uint16_t count) {
+    if (count > w->limit - w->total) return false;
+    window_unstage(w);
+    w->total += count;
+    block_write(w, data, count);
+    return true;
+}
+
+bool window_finish(Window* w) {
+    window_unstage(w);
+    write_block(w, w->position);
+    w->position = 0;
+    return !w->write_failed;
+}

@@ -1,0 +1,81 @@
+#include "zip_directory.h"
+#include "files.h"
+
+namespace {
+uint16_t word_at(const uint8_t* p) { return (uint16_t)(p[0] | (p[1] << 8)); }
+
+uint32_t dword_at(const uint8_t* p) {
+    return (uint32_t)word_at(p) | ((uint32_t)word_at(p + 2) << 16);
+}
+
+bool read_at(int16_t file, uint32_t offset, uint8_t* out, uint16_t count) {
+    return dos_seek(file, offset) == 0 && dos_read(file, out, count) == count;
+}
+}  // namespace
+
+ZipOpenResult zip_open(int16_t file, ZipArchive* zip) {
+    zip->file = file;
+    int32_t length = dos_seek_end(file);
+    uint8_t end[ZIP_END_SIZE];
+    if (length < ZIP_END_SIZE || !read_at(file, (uint32_t)length - ZIP_END_SIZE, end, ZIP_END_SIZE) ||
+        dword_at(end) != ZIP_END_SIGNATURE || word_at(end + ZIP_END_AT_COMMENT_LENGTH) != 0)
+        return ZIP_NOT_FOUND;
+    uint32_t end_offset = (uint32_t)length - ZIP_END_SIZE;
+    zip->entries = word_at(end + ZIP_END_AT_ENTRIES);
+    zip->central_size = dword_at(end + ZIP_END_AT_CENTRAL_SIZE);
+    uint32_t central_offset = dword_at(end + ZIP_END_AT_CENTRAL_OFFSET);
+    if (word_at(end + ZIP_END_AT_DISK) != 0 || word_at(end + ZIP_END_AT_CENTRAL_DISK) != 0 ||
+        word_at(end + ZIP_END_AT_DISK_ENTRIES) != zip->entries || zip->central_size > end_offset)
+        return ZIP_DAMAGED;
+    zip->central_start = end_offset - zip->central_size;
+    if (central_offset > zip->central_start) return ZIP_DAMAGED;
+    zip->shift = zip->central_start - central_offset;
+    if (zip->entries == 0) return zip->central_size == 0 ? ZIP_EMPTY : ZIP_DAMAGED;
+    if (zip->central_size < (uint32_t)zip->entries * ZIP_CENTRAL_SIZE) return ZIP_DAMAGED;
+    return ZIP_OPENED;
+}
+
+ZipEntryResult zip_read_entry(const ZipArchive* zip, uint32_t* offset, ZipEntry* entry) {
+    uint8_t h[ZIP_CENTRAL_SIZE];
+    uint32_t central_end = zip->central_start + zip->central_size;
+    if (*offset > central_end || central_end - *offset < ZIP_CENTRAL_SIZE ||
+        !read_at(zip->file, *offset, h, ZIP_CENTRAL_SIZE) || dword_at(h) != ZIP_CENTRAL_SIGNATURE)
+        return ZIP_ENTRY_DAMAGED;
+    uint16_t name_length = word_at(h + ZIP_CENTRAL_AT_NAME_LENGTH);
+    uint32_t record = (uint32_t)ZIP_CENTRAL_SIZE + name_length + word_at(h + ZIP_CENTRAL_AT_EXTRA_LENGTH) +
+                      word_at(h + ZIP_CENTRAL_AT_COMMENT_LENGTH);
+    if (record > central_end - *offset) return ZIP_ENTRY_DAMAGED;
+    entry->flags = word_at(h + ZIP_CENTRAL_AT_FLAGS);
+    entry->method = word_at(h + ZIP_CENTRAL_AT_METHOD);
+    entry->time = word_at(h + ZIP_CENTRAL_AT_TIME);
+    entry->date = word_at(h + ZIP_CENTRAL_AT_DATE);
+    entry->crc = dword_at(h + ZIP_CENTRAL_AT_CRC);
+    entry->packed_size = dword_at(h + ZIP_CENTRAL_AT_PACKED_SIZE);
+    entry->size = dword_at(h + ZIP_CENTRAL_AT_SIZE);
+    entry->attributes = h[ZIP_CENTRAL_AT_EXTERNAL_ATTR];
+    uint32_t local = dword_at(h + ZIP_CENTRAL_AT_LOCAL_OFFSET);
+    entry->local_offset = local > 0xFFFFFFFFu - zip->shift ? 0xFFFFFFFFu : local + zip->shift;
+    uint16_t kept = name_length > ZIP_NAME_MAX ? (uint16_t)ZIP_NAME_MAX : name_length;
+    if (dos_read(zip->file, entry->name, kept) != kept) return ZIP_ENTRY_DAMAGED;
+    entry->name[kept] = 0;
+    entry->name_length = kept;
+    entry->directory = kept > 0 && entry->name[kept - 1] == '/';
+    *offset += record;
+    return name_length > ZIP_NAME_MAX ? ZIP_ENTRY_NAME_LONG : ZIP_ENTRY_OK;
+}
+
+uint32_t zip_data_offset(const ZipArchive* zip, const ZipEntry* entry) {
+    uint8_t h[ZIP_LOCAL_SIZE + ZIP_NAME_MAX];
+    uint32_t at = entry->local_offset;
+    uint32_t header = (uint32_t)ZIP_LOCAL_SIZE + entry->name_length;
+    if (at > zip->central_start || zip->central_start - at < header ||
+        !read_at(zip->file, at, h, (uint16_t)header) || dword_at(h) != ZIP_LOCAL_SIGNATURE ||
+        word_at(h + ZIP_LOCAL_AT_METHOD) != entry->method ||
+        word_at(h + ZIP_LOCAL_AT_NAME_LENGTH) != entry->name_length)
+        return 0;
+    for (uint16_t i = 0; i < entry->name_length; i++)
+        if (h[ZIP_LOCAL_SIZE + i] != (uint8_t)entry->name[i]) return 0;
+    uint32_t data = at + header + word_at(h + ZIP_LOCAL_AT_EXTRA_LENGTH);
+    if (data > zip->central_start || zip->central_start - data < entry->packed_size) return 0;
+    return data;
+}

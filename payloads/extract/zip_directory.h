@@ -1,0 +1,49 @@
+// Reading the ZIP behind this program: the end record (the last bytes of
+// the file), the central directory it points to, and each entry's local
+// header. Offsets in the archive may all be short by the same number of
+// bytes (data in front of the ZIP); the end record's position tells how many.
+#pragma once
+#include <stdint.h>
+#include "format/zip.h"
+
+struct ZipArchive {
+    int16_t file;
+    uint32_t shift;           // added to every offset the archive gives
+    uint32_t central_start;   // in the file
+    uint32_t central_size;
+    uint16_t entries;
+};
+
+enum ZipOpenResult {
+    ZIP_OPENED,
+    ZIP_NOT_FOUND,   // no end record at the end of the file
+    ZIP_DAMAGED,     // an end record that cannot be right
+    ZIP_EMPTY,       // no entries
+};
+
+ZipOpenResult zip_open(int16_t file, ZipArchive* zip);
+
+struct ZipEntry {
+    char name[ZIP_NAME_MAX + 1];   // NUL-terminated; '/' separates names
+    uint16_t name_length;
+    uint16_t flags, method, time, date;
+    uint32_t crc, packed_size, size;
+    uint32_t local_offset;         // in the file, the shift added
+    uint8_t attributes;            // DOS attribute bits
+    bool directory;                // the name ends in '/'
+};
+
+enum ZipEntryResult {
+    ZIP_ENTRY_OK,
+    ZIP_ENTRY_DAMAGED,     // not a central header, or it runs past the directory
+    ZIP_ENTRY_NAME_LONG,   // longer than ZIP_NAME_MAX (the name is cut)
+};
+
+// Reads the central header at `*offset` (a file offset inside the central
+// directory) and moves `*offset` past it.
+ZipEntryResult zip_read_entry(const ZipArchive* zip, uint32_t* offset, ZipEntry* entry);
+
+// The file offset of the entry's data after checking its local header
+// (signature, method and name as in the central directory, data that ends
+// before the central directory); 0 when the local header is wrong.
+uint32_t zip_data_offset(const ZipArchive* zip, const ZipEntry* entry);
