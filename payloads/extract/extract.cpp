@@ -103,7 +103,9 @@ int32_t check_entries(const ZipArchive& zip, const char* own_name) {
         const char* why = result == ZIP_ENTRY_NAME_LONG ? "name longer than 63 characters"
                                                         : refusal(entry, previous, own_name, room);
         if (why != nullptr) {
-            print("  %s refused (%s)\n", shown, why);
+            print("  ");
+            console_print(shown);   // up to 63 characters: on its own, past the line buffer
+            print(" refused (%s)\n", why);
             refused = true;
         }
         if (!entry.directory) files++;

@@ -7,9 +7,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <utime.h>
 #include <filesystem>
 #include <map>
 
@@ -319,8 +319,8 @@ int16_t dos_set_file_time(int16_t handle, uint16_t date, uint16_t time) {
     time_t when = mktime(&local);
     if (when == (time_t)-1) return -1;
     fflush(h->file);
-    struct timespec times[2] = {{when, 0}, {when, 0}};
-    return utimensat(AT_FDCWD, h->host_path.c_str(), times, 0) == 0 ? 0 : -1;
+    struct utimbuf times = {when, when};
+    return utime(h->host_path.c_str(), &times) == 0 ? 0 : -1;
 }
 
 int sim_open_handles() {

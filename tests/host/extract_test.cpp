@@ -1,5 +1,6 @@
-// The sample extractor: CRC-32, name rules, archive decoding, and whole
-// runs on the simulated PC against archives built here byte by byte.
+// The sample extractor: CRC-32, name rules, and whole runs on the simulated
+// PC against ZIP archives built here byte by byte (zlib deflates the data,
+// damaged streams are written bit by bit).
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
@@ -10,11 +11,15 @@
 #include "sim.h"
 #include "drives.h"
 
-#include "payloads/extract/archive.cpp"
+#include <zlib.h>
+#include "files.h"
+
 #include "payloads/extract/crc32.cpp"
 #include "payloads/extract/extract.cpp"
 #include "payloads/extract/file_name.cpp"
-#include "format/dos_name.h"
+#include "payloads/extract/inflate.cpp"
+#include "payloads/extract/window.cpp"
+#include "payloads/extract/zip_directory.cpp"
 
 namespace {
 namespace fs = std::filesystem;
@@ -33,6 +38,7 @@ uint32_t reference_crc32(const Bytes& data) {
 }
 
 TEST(ExtractCrc32, CheckValueAndEveryByteAgainstTheBitwiseDefinition) {
+    crc32_init();
     Bytes check = bytes_of("123456789");
     EXPECT_EQ(crc32_update(0, check.data(), 9), 0xCBF43926u);
     EXPECT_EQ(crc32_update(0, check.data(), 0), 0u);
@@ -43,6 +49,7 @@ TEST(ExtractCrc32, CheckValueAndEveryByteAgainstTheBitwiseDefinition) {
 }
 
 TEST(ExtractCrc32, PiecesGiveTheSameValueAsTheWhole) {
+    crc32_init();
     Bytes data(3000);
     for (size_t i = 0; i < data.size(); i++) data[i] = (uint8_t)(i * 7 + i / 256);
     uint32_t whole = crc32_update(0, data.data(), (uint16_t)data.size());
@@ -66,93 +73,150 @@ TEST(ExtractFileName, FilePartOfAPath) {
     }
 }
 
-TEST(ExtractArchive, HeaderMagicVersionAndCount) {
-    struct Row { Bytes header; int32_t count; };
+TEST(ExtractFileName, ArchivePaths) {
+    struct Row { const char* path; bool ok; };
     const Row rows[] = {
-        {{'X', 'A', 'R', '1', 1, 0, 3, 0}, 3},
-        {{'X', 'A', 'R', '1', 1, 0, 0, 0}, 0},
-        {{'X', 'A', 'R', '1', 1, 0, 0xFF, 0xFF}, 65535},
-        {{'X', 'A', 'R', '1', 1, 0, 0x34, 0x12}, 0x1234},
-        {{'X', 'A', 'R', '2', 1, 0, 3, 0}, -1},
-        {{'x', 'a', 'r', '1', 1, 0, 3, 0}, -1},
-        {{'M', 'Z', 0, 0, 1, 0, 3, 0}, -1},
-        {{'X', 'A', 'R', '1', 2, 0, 3, 0}, -1},
-        {{'X', 'A', 'R', '1', 0, 0, 3, 0}, -1},
-        {{'X', 'A', 'R', '1', 1, 1, 3, 0}, -1},
+        {"README.TXT", true},        {"DOCS/", true},             {"DOCS/README.TXT", true},
+        {"A/B/C/D.E", true},         {"A/B/", true},
+        {"", false},                 {"/", false},                {"/ROOT.TXT", false},
+        {"A//B", false},             {"A/B//", false},            {"../EVIL.TXT", false},
+        {"A/../B", false},           {"./A", false},              {"A/./B", false},
+        {"C:/X.TXT", false},         {"C:X.TXT", false},          {"A\\B.TXT", false},
+        {"SUB/CON.TXT", false},      {"NUL/A.TXT", false},        {"docs/readme.txt", false},
+        {"ABCDEFGHI/A", false},      {"A/B.ABCD", false},         {"A B/C", false},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << "expected " << row.count);
-        EXPECT_EQ(archive_entry_count(row.header.data()), row.count);
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(is_archive_path(row.path, (uint16_t)strlen(row.path)), row.ok);
     }
 }
 
-TEST(ExtractArchive, IndexEntryFieldsAndOffsets) {
-    Bytes raw(24, 0);
-    const char name[] = "DATA.BIN";
-    std::copy(name, name + 8, raw.begin());
-    raw[13] = 0xAA;                                // reserved bytes are not read
-    const uint8_t tail[8] = {0x78, 0x56, 0x34, 0x92, 0x26, 0x39, 0xF4, 0xCB};
-    std::copy(tail, tail + 8, raw.begin() + 16);
-    IndexEntry entry;
-    decode_index_entry(raw.data(), &entry);
-    EXPECT_STREQ(entry.name, "DATA.BIN");
-    EXPECT_EQ(entry.size, 0x92345678u);
-    EXPECT_EQ(entry.crc32, 0xCBF43926u);
-
-    std::fill(raw.begin(), raw.begin() + 13, 'A');  // no NUL in the name field
-    decode_index_entry(raw.data(), &entry);
-    EXPECT_EQ(std::string(entry.name), std::string(13, 'A'));
-    EXPECT_FALSE(dos_name_is_plain(entry.name));
-
-    EXPECT_EQ(index_entry_offset(1000, 0), 1008u);
-    EXPECT_EQ(index_entry_offset(1000, 2), 1056u);
-    EXPECT_EQ(first_data_offset(1000, 65535), 1008u + 65535u * 24);
-    EXPECT_EQ(offset_after(100, 50), 150u);
-    EXPECT_EQ(offset_after(0xFFFFFFF0u, 0x0F), 0xFFFFFFFFu);
-    EXPECT_EQ(offset_after(0xFFFFFFF0u, 0x20), 0xFFFFFFFFu);   // no wrap to 10h
-    EXPECT_EQ(offset_after(16, 0xFFFFFFFFu), 0xFFFFFFFFu);
+TEST(ExtractFileName, ArchiveOrderPutsADirectoryRightBeforeWhatItHolds) {
+    auto cmp = [](const char* a, const char* b) {
+        return compare_archive_paths(a, (uint16_t)strlen(a), b, (uint16_t)strlen(b));
+    };
+    EXPECT_LT(cmp("A", "A/B"), 0);
+    EXPECT_LT(cmp("A/", "A/B"), 0);
+    EXPECT_LT(cmp("A/Z", "A!"), 0);     // '/' sorts below every name character
+    EXPECT_LT(cmp("A/Z", "A-B"), 0);
+    EXPECT_EQ(cmp("A", "A/"), 0);       // a file and a directory of one name
+    EXPECT_EQ(cmp("B.TXT", "B.TXT"), 0);
+    EXPECT_GT(cmp("B", "A/C"), 0);
 }
 
-// ---- whole runs on the simulated PC -------------------------------------
+// ---- ZIP archives built for the tests ------------------------------------
 
-struct ArchiveFile {
+struct Entry {
     std::string name;
     Bytes data;
+    uint16_t method = 8;          // deflated with zlib unless 0
+    uint8_t attributes = 0x20;
+    uint16_t date = (uint16_t)((2024 - 1980) << 9 | 5 << 5 | 17);
+    uint16_t time = (uint16_t)(13 << 11 | 45 << 5 | 15);
     bool bad_crc = false;
+    const Bytes* packed = nullptr;  // compressed bytes to store as they are
 };
 
-const uint32_t IMAGE_LENGTH = 1000;   // the fake program in front of the archive
-
-// A program file: an MZ header giving IMAGE_LENGTH, filler up to it, then
-// the archive of `files`.
-Bytes program_with(const std::vector<ArchiveFile>& files, uint16_t version = 1) {
-    Bytes out(IMAGE_LENGTH, 0x90);
-    out[0] = 'M';
-    out[1] = 'Z';
-    out[2] = (uint8_t)(IMAGE_LENGTH % 512);
-    out[3] = (uint8_t)(IMAGE_LENGTH % 512 >> 8);
-    out[4] = IMAGE_LENGTH / 512 + 1;
-    out[5] = 0;
-    auto put16 = [&](uint32_t v) { out.push_back((uint8_t)v); out.push_back((uint8_t)(v >> 8)); };
-    auto put32 = [&](uint32_t v) { put16(v & 0xFFFF); put16(v >> 16); };
-    out.insert(out.end(), {'X', 'A', 'R', '1'});
-    put16(version);
-    put16((uint32_t)files.size());
-    for (const ArchiveFile& f : files) {
-        char field[16] = {};
-        f.name.copy(field, 13);
-        out.insert(out.end(), field, field + 16);
-        put32((uint32_t)f.data.size());
-        put32(reference_crc32(f.data) ^ (f.bad_crc ? 1u : 0u));
-    }
-    for (const ArchiveFile& f : files) out.insert(out.end(), f.data.begin(), f.data.end());
+Bytes zlib_deflate(const Bytes& data, int level = 9) {
+    z_stream z{};
+    deflateInit2(&z, level, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    Bytes out(deflateBound(&z, data.size()) + 16);
+    z.next_in = const_cast<uint8_t*>(data.data());
+    z.avail_in = (uInt)data.size();
+    z.next_out = out.data();
+    z.avail_out = (uInt)out.size();
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
     return out;
 }
+
+const uint32_t PROGRAM_BYTES = 1000;   // the fake program in front of the ZIP
+
+// The program's bytes, then a ZIP of `entries` whose offsets count from the
+// program's first byte, as sfxpack writes the payload file.
+Bytes program_with(const std::vector<Entry>& entries) {
+    Bytes out(PROGRAM_BYTES, 0x90);
+    out[0] = 'M';
+    out[1] = 'Z';
+    Bytes central;
+    auto put16 = [](Bytes& b, uint32_t v) { b.push_back((uint8_t)v); b.push_back((uint8_t)(v >> 8)); };
+    auto put32 = [&](Bytes& b, uint32_t v) { put16(b, v & 0xFFFF); put16(b, v >> 16); };
+    for (const Entry& e : entries) {
+        Bytes packed = e.packed ? *e.packed : e.method == 8 ? zlib_deflate(e.data) : e.data;
+        uint32_t crc = reference_crc32(e.data) ^ (e.bad_crc ? 1u : 0u);
+        uint32_t local = (uint32_t)out.size();
+        Bytes common;
+        put16(common, 20);
+        put16(common, 0);
+        put16(common, e.method);
+        put16(common, e.time);
+        put16(common, e.date);
+        put32(common, crc);
+        put32(common, (uint32_t)packed.size());
+        put32(common, (uint32_t)e.data.size());
+        put16(common, (uint32_t)e.name.size());
+        put32(out, 0x04034B50);
+        out.insert(out.end(), common.begin(), common.end());
+        put16(out, 0);
+        out.insert(out.end(), e.name.begin(), e.name.end());
+        out.insert(out.end(), packed.begin(), packed.end());
+        put32(central, 0x02014B50);
+        put16(central, 20);
+        central.insert(central.end(), common.begin(), common.end());
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0);
+        put32(central, e.attributes);
+        put32(central, local);
+        central.insert(central.end(), e.name.begin(), e.name.end());
+    }
+    uint32_t central_offset = (uint32_t)out.size();
+    out.insert(out.end(), central.begin(), central.end());
+    put32(out, 0x06054B50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, (uint32_t)entries.size());
+    put16(out, (uint32_t)entries.size());
+    put32(out, (uint32_t)central.size());
+    put32(out, central_offset);
+    put16(out, 0);
+    return out;
+}
+
+// Deflate streams written a bit at a time, lowest bit first.
+struct BitWriter {
+    Bytes bytes;
+    uint32_t bit = 0;
+    void put(uint32_t value, int count) {
+        for (int i = 0; i < count; i++, bit++) {
+            if (bit % 8 == 0) bytes.push_back(0);
+            if ((value >> i) & 1) bytes.back() |= (uint8_t)(1 << (bit % 8));
+        }
+    }
+    // A Huffman code goes out highest bit first.
+    void code(uint32_t value, int length) {
+        for (int i = length - 1; i >= 0; i--) put((value >> i) & 1, 1);
+    }
+};
 
 Bytes pattern(size_t size, uint8_t seed) {
     Bytes data(size);
     for (size_t i = 0; i < size; i++) data[i] = (uint8_t)(i * 13 + seed + i / 251);
     return data;
+}
+
+// Text that Deflate shrinks well, and long enough to wrap the window.
+Bytes text_of(size_t size) {
+    static const char* const words[] = {"install", "the ", "DOS ", "program", " files\r\n", "setup ", "disk "};
+    Bytes out;
+    for (uint32_t i = 0; out.size() < size; i++) {
+        const char* w = words[(i * 7 + i / 13) % 7];
+        out.insert(out.end(), w, w + strlen(w));
+    }
+    out.resize(size);
+    return out;
 }
 
 // What DOS receives for text written with LF line ends.
@@ -168,7 +232,8 @@ std::string crlf(const std::string& text) {
 // The extractor as the installer runs it: C:\DEST\EXTRACT.EXE, started in C:\DEST.
 class ExtractRun : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { fresh(); }
+    void fresh() {
         sim_reset();
         fs::create_directory(sim_host_dir('C') + "/DEST");
     }
@@ -187,12 +252,12 @@ protected:
         EXPECT_EQ(sim_open_handles(), 0);
         return result;
     }
-    // Names in a host folder other than the program itself.
-    std::vector<std::string> written(const std::string& dir) {
+    // Every path below C:\DEST other than the program, '/' between names.
+    std::vector<std::string> written() {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir)) {
-            std::string name = entry.path().filename().string();
-            if (name != "EXTRACT.EXE") names.push_back(name);
+        for (const auto& entry : fs::recursive_directory_iterator(dest())) {
+            std::string name = fs::relative(entry.path(), dest()).string();
+            if (name != "EXTRACT.EXE") names.push_back(name + (entry.is_directory() ? "/" : ""));
         }
         std::sort(names.begin(), names.end());
         return names;
@@ -201,171 +266,293 @@ protected:
         std::ifstream in(dest() + "/" + name, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
+    // Date and time as DOS reports them (5700h).
+    std::pair<uint16_t, uint16_t> stamp(const char* dos_path) {
+        uint16_t date = 0, time = 0;
+        sim_run([&] {
+            int16_t h = dos_open(dos_path, OPEN_READ);
+            EXPECT_GE(h, 0) << dos_path;
+            EXPECT_EQ(dos_get_file_time(h, &date, &time), 0);
+            dos_close(h);
+        });
+        return {date, time};
+    }
+    int attributes(const char* dos_path) {
+        int value = -1;
+        sim_run([&] { value = dos_get_attr(dos_path); });
+        return value;
+    }
 };
 
-TEST_F(ExtractRun, WritesEveryFileAcrossCopyChunksAndIgnoresTrailingBytes) {
-    std::vector<ArchiveFile> files = {
-        {"BIG.DAT", pattern(20000, 1)},       // more than two copy chunks
-        {"EMPTY", {}},
-        {"EXACT.BIN", pattern(8192, 2)},      // exactly one chunk
-        {"README.TXT", bytes_of("Hello from the archive.\r\n")},
+TEST_F(ExtractRun, FilesAndDirectoriesWithTheirBytesDatesAndAttributes) {
+    Bytes big = text_of(100000);   // three windows and more
+    std::vector<Entry> entries = {
+        {"BIG.TXT", big},
+        {"DOCS/", {}, 0, 0x10},
+        {"DOCS/README.TXT", bytes_of("Read me first.\r\n"), 0},
+        {"DOCS/SUB/", {}, 0, 0x10},
+        {"DOCS/SUB/DEEP.BIN", pattern(5000, 1), 0},
+        {"EMPTY", {}, 0},
+        {"HIDDEN.SYS", bytes_of("system"), 0, 0x26},
+        {"RO.TXT", text_of(3000), 8, 0x21},
     };
-    Bytes program = program_with(files);
-    program.insert(program.end(), {'j', 'u', 'n', 'k'});
-    install_program(program);
+    entries[4].date = (uint16_t)((1980 - 1980) << 9 | 1 << 5 | 1);
+    entries[4].time = 0;
+    entries[7].date = (uint16_t)((2107 - 1980) << 9 | 12 << 5 | 31);
+    entries[7].time = (uint16_t)(23 << 11 | 59 << 5 | 29);
+    install_program(program_with(entries));
 
     EXPECT_EQ(run(), EXTRACT_OK);
-    EXPECT_EQ(sim_console(), crlf("  BIG.DAT           20000 bytes ok\n"
+    EXPECT_EQ(sim_console(), crlf("  BIG.TXT          100000 bytes ok\n"
+                                  "  DOCS\\README.TXT         16 bytes ok\n"
+                                  "  DOCS\\SUB\\DEEP.BIN       5000 bytes ok\n"
                                   "  EMPTY                 0 bytes ok\n"
-                                  "  EXACT.BIN          8192 bytes ok\n"
-                                  "  README.TXT           25 bytes ok\n"
-                                  "4 files extracted\n"));
-    EXPECT_EQ(written(dest()), (std::vector<std::string>{"BIG.DAT", "EMPTY", "EXACT.BIN", "README.TXT"}));
-    for (const ArchiveFile& f : files) {
-        SCOPED_TRACE(f.name);
-        EXPECT_EQ(contents(f.name), f.data);
+                                  "  HIDDEN.SYS            6 bytes ok\n"
+                                  "  RO.TXT             3000 bytes ok\n"
+                                  "6 files, 0 replaced\n"));
+    EXPECT_EQ(written(), (std::vector<std::string>{"BIG.TXT", "DOCS/", "DOCS/README.TXT", "DOCS/SUB/",
+                                                   "DOCS/SUB/DEEP.BIN", "EMPTY", "HIDDEN.SYS", "RO.TXT"}));
+    for (const Entry& e : entries) {
+        if (e.name.back() == '/') continue;
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(contents(e.name), e.data);
+        std::string dos = "C:\\DEST\\" + e.name;
+        std::replace(dos.begin(), dos.end(), '/', '\\');
+        EXPECT_EQ(stamp(dos.c_str()), std::make_pair(e.date, e.time));
+        EXPECT_EQ(attributes(dos.c_str()), e.attributes);
     }
 }
 
-TEST_F(ExtractRun, SummaryForOneFileAndForNone) {
-    install_program(program_with({{"ONE.TXT", bytes_of("1")}}));
+TEST_F(ExtractRun, ExistingFilesAreReplacedEvenReadOnlyOnesAndCounted) {
+    install_program(program_with({{"A.TXT", bytes_of("new a"), 0}, {"B.TXT", bytes_of("new b")},
+                                  {"SUB/", {}, 0, 0x10}, {"SUB/C.TXT", bytes_of("c"), 0}}));
+    std::ofstream(dest() + "/A.TXT") << "old";
+    std::ofstream(dest() + "/B.TXT") << "old";
+    fs::create_directory(dest() + "/SUB");
+    sim_set_read_only("C:\\DEST\\B.TXT", true);
     EXPECT_EQ(run(), EXTRACT_OK);
-    EXPECT_NE(sim_console().find("\r\n1 file extracted\r\n"), std::string::npos) << sim_console();
+    EXPECT_EQ(sim_console(), crlf("  A.TXT                 5 bytes replaced\n"
+                                  "  B.TXT                 5 bytes replaced\n"
+                                  "  SUB\\C.TXT             1 bytes ok\n"
+                                  "3 files, 2 replaced\n"));
+    EXPECT_EQ(contents("B.TXT"), bytes_of("new b"));
+    EXPECT_EQ(attributes("C:\\DEST\\B.TXT"), 0x20);
+}
 
-    sim_reset();
-    fs::create_directory(dest());
-    install_program(program_with({}));
+// The ZIP may sit further into the file than its offsets say (behind the
+// installer in the whole package): the end record's place tells how far.
+TEST_F(ExtractRun, OffsetsShiftedByBytesInFront) {
+    Bytes program = program_with({{"A.TXT", text_of(2000)}});
+    program.insert(program.begin(), 777, 0xEE);
+    install_program(program);
     EXPECT_EQ(run(), EXTRACT_OK);
-    EXPECT_EQ(sim_console(), "0 files extracted\r\n");
-    EXPECT_TRUE(written(dest()).empty());
+    EXPECT_EQ(contents("A.TXT"), text_of(2000));
 }
 
-TEST_F(ExtractRun, CrcMismatchIsReportedAndFailsTheRun) {
-    std::vector<ArchiveFile> files = {
-        {"A.TXT", bytes_of("first")},
-        {"B.TXT", bytes_of("second"), true},
-        {"C.TXT", bytes_of("third")},
-    };
-    install_program(program_with(files));
-    EXPECT_EQ(run(), EXTRACT_FILES_FAILED);
-    EXPECT_EQ(sim_console(), crlf("  A.TXT                 5 bytes ok\n"
-                                  "  B.TXT                 6 bytes DAMAGED (CRC mismatch)\n"
-                                  "  C.TXT                 5 bytes ok\n"
-                                  "1 of 3 files failed\n"));
-    EXPECT_EQ(contents("C.TXT"), bytes_of("third"));
+// Deflate streams with one fault each.
+Bytes bad_block_type() {
+    BitWriter w;
+    w.put(1, 1);
+    w.put(3, 2);
+    return w.bytes;
+}
+Bytes distance_before_start() {
+    BitWriter w;
+    w.put(1, 1);
+    w.put(1, 2);              // fixed codes
+    w.code(0x30 + 'A', 8);    // one literal
+    w.code(1, 7);             // length 3 (symbol 257)
+    w.code(1, 5);             // distance 2: one byte before the file's start
+    w.code(0, 7);             // end of block
+    return w.bytes;
+}
+Bytes oversubscribed_code() {
+    BitWriter w;
+    w.put(1, 1);
+    w.put(2, 2);              // dynamic codes
+    w.put(0, 5);
+    w.put(0, 5);
+    w.put(15, 4);             // all 19 code length codes...
+    for (int i = 0; i < 19; i++) w.put(1, 3);   // ...one bit long: too many
+    w.put(0, 32);
+    return w.bytes;
+}
+Bytes length_code_286() {
+    BitWriter w;
+    w.put(1, 1);
+    w.put(1, 2);
+    w.code(0x30 + 'A', 8);
+    w.code(0xC6, 8);          // 286: a fixed code that stands for no length
+    w.put(0, 32);
+    return w.bytes;
+}
+Bytes stream_cut(const Bytes& data) {
+    Bytes packed = zlib_deflate(data);
+    packed.resize(packed.size() / 2);
+    return packed;
+}
+Bytes stored_length_check_wrong() {
+    BitWriter w;
+    w.put(1, 1);
+    w.put(0, 2);
+    w.put(0, 5);
+    w.put(4, 16);
+    w.put(4, 16);             // not the complement
+    w.put(0x41414141, 32);
+    return w.bytes;
 }
 
-// Each refused entry's data is skipped, so the file after it gets its own
-// bytes; nothing lands outside C:\DEST.
-TEST_F(ExtractRun, RefusedNamesWriteNothingAndSkipTheirData) {
-    struct Row { const char* name; const char* line; };
+// Damaged data fails the file it belongs to: it is deleted, the others are
+// written, the exit code says so.
+TEST_F(ExtractRun, DamagedDataFailsItsFileAndDeletesIt) {
+    Bytes data = text_of(60000);
+    Bytes a = bytes_of("A");
+    Bytes bad_type = bad_block_type(), before = distance_before_start(), over = oversubscribed_code(),
+          unused = length_code_286(), cut = stream_cut(data), stored = stored_length_check_wrong();
+    struct Row { const char* what; Entry entry; const char* result; };
     const Row rows[] = {
-        {"..\\EVIL.TXT", "  ..\\EVIL.TXT  refused (not a plain DOS file name)\n"},
-        {"C:\\EVIL.TXT", "  C:\\EVIL.TXT  refused (not a plain DOS file name)\n"},
-        {"\\EVIL.TXT", "  \\EVIL.TXT    refused (not a plain DOS file name)\n"},
-        {"../EVIL.TXT", "  ../EVIL.TXT  refused (not a plain DOS file name)\n"},
-        {"C:EVIL.TXT", "  C:EVIL.TXT   refused (not a plain DOS file name)\n"},
-        {"CON", "  CON          refused (not a plain DOS file name)\n"},
-        {"nul.txt", "  nul.txt      refused (not a plain DOS file name)\n"},
-        {"EVIL\x01\xFF.TXT", "  EVIL??.TXT   refused (not a plain DOS file name)\n"},
-        {"ABCDEFGHIJKLM", "  ABCDEFGHIJKLM refused (not a plain DOS file name)\n"},
-        {"EXTRACT.EXE", "  EXTRACT.EXE  refused (the name of this program)\n"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        sim_reset();
-        fs::create_directory(dest());
-        Bytes program = program_with({{row.name, pattern(700, 3)}, {"GOOD.TXT", pattern(300, 4)}});
-        install_program(program);
-        EXPECT_EQ(run(), EXTRACT_FILES_FAILED);
-        EXPECT_EQ(sim_console(), crlf(std::string(row.line) +
-                                      "  GOOD.TXT            300 bytes ok\n"
-                                      "1 of 2 files failed\n"));
-        EXPECT_EQ(written(dest()), std::vector<std::string>{"GOOD.TXT"});
-        EXPECT_EQ(contents("GOOD.TXT"), pattern(300, 4));
-        EXPECT_EQ(contents("EXTRACT.EXE"), program);
-        EXPECT_EQ(written(sim_host_dir('C')), std::vector<std::string>{"DEST"});
-    }
-}
-
-TEST_F(ExtractRun, DataEndingEarlyDeletesThePartialFile) {
-    Bytes program = program_with({{"A.TXT", pattern(100, 5)}, {"B.DAT", pattern(10000, 6)}});
-    program.resize(program.size() - 1);
-    install_program(program);
-    EXPECT_EQ(run(), EXTRACT_FILES_FAILED);
-    EXPECT_EQ(sim_console(), crlf("  A.TXT               100 bytes ok\n"
-                                  "  B.DAT             10000 bytes DAMAGED (data ends early)\n"
-                                  "1 of 2 files failed\n"));
-    EXPECT_EQ(written(dest()), std::vector<std::string>{"A.TXT"});
-}
-
-TEST_F(ExtractRun, IndexEndingEarlyFailsTheEntriesNotReached) {
-    Bytes program = program_with({{"A.TXT", bytes_of("a")}, {"B.TXT", bytes_of("b")},
-                                  {"C.TXT", bytes_of("c")}});
-    program.resize(IMAGE_LENGTH + 8 + 24 + 10);   // the second entry is cut
-    install_program(program);
-    EXPECT_EQ(run(), EXTRACT_FILES_FAILED);
-    EXPECT_EQ(sim_console(), crlf("  A.TXT                 1 bytes DAMAGED (data ends early)\n"
-                                  "archive index ends early: 2 files not reached\n"
-                                  "3 of 3 files failed\n"));
-    EXPECT_TRUE(written(dest()).empty());
-}
-
-TEST_F(ExtractRun, DiskFullDeletesTheFileAndFails) {
-    install_program(program_with({{"SMALL.TXT", bytes_of("s")}, {"BIG.DAT", pattern(9000, 7)}}));
-    sim_set_write_room('C', 5000);
-    EXPECT_EQ(run(), EXTRACT_FILES_FAILED);
-    EXPECT_EQ(sim_console(), crlf("  SMALL.TXT             1 bytes ok\n"
-                                  "  BIG.DAT            9000 bytes NOT WRITTEN (disk full)\n"
-                                  "1 of 2 files failed\n"));
-    EXPECT_EQ(written(dest()), std::vector<std::string>{"SMALL.TXT"});
-}
-
-TEST_F(ExtractRun, CreateFailureIsCountedAndTheRestGoesOn) {
-    install_program(program_with({{"LOCKED.TXT", bytes_of("new")}, {"OPEN.TXT", bytes_of("o")}}));
-    std::ofstream(dest() + "/LOCKED.TXT") << "old";
-    sim_set_read_only("C:\\DEST\\LOCKED.TXT", true);
-    EXPECT_EQ(run(), EXTRACT_FILES_FAILED);
-    EXPECT_EQ(sim_console(), crlf("  LOCKED.TXT   cannot be created\n"
-                                  "  OPEN.TXT              1 bytes ok\n"
-                                  "1 of 2 files failed\n"));
-    EXPECT_EQ(contents("LOCKED.TXT"), bytes_of("old"));
-}
-
-TEST_F(ExtractRun, NoUsableArchive) {
-    struct Row { const char* what; Bytes program; const char* own_path; const char* output; };
-    Bytes good = program_with({{"A.TXT", bytes_of("a")}});
-    Bytes bad_magic = good;
-    bad_magic[IMAGE_LENGTH + 3] = '2';
-    Bytes header_cut(good.begin(), good.begin() + IMAGE_LENGTH + 7);
-    Bytes mz_cut(good.begin(), good.begin() + 5);
-    // 79 characters: the longest path DOS keeps, with its NUL, in 80 bytes.
-    const char* const deep =
-        "C:\\FOLDER01\\FOLDER02\\FOLDER03\\FOLDER04\\FOLDER05\\FOLDER06\\FOLDER07\\X\\EXTRACT.EXE";
-    const std::string deep_output = "no archive found in " + std::string(deep) + "\n";
-    const Row rows[] = {
-        {"wrong magic", bad_magic, "C:\\DEST\\EXTRACT.EXE", "no archive found in C:\\DEST\\EXTRACT.EXE\n"},
-        {"wrong version", program_with({{"A.TXT", bytes_of("a")}}, 2), "C:\\DEST\\EXTRACT.EXE",
-         "no archive found in C:\\DEST\\EXTRACT.EXE\n"},
-        {"header cut", header_cut, "C:\\DEST\\EXTRACT.EXE", "no archive found in C:\\DEST\\EXTRACT.EXE\n"},
-        {"MZ header cut", mz_cut, "C:\\DEST\\EXTRACT.EXE", "no archive found in C:\\DEST\\EXTRACT.EXE\n"},
-        {"longest path", bad_magic, deep, deep_output.c_str()},
-        {"own file missing", {}, "C:\\DEST\\GONE.EXE", "cannot open C:\\DEST\\GONE.EXE\n"},
-        {"no path from DOS", {}, "", "cannot open \n"},
+        {"wrong CRC", {"X.DAT", data, 8, 0x20, 0, 0, true}, "DAMAGED (CRC mismatch)"},
+        {"wrong CRC, stored", {"X.DAT", data, 0, 0x20, 0, 0, true}, "DAMAGED (CRC mismatch)"},
+        {"block type 3", {"X.DAT", data, 8, 0x20, 0, 0, false, &bad_type}, "DAMAGED (bad compressed data)"},
+        {"distance before the start", {"X.DAT", data, 8, 0x20, 0, 0, false, &before}, "DAMAGED (bad compressed data)"},
+        {"over-subscribed code", {"X.DAT", data, 8, 0x20, 0, 0, false, &over}, "DAMAGED (bad compressed data)"},
+        {"length code 286", {"X.DAT", data, 8, 0x20, 0, 0, false, &unused}, "DAMAGED (bad compressed data)"},
+        {"stream cut short", {"X.DAT", data, 8, 0x20, 0, 0, false, &cut}, "DAMAGED (data ends early)"},
+        {"stored length check", {"X.DAT", data, 8, 0x20, 0, 0, false, &stored}, "DAMAGED (bad compressed data)"},
+        {"more data than its size", {"X.DAT", Bytes(data.begin(), data.begin() + 100), 8, 0x20, 0, 0, false, nullptr},
+         nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        sim_reset();
-        fs::create_directory(dest());
-        if (!row.program.empty()) {   // installed where the row runs it from
-            fs::path host = sim_host_path(row.own_path);
-            fs::create_directories(host.parent_path());
-            std::ofstream(host, std::ios::binary)
-                .write((const char*)row.program.data(), (std::streamsize)row.program.size());
+        fresh();
+        Entry entry = row.entry;
+        Bytes longer;
+        if (row.result == nullptr) {   // a stream that makes 60000 bytes for a size of 100
+            longer = zlib_deflate(data);
+            entry.packed = &longer;
         }
-        EXPECT_EQ(run(row.own_path), EXTRACT_NO_ARCHIVE);
-        EXPECT_EQ(sim_console(), crlf(row.output));
-        EXPECT_TRUE(written(dest()).empty());
+        install_program(program_with({{"A.TXT", a, 0}, entry, {"Z.TXT", a, 0}}));
+        EXPECT_EQ(run(), EXTRACT_FILES_FAILED);
+        std::string size_line = entry.data.size() == 100 ? "  X.DAT               100 bytes "
+                                                         : "  X.DAT             60000 bytes ";
+        EXPECT_EQ(sim_console(), crlf("  A.TXT                 1 bytes ok\n" + size_line +
+                                      (row.result ? row.result : "DAMAGED (longer than its size)") +
+                                      "\n  Z.TXT                 1 bytes ok\n"
+                                      "1 of 3 files failed\n"));
+        EXPECT_EQ(written(), (std::vector<std::string>{"A.TXT", "Z.TXT"}));
     }
+}
+
+TEST_F(ExtractRun, DiskFullDeletesTheFileAndFails) {
+    install_program(program_with({{"A.TXT", bytes_of("s")}, {"BIG.DAT", pattern(90000, 7), 0}}));
+    sim_set_write_room('C', 50000);
+    EXPECT_EQ(run(), EXTRACT_FILES_FAILED);
+    EXPECT_EQ(sim_console(), crlf("  A.TXT                 1 bytes ok\n"
+                                  "  BIG.DAT           90000 bytes NOT WRITTEN (disk full)\n"
+                                  "1 of 2 files failed\n"));
+    EXPECT_EQ(written(), std::vector<std::string>{"A.TXT"});
+}
+
+// A name that cannot be written anywhere refuses the whole archive before
+// anything is written; every such name is listed.
+TEST_F(ExtractRun, RefusedNamesWriteNothing) {
+    Bytes d = bytes_of("data");
+    struct Row { std::vector<Entry> entries; const char* output; };
+    const Row rows[] = {
+        {{{"../EVIL.TXT", d}, {"GOOD.TXT", d}}, "  ..\\EVIL.TXT refused (not a relative path of DOS 8.3 names)\n"},
+        {{{"A/../../EVIL.TXT", d}}, "  A\\..\\..\\EVIL.TXT refused (not a relative path of DOS 8.3 names)\n"},
+        {{{"/ROOT.TXT", d}}, "  \\ROOT.TXT refused (not a relative path of DOS 8.3 names)\n"},
+        {{{"C:/X.TXT", d}}, "  C:\\X.TXT refused (not a relative path of DOS 8.3 names)\n"},
+        {{{"A\\B.TXT", d}}, "  A\\B.TXT refused (not a relative path of DOS 8.3 names)\n"},
+        {{{"SUB/", {}, 0, 0x10}, {"SUB/CON.TXT", d}}, "  SUB\\CON.TXT refused (not a relative path of DOS 8.3 names)\n"},
+        {{{"AUX", d}}, "  AUX refused (not a relative path of DOS 8.3 names)\n"},
+        {{{"lower.txt", d}}, "  lower.txt refused (not a relative path of DOS 8.3 names)\n"},
+        {{{"A.TXT", d}, {"A.TXT", d}}, "  A.TXT refused (in the archive twice)\n"},
+        {{{"A", d}, {"A/", {}, 0, 0x10}}, "  A refused (in the archive twice)\n"},
+        {{{"A", d}, {"A/B.TXT", d}}, "  A\\B.TXT refused (inside a name that is a file)\n"},
+        {{{"B.TXT", d}, {"A.TXT", d}}, "  A.TXT refused (out of order in the archive)\n"},
+        {{{"EXTRACT.EXE", d}}, "  EXTRACT.EXE refused (the name of this program)\n"},
+        {{{"X.TXT", d, 12}}, "  X.TXT refused (compressed by a method other than Deflate)\n"},
+        {{{"DIR/", d, 0, 0x10}}, "  DIR refused (a directory with data)\n"},
+        {{{std::string(64, 'A'), d}}, nullptr},
+        {{{"ONE/../", {}, 0, 0x10}, {"..", d}, {"NUL", d}},
+         "  ONE\\.. refused (not a relative path of DOS 8.3 names)\n"
+         "  .. refused (not a relative path of DOS 8.3 names)\n"
+         "  NUL refused (not a relative path of DOS 8.3 names)\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.entries.back().name);
+        fresh();
+        install_program(program_with(row.entries));
+        EXPECT_EQ(run(), EXTRACT_REFUSED);
+        if (row.output)
+            EXPECT_EQ(sim_console(), crlf(std::string(row.output) + "nothing extracted\n"));
+        else
+            EXPECT_NE(sim_console().find("refused (name longer than 63 characters)"), std::string::npos)
+                << sim_console();
+        EXPECT_TRUE(written().empty());
+        EXPECT_EQ(fs::directory_iterator(sim_host_dir('C'))->path().filename(), "DEST");
+    }
+}
+
+// Encryption is refused like a bad name: a flag in the central header.
+TEST_F(ExtractRun, EncryptedEntryIsRefused) {
+    Bytes program = program_with({{"A.TXT", bytes_of("a")}});
+    size_t central = program.size() - 22 - (46 + 5);
+    program[central + 8] = 1;
+    install_program(program);
+    EXPECT_EQ(run(), EXTRACT_REFUSED);
+    EXPECT_EQ(sim_console(), crlf("  A.TXT refused (encrypted)\nnothing extracted\n"));
+}
+
+TEST_F(ExtractRun, DamagedOrEmptyArchives) {
+    Bytes good = program_with({{"A.TXT", bytes_of("hello"), 0}, {"B.TXT", text_of(500)}});
+    size_t end = good.size() - 22;
+    auto with = [&](size_t at, uint8_t value) { Bytes b = good; b[at] = value; return b; };
+    Bytes cut_in_central(good.begin(), good.begin() + (long)end - 10);
+    Bytes local_gone = with(PROGRAM_BYTES, 'X');
+    Bytes central_size_big = with(end + 12, (uint8_t)(good[end + 12] + 60));
+    Bytes central_size_small = with(end + 12, (uint8_t)(good[end + 12] - 1));
+    Bytes count_high = with(end + 10, 3);
+    count_high[end + 8] = 3;
+    Bytes comment = good;
+    comment[end + 20] = 3;
+    comment.insert(comment.end(), {'a', 'b', 'c'});
+    Bytes disks = with(end + 4, 1);
+    Bytes central_sig = with(end - 51 - 46 - 5, 'Q');
+    struct Row { const char* what; Bytes program; int16_t status; const char* output; };
+    const Row rows[] = {
+        {"cut inside the central directory", cut_in_central, EXTRACT_NO_ARCHIVE,
+         "no archive found in C:\\DEST\\EXTRACT.EXE\n"},
+        {"end record after a comment", comment, EXTRACT_NO_ARCHIVE, "no archive found in C:\\DEST\\EXTRACT.EXE\n"},
+        {"central directory larger than the file", with(end + 15, 0x7F), EXTRACT_NO_ARCHIVE,
+         "archive damaged: its end record is wrong\n"},
+        {"a second disk", disks, EXTRACT_NO_ARCHIVE, "archive damaged: its end record is wrong\n"},
+        {"central directory size too large", central_size_big, EXTRACT_NO_ARCHIVE,
+         "archive damaged: its end record is wrong\n"},
+        {"central directory size too small", central_size_small, EXTRACT_NO_ARCHIVE,
+         "archive damaged: central directory entry 1 of 2\n"},
+        {"more entries than there are", count_high, EXTRACT_NO_ARCHIVE,
+         "archive damaged: its end record is wrong\n"},
+        {"central header signature", central_sig, EXTRACT_NO_ARCHIVE,
+         "archive damaged: central directory entry 1 of 2\n"},
+        {"empty", program_with({}), EXTRACT_NO_ARCHIVE, "the archive is empty\n"},
+        {"local header gone", local_gone, EXTRACT_FILES_FAILED,
+         "  A.TXT DAMAGED (local header)\n  B.TXT               500 bytes ok\n1 of 2 files failed\n"},
+        {"no ZIP at all", Bytes(3000, 0x90), EXTRACT_NO_ARCHIVE, "no archive found in C:\\DEST\\EXTRACT.EXE\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fresh();
+        install_program(row.program);
+        EXPECT_EQ(run(), row.status);
+        EXPECT_EQ(sim_console(), crlf(row.output));
+        if (row.status == EXTRACT_NO_ARCHIVE) EXPECT_TRUE(written().empty());
+    }
+}
+
+TEST_F(ExtractRun, OwnFileMissing) {
+    EXPECT_EQ(run("C:\\DEST\\GONE.EXE"), EXTRACT_NO_ARCHIVE);
+    EXPECT_EQ(sim_console(), crlf("cannot open C:\\DEST\\GONE.EXE\n"));
 }
 }  // namespace

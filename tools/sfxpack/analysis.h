@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "archive.h"
+#include "zip_read.h"
 #include "bytes.h"
 #include "header.h"
 #include "program_kind.h"
@@ -25,8 +25,8 @@ struct PackageAnalysis {
     uint64_t payload_offset = 0;
     uint64_t payload_length = 0;
     ProgramInfo payload_program{ProgramKind::empty, 0};
-    ArchiveIndex archive;         // the extractor's archive, when the payload carries one
-    uint64_t archive_offset = 0;  // in the package file
+    ZipListing archive;           // the ZIP behind an MZ payload, when there is one
+    uint64_t archive_offset = 0;  // in the package file: where the payload's load image ends
     std::vector<std::string> problems;
     std::string refusal;  // why the stub would refuse the file, or empty
     bool names_refused = false;  // the header is there, but the stub refuses its name fields

@@ -1,5 +1,6 @@
-// The sample extractor's archive: header, index of name/size/CRC-32, data.
-// The format is described in ARCHIVE.md next to this file.
+// The extractor's archive: a ZIP (stored and Deflate entries only) behind
+// the extractor in the payload file. What is written and accepted is in
+// ARCHIVE.md next to this file; the record layouts are format/zip.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -8,42 +9,30 @@
 
 #include "bytes.h"
 
-constexpr uint8_t ARCHIVE_MAGIC[4] = {'X', 'A', 'R', '1'};
-constexpr uint16_t ARCHIVE_VERSION = 1;
-constexpr size_t ARCHIVE_HEADER_SIZE = 8;
-constexpr size_t ARCHIVE_ENTRY_SIZE = 24;
-constexpr size_t ARCHIVE_NAME_FIELD = 13;
-constexpr size_t ARCHIVE_MAX_FILES = 65535;
+constexpr size_t ARCHIVE_MAX_ENTRIES = 65535;      // the end record's count, without ZIP64
+constexpr uint64_t ARCHIVE_MAX_FILE_SIZE = 0xFFFFFFFFu;
+constexpr size_t ARCHIVE_MAX_NAME = 63;            // bytes of a stored name
 
 struct ArchiveFile {
-    std::string name;  // a checked upper-case 8.3 name
+    std::string name;  // checked upper-case 8.3 names joined by '/'; a directory ends in '/'
+    uint16_t dos_date = 0;
+    uint16_t dos_time = 0;
+    uint8_t attributes = 0;  // DOS bits: 01h read-only, 02h hidden, 04h system, 10h directory, 20h archive
     Bytes data;
+    bool is_directory() const { return !name.empty() && name.back() == '/'; }
 };
 
-// Header, index and data of `files` in the order given.
-Bytes encode_archive(const std::vector<ArchiveFile>& files);
+// Sorts `files` into the order the extractor requires: byte order of the
+// names with '/' below every other character and a directory's trailing
+// '/' left out, so a directory comes right before what it holds.
+void sort_archive_files(std::vector<ArchiveFile>& files);
+int compare_archive_names(const std::string& a, const std::string& b);
 
-struct ArchiveEntry {
-    std::string name;  // the name field up to its first NUL
-    bool name_has_nul;
-    bool name_padding_clean;
-    uint32_t size;
-    uint32_t crc32;
-    uint64_t data_offset;  // from the start of the archive
-};
+// Local headers and data, central directory and end record of `files` in
+// the order given, each file deflated when that makes it smaller. Offsets
+// count from `base`: the bytes that will stand in front of the ZIP in the
+// payload file (the extractor). `files` must be checked and sorted.
+Bytes encode_archive(const std::vector<ArchiveFile>& files, uint32_t base);
 
-struct ArchiveIndex {
-    bool present = false;  // the magic was found
-    uint16_t version = 0;
-    uint16_t count = 0;
-    bool index_complete = false;
-    std::vector<ArchiveEntry> entries;  // the entries that were there to read
-    uint64_t length = 0;                // bytes from the archive start to the end of the file
-};
-
-// Reads the archive that starts at `at` in `file`, if there is one.
-ArchiveIndex read_archive(const Bytes& file, size_t at);
-
-// Everything wrong with the archive: version, truncation, names, duplicates,
-// data that ends early, CRC-32 mismatches, bytes after the last file.
-std::vector<std::string> archive_problems(const Bytes& file, size_t at, const ArchiveIndex& index);
+// Raw Deflate of `data` (libdeflate, its strongest level).
+Bytes deflate_bytes(const Bytes& data);

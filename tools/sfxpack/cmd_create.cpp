@@ -1,9 +1,11 @@
 // sfxpack create: stub image, header and payload, end to end.
+#include <cstdlib>
 #include <sys/stat.h>
 
 #include "archive.h"
 #include "atomic_write.h"
 #include "commands.h"
+#include "dos_time.h"
 #include "dos_name.h"
 #include "header.h"
 #include "language.h"
@@ -17,14 +19,22 @@
 extern const char* const CREATE_USAGE =
     "usage: sfxpack create -o SETUP.EXE --payload FILE [options]\n"
     "       sfxpack create -o SETUP.EXE --from-dir DIR [options]\n"
+    "       sfxpack create -o SETUP.EXE --from-zip FILE.ZIP [options]\n"
     "\n"
     "Writes the stub, the package header and the payload, in that order.\n"
     "\n"
     "  -o, --output FILE      the package to write\n"
     "  --payload FILE         the payload: a DOS program (MZ or COM)\n"
-    "  --from-dir DIR         build the payload from the sample extractor and the\n"
-    "                         files of DIR (upper-case 8.3 names, no subfolders)\n"
-    "  --extractor PATH       the extractor for --from-dir (default: the built-in one)\n"
+    "  --from-dir DIR         build the payload from the sample extractor and a ZIP\n"
+    "                         of everything below DIR (8.3 names, any depth)\n"
+    "  --from-zip FILE.ZIP    the same from the entries of a ZIP file (stored or\n"
+    "                         Deflate; every name and CRC-32 checked first)\n"
+    "  --date \"YYYY-MM-DD HH:MM[:SS]\"\n"
+    "                         the date and time of every packed entry (default: each\n"
+    "                         file's modification time in local time; SOURCE_DATE_EPOCH\n"
+    "                         in the environment caps it)\n"
+    "  --extractor PATH       the extractor for --from-dir and --from-zip (default: the\n"
+    "                         built-in one)\n"
     "  --payload-name NAME    the name the payload is copied to and run as\n"
     "                         (default: the payload's or the extractor's file name)\n"
     "  --setup NAME           the setup program to run afterwards; a .BAT name runs\n"
@@ -49,6 +59,7 @@ const std::vector<OptionSpec> OPTIONS = {
     {"--extractor", nullptr, true}, {"--payload-name", nullptr, true}, {"--setup", nullptr, true},
     {"--no-setup", nullptr, false}, {"--language", nullptr, true},     {"--stub", nullptr, true},
     {"--force", "-f", false},       {"--quiet", "-q", false},          {"--help", "-h", false},
+    {"--from-zip", nullptr, true},  {"--date", nullptr, true},
 };
 
 // Packages describe the payload length as a signed 32-bit number.
@@ -117,6 +128,24 @@ bool payload_from_file(const std::string& path, bool force, Payload& payload, No
     return true;
 }
 
+// Where the archive's timestamps come from: --date, SOURCE_DATE_EPOCH or
+// each file's own time.
+bool timestamp_rule(const ParsedOptions& options, TimestampRule& rule, std::string& error) {
+    if (options.has("--date")) {
+        rule.fixed = parse_date_option(options.get("--date"), rule.value);
+        if (!rule.fixed)
+            error = "--date \"" + options.get("--date") +
+                    "\" is not a date and time from 1980 to 2107 as YYYY-MM-DD HH:MM[:SS]";
+        return rule.fixed;
+    }
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (epoch && *epoch && !parse_source_date_epoch(epoch, rule)) {
+        error = std::string("SOURCE_DATE_EPOCH \"") + epoch + "\" is not a number of seconds";
+        return false;
+    }
+    return true;
+}
+
 bool payload_from_dir(const ParsedOptions& options, Payload& payload, Notices& notices, std::string& error) {
     std::string extractor_path = options.get("--extractor");
     Bytes extractor;
@@ -128,11 +157,24 @@ bool payload_from_dir(const ParsedOptions& options, Payload& payload, Notices& n
     }
     if (!check_bare_mz_program(extractor, "extractor " + extractor_path, error)) return false;
     std::vector<ArchiveFile> files;
-    if (!collect_folder(options.get("--from-dir"), files, notices.stream(), error)) return false;
-    Bytes archive = encode_archive(files);
+    const std::string source = options.has("--from-dir") ? options.get("--from-dir") : options.get("--from-zip");
+    if (options.has("--from-dir")) {
+        TimestampRule timestamps;
+        if (!timestamp_rule(options, timestamps, error) ||
+            !collect_folder(source, timestamps, files, notices.stream(), error))
+            return false;
+    } else if (!collect_zip(source, files, notices.stream(), error)) {
+        return false;
+    }
+    uint64_t data_size = 0;
+    for (const ArchiveFile& file : files) data_size += file.data.size();
+    if (extractor.size() + data_size > MAX_PAYLOAD_SIZE) {
+        error = "the extractor and the files of " + source + " come to 2 GiB or more; a package payload must be smaller";
+        return false;
+    }
+    Bytes archive = encode_archive(files, static_cast<uint32_t>(extractor.size()));
     if (extractor.size() + archive.size() > MAX_PAYLOAD_SIZE) {
-        error = "the extractor and the files of " + options.get("--from-dir") +
-                " come to 2 GiB or more; a package payload must be smaller";
+        error = "the extractor and the archive of " + source + " come to 2 GiB or more; a package payload must be smaller";
         return false;
     }
     payload.data = std::move(extractor);
@@ -153,9 +195,11 @@ bool contains(const std::vector<std::string>& names, const std::string& name) {
 std::string option_problem(const ParsedOptions& options) {
     if (!options.positional.empty()) return "unexpected argument \"" + options.positional[0] + "\"";
     if (!options.has("--output")) return "no output file: give -o SETUP.EXE";
-    if (options.has("--payload") == options.has("--from-dir"))
-        return "give exactly one of --payload FILE and --from-dir DIR";
-    if (options.has("--extractor") && !options.has("--from-dir")) return "--extractor goes with --from-dir";
+    int sources = options.has("--payload") + options.has("--from-dir") + options.has("--from-zip");
+    if (sources != 1) return "give exactly one of --payload FILE, --from-dir DIR and --from-zip FILE.ZIP";
+    if (options.has("--extractor") && options.has("--payload"))
+        return "--extractor goes with --from-dir or --from-zip";
+    if (options.has("--date") && !options.has("--from-dir")) return "--date goes with --from-dir";
     if (options.has("--setup") && options.has("--no-setup"))
         return "give --setup NAME or --no-setup, not both";
     return "";
@@ -225,14 +269,15 @@ bool choose_names(const ParsedOptions& options, const Payload& payload, Names& n
         warn_about_setup_name(names.setup, output, notices);
     }
     bool has_setup = !is_no_setup_name(names.setup);
-    const std::string dir = options.get("--from-dir");
+    const std::string dir = options.has("--from-dir") ? options.get("--from-dir") : options.get("--from-zip");
+    bool from_archive = !options.has("--payload");
     if (has_setup && names.setup == names.payload)
         error = "the setup program and the payload are both " + names.payload +
                 "; the payload copy is deleted before the setup program runs";
     else if (contains(payload.archived_names, names.payload))
         error = dir + " holds a file named " + names.payload +
                 " like the payload; extracting it would overwrite the running extractor";
-    else if (options.has("--from-dir") && has_setup && !contains(payload.archived_names, names.setup))
+    else if (from_archive && has_setup && !contains(payload.archived_names, names.setup))
         error = "the setup program " + names.setup + " is not among the files of " + dir;
     return error.empty();
 }
@@ -241,13 +286,15 @@ bool choose_names(const ParsedOptions& options, const Payload& payload, Names& n
 // from; "" when it would not.
 std::string output_clash(const std::string& output, const ParsedOptions& options,
                          const std::string& stub_path, const Payload& payload) {
-    const char* payload_role = options.has("--from-dir") ? "the extractor " : "the payload ";
+    const char* payload_role = options.has("--payload") ? "the payload " : "the extractor ";
     if (!stub_path.empty() && writing_replaces(output, stub_path))
         return output + " is the stub " + stub_path + " itself";
     if (!payload.program_path.empty() && writing_replaces(output, payload.program_path))
         return output + " is " + payload_role + payload.program_path + " itself";
     if (options.has("--from-dir") && writing_replaces_folder_file(output, options.get("--from-dir")))
         return output + " is one of the files of " + options.get("--from-dir") + " being packed";
+    if (options.has("--from-zip") && writing_replaces(output, options.get("--from-zip")))
+        return output + " is the ZIP file " + options.get("--from-zip") + " being packed";
     return "";
 }
 

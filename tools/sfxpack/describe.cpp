@@ -67,11 +67,11 @@ void write_info_text(std::ostream& out, const std::string& path, const PackageAn
     out << "  language: " << hex(h.language, 4) << "h, " << describe_language(h.language) << "\n";
     out << "payload at offset " << a.payload_offset << ": " << a.payload_length << " bytes ("
         << payload_length_note(a) << "), " << describe_program(a.payload_program, a.payload_length) << "\n";
-    if (a.archive.present) {
-        out << "archive at offset " << a.archive_offset << ": " << a.archive.entries.size() << " files\n";
-        for (const ArchiveEntry& e : a.archive.entries)
-            out << "  " << printable_name(e.name) << "  " << e.size << " bytes  CRC-32 " << hex(e.crc32, 8)
-                << "h\n";
+    if (a.archive.found) {
+        out << "ZIP archive at offset " << a.archive_offset << ": " << a.archive.records.size() << " entries\n";
+        for (const ZipRecord& e : a.archive.records)
+            out << "  " << printable_name(e.name) << "  " << e.size << " bytes, " << e.packed_size
+                << (e.method == 8 ? " deflated" : " stored") << "  CRC-32 " << hex(e.crc32, 8) << "h\n";
     }
     out << describe_disk_need(disk_need(a));
     out << "the stub will:\n";
@@ -100,14 +100,16 @@ void write_info_json(std::ostream& out, const std::string& path, const PackageAn
     json.field("payload_kind", program_kind_word(a.payload_program.kind));
     json.field("setup_runs", setup_mode_word(a));
     json.key("archive");
-    if (!a.archive.present) {
+    if (!a.archive.found) {
         json.null_value();
     } else {
         json.begin_array();
-        for (const ArchiveEntry& e : a.archive.entries) {
+        for (const ZipRecord& e : a.archive.records) {
             json.begin_object();
             json.field("name", e.name);
             json.field("size", uint64_t{e.size});
+            json.field("packed_size", uint64_t{e.packed_size});
+            json.field("method", uint64_t{e.method});
             json.field("crc32", hex(e.crc32, 8));
             json.end_object();
         }

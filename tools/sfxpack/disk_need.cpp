@@ -1,9 +1,9 @@
 #include "disk_need.h"
 
 bool extracted_file_bytes(const PackageAnalysis& a, uint64_t& total) {
-    if (!a.archive.present || !a.archive.index_complete) return false;
+    if (!a.archive.found || !a.archive.damage.empty()) return false;
     total = 0;
-    for (const ArchiveEntry& e : a.archive.entries) total += e.size;
+    for (const ZipRecord& e : a.archive.records) total += e.size;
     return true;
 }
 

@@ -1,0 +1,149 @@
+#include "zip_read.h"
+
+#include <cstdio>
+#include <zlib.h>
+
+#include "crc32.h"
+#include "format/zip.h"
+
+namespace {
+
+bool find_end(const Bytes& file, uint64_t from, bool any_comment, uint64_t& at) {
+    if (file.size() < from + ZIP_END_SIZE) return false;
+    uint64_t last = file.size() - ZIP_END_SIZE;
+    uint64_t lowest = any_comment && last - from > 0xFFFF ? last - 0xFFFF : from;
+    if (!any_comment) lowest = last;
+    for (uint64_t i = last + 1; i-- > lowest;) {
+        if (get_le32(file, i) == ZIP_END_SIGNATURE &&
+            i + ZIP_END_SIZE + get_le16(file, i + ZIP_END_AT_COMMENT_LENGTH) == file.size()) {
+            at = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void check_local(const Bytes& file, const ZipListing& zip, ZipRecord& r) {
+    uint64_t at = r.local_offset + zip.shift;
+    if (at + ZIP_LOCAL_SIZE > zip.central_start || get_le32(file, at) != ZIP_LOCAL_SIGNATURE) {
+        r.local_problem = "its local header is missing";
+        return;
+    }
+    uint16_t name_length = get_le16(file, at + ZIP_LOCAL_AT_NAME_LENGTH);
+    uint64_t data = at + ZIP_LOCAL_SIZE + name_length + get_le16(file, at + ZIP_LOCAL_AT_EXTRA_LENGTH);
+    if (get_le16(file, at + ZIP_LOCAL_AT_METHOD) != r.method || name_length != r.name.size() ||
+        file.size() < at + ZIP_LOCAL_SIZE + name_length ||
+        std::string(file.begin() + static_cast<std::ptrdiff_t>(at + ZIP_LOCAL_SIZE),
+                    file.begin() + static_cast<std::ptrdiff_t>(at + ZIP_LOCAL_SIZE + name_length)) != r.name)
+        r.local_problem = "its local header does not match the central directory";
+    else if (data + r.packed_size > zip.central_start)
+        r.local_problem = "its data runs into the central directory";
+    else
+        r.data_offset = data;
+}
+
+}  // namespace
+
+ZipListing read_zip(const Bytes& file, uint64_t from, bool any_comment) {
+    ZipListing zip;
+    uint64_t end;
+    if (!find_end(file, from, any_comment, end)) return zip;
+    zip.found = true;
+    zip.end_offset = end;
+    zip.comment_length = get_le16(file, end + ZIP_END_AT_COMMENT_LENGTH);
+    zip.entries = get_le16(file, end + ZIP_END_AT_ENTRIES);
+    uint32_t central_size = get_le32(file, end + ZIP_END_AT_CENTRAL_SIZE);
+    uint32_t central_offset = get_le32(file, end + ZIP_END_AT_CENTRAL_OFFSET);
+    if (get_le16(file, end + ZIP_END_AT_DISK) != 0 || get_le16(file, end + ZIP_END_AT_CENTRAL_DISK) != 0 ||
+        get_le16(file, end + ZIP_END_AT_DISK_ENTRIES) != zip.entries) {
+        zip.damage = "the archive spans several disks";
+        return zip;
+    }
+    if (zip.entries == 0xFFFF || central_size == 0xFFFFFFFFu || central_offset == 0xFFFFFFFFu) {
+        zip.damage = "the archive needs ZIP64";
+        return zip;
+    }
+    if (central_size > end - from || central_offset > end - from - central_size) {
+        zip.damage = "the end record gives a central directory outside the archive";
+        return zip;
+    }
+    zip.central_start = end - central_size;
+    zip.shift = zip.central_start - central_offset;
+    uint64_t at = zip.central_start;
+    for (uint16_t i = 0; i < zip.entries; ++i) {
+        if (at + ZIP_CENTRAL_SIZE > end || get_le32(file, at) != ZIP_CENTRAL_SIGNATURE) {
+            zip.damage = "central directory entry " + std::to_string(i + 1) + " of " +
+                         std::to_string(zip.entries) + " is missing or damaged";
+            return zip;
+        }
+        ZipRecord r;
+        r.made_by = get_le16(file, at + ZIP_CENTRAL_AT_MADE_BY);
+        r.flags = get_le16(file, at + ZIP_CENTRAL_AT_FLAGS);
+        r.method = get_le16(file, at + ZIP_CENTRAL_AT_METHOD);
+        r.dos_time = get_le16(file, at + ZIP_CENTRAL_AT_TIME);
+        r.dos_date = get_le16(file, at + ZIP_CENTRAL_AT_DATE);
+        r.crc32 = get_le32(file, at + ZIP_CENTRAL_AT_CRC);
+        r.packed_size = get_le32(file, at + ZIP_CENTRAL_AT_PACKED_SIZE);
+        r.size = get_le32(file, at + ZIP_CENTRAL_AT_SIZE);
+        r.external_attributes = get_le32(file, at + ZIP_CENTRAL_AT_EXTERNAL_ATTR);
+        r.local_offset = get_le32(file, at + ZIP_CENTRAL_AT_LOCAL_OFFSET);
+        uint64_t name_length = get_le16(file, at + ZIP_CENTRAL_AT_NAME_LENGTH);
+        uint64_t record = ZIP_CENTRAL_SIZE + name_length + get_le16(file, at + ZIP_CENTRAL_AT_EXTRA_LENGTH) +
+                          get_le16(file, at + ZIP_CENTRAL_AT_COMMENT_LENGTH);
+        if (at + record > end) {
+            zip.damage = "central directory entry " + std::to_string(i + 1) + " runs past the directory";
+            return zip;
+        }
+        r.name.assign(file.begin() + static_cast<std::ptrdiff_t>(at + ZIP_CENTRAL_SIZE),
+                      file.begin() + static_cast<std::ptrdiff_t>(at + ZIP_CENTRAL_SIZE + name_length));
+        check_local(file, zip, r);
+        zip.records.push_back(r);
+        at += record;
+    }
+    if (at != end) zip.damage = std::to_string(end - at) + " bytes follow the last central directory entry";
+    return zip;
+}
+
+bool zip_record_data(const Bytes& file, const ZipRecord& r, Bytes& out, std::string& error) {
+    if (!r.local_problem.empty()) {
+        error = r.local_problem;
+        return false;
+    }
+    const uint8_t* data = file.data() + r.data_offset;
+    if (r.method == ZIP_METHOD_STORED) {
+        if (r.packed_size != r.size) {
+            error = "it is stored with two different sizes";
+            return false;
+        }
+        out.assign(data, data + r.size);
+    } else if (r.method == ZIP_METHOD_DEFLATE) {
+        out.assign(r.size, 0);
+        z_stream z{};
+        inflateInit2(&z, -15);
+        z.next_in = const_cast<uint8_t*>(data);
+        z.avail_in = r.packed_size;
+        uint8_t spare;
+        z.next_out = out.empty() ? &spare : out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        int status = inflate(&z, Z_FINISH);
+        bool whole = status == Z_STREAM_END && z.total_out == r.size;
+        if (status == Z_BUF_ERROR && z.avail_out == 0) {
+            error = "its data is longer than its size";
+        } else if (!whole) {
+            error = status == Z_STREAM_END ? "its data is shorter than its size" : "its compressed data is damaged";
+        }
+        inflateEnd(&z);
+        if (!whole) return false;
+    } else {
+        error = "it is compressed by method " + std::to_string(r.method);
+        return false;
+    }
+    uint32_t crc = crc32_of(out.data(), out.size());
+    if (crc != r.crc32) {
+        char text[80];
+        std::snprintf(text, sizeof text, "its CRC-32 is %08Xh, the directory says %08Xh", crc, r.crc32);
+        error = text;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,37 @@
+// Reading a ZIP: the end record, the central directory and each entry's
+// local header and data. Used to check the archive of a package (by the
+// extractor's rules) and to take in a ZIP given to create --from-zip.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bytes.h"
+
+struct ZipRecord {
+    std::string name;
+    uint16_t made_by = 0, flags = 0, method = 0, dos_time = 0, dos_date = 0;
+    uint32_t crc32 = 0, packed_size = 0, size = 0, external_attributes = 0;
+    uint32_t local_offset = 0;  // as the central header gives it
+    uint64_t data_offset = 0;   // in the file, once the local header was found good
+    std::string local_problem;  // why the local header is wrong, or ""
+};
+
+struct ZipListing {
+    bool found = false;              // an end record was found
+    std::string damage;              // why the central directory cannot be read, or ""
+    uint64_t end_offset = 0;         // of the end record, in the file
+    uint16_t comment_length = 0;
+    uint64_t central_start = 0;      // in the file
+    uint64_t shift = 0;              // file offset minus the offsets the archive gives
+    uint16_t entries = 0;            // as the end record says
+    std::vector<ZipRecord> records;  // those that could be read
+};
+
+// Looks for the end record in `file` at or after `from`: as the last 22
+// bytes only, or (any_comment) with an archive comment behind it too.
+ZipListing read_zip(const Bytes& file, uint64_t from, bool any_comment);
+
+// The entry's bytes, copied or inflated; false with `error` set when the
+// data is damaged, ends early or does not match its size or CRC-32.
+bool zip_record_data(const Bytes& file, const ZipRecord& record, Bytes& out, std::string& error);
