@@ -1,33 +1,18 @@
 'use strict';
-// The sample extractor (build/dos/payloads/EXTRACT.EXE) with archives
+// The sample extractor (build/dos/payloads/EXTRACT.EXE) with ZIP archives
 // appended, run directly in DOSBox-X, each from its own folder of C:: the
-// files it writes, its output, its exit code, and that a damaged file or a
-// name that leads out of the folder makes it fail without writing there.
+// files and folders it writes, its output, its exit code; a damaged file
+// fails and is deleted, a name that leads out of the folder refuses the
+// whole archive before anything is written.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
-const zlib = require('zlib');
 const { boot, saveErrorlevel, paths } = require('./lib');
+const { zipAfter } = require('./support/zip');
 
 const EXTRACTOR = fs.readFileSync(path.join(paths.dosBuildDir, 'payloads', 'EXTRACT.EXE'));
-
-// The extractor followed by an archive of `files` ({name, data, badCrc}):
-// "XAR1", version 1, count, 24-byte index entries, then the data.
-function extractorWith(files) {
-  const header = Buffer.alloc(8);
-  header.write('XAR1', 0, 'latin1');
-  header.writeUInt16LE(1, 4);
-  header.writeUInt16LE(files.length, 6);
-  const index = files.map(({ name, data, badCrc }) => {
-    const entry = Buffer.alloc(24);
-    entry.write(name, 0, 'latin1');
-    entry.writeUInt32LE(data.length, 16);
-    entry.writeUInt32LE((zlib.crc32(data) ^ (badCrc ? 0x80 : 0)) >>> 0, 20);
-    return entry;
-  });
-  return new Uint8Array(Buffer.concat([EXTRACTOR, header, ...index, ...files.map((f) => f.data)]));
-}
+const extractorWith = (entries) => new Uint8Array(zipAfter(EXTRACTOR, entries));
 
 function pattern(size, seed) {
   const data = Buffer.alloc(size);
@@ -35,24 +20,27 @@ function pattern(size, seed) {
   return data;
 }
 
-// Beyond 64 KiB, so offsets and sizes need all 32 bits.
+// Text long enough to wrap the 32 KiB window several times.
+const TEXT = Buffer.from(Array.from({ length: 9000 }, (_, i) => `line ${i % 700} of the manual\r\n`).join(''), 'latin1');
 const BIG = pattern(70000, 1);
 const README = Buffer.from('Read me first.\r\n', 'latin1');
 const OTHER = pattern(300, 2);
 
-const GOOD_FILES = [
-  { name: 'BIG.DAT', data: BIG },
-  { name: 'EMPTY', data: Buffer.alloc(0) },
+const GOOD = [
+  { name: 'BIG.DAT', data: BIG, method: 0 },
+  { name: 'DOCS/', attributes: 0x10, method: 0 },
+  { name: 'DOCS/MANUAL.TXT', data: TEXT },
+  { name: 'DOCS/SUB/', attributes: 0x10, method: 0 },
+  { name: 'DOCS/SUB/README.TXT', data: README },
+  { name: 'EMPTY', data: Buffer.alloc(0), method: 0 },
+];
+const DAMAGED = [
+  { name: 'MANUAL.TXT', data: TEXT, badCrc: true },
   { name: 'README.TXT', data: README },
 ];
-const DAMAGED_FILES = [
-  { name: 'BIG.DAT', data: BIG, badCrc: true },
-  { name: 'README.TXT', data: README },
-];
-const ESCAPING_FILES = [
-  { name: '..\\EVIL.TXT', data: pattern(40, 3) },
-  { name: '\\ROOT.TXT', data: pattern(50, 4) },
-  { name: 'D:WHERE.TXT', data: pattern(60, 5) },
+const ESCAPING = [
+  { name: '../EVIL.TXT', data: pattern(40, 3) },
+  { name: 'C:/WHERE.TXT', data: pattern(60, 5) },
   { name: 'OTHER.BIN', data: OTHER },
 ];
 
@@ -65,9 +53,9 @@ before(async () => {
   dos = await boot({
     atlas: false,
     files: [
-      { path: 'GOOD/EXTRACT.EXE', contents: extractorWith(GOOD_FILES) },
-      { path: 'DAMAGED/EXTRACT.EXE', contents: extractorWith(DAMAGED_FILES) },
-      { path: 'ESCAPE/EXTRACT.EXE', contents: extractorWith(ESCAPING_FILES) },
+      { path: 'GOOD/EXTRACT.EXE', contents: extractorWith(GOOD) },
+      { path: 'DAMAGED/EXTRACT.EXE', contents: extractorWith(DAMAGED) },
+      { path: 'ESCAPE/EXTRACT.EXE', contents: extractorWith(ESCAPING) },
     ],
     commands: CASES.map((name) => [
       `cd ${name}`, `EXTRACT.EXE >..\\${name}.OUT`, saveErrorlevel(`${name}.RC`), 'cd \\',
@@ -80,45 +68,43 @@ after(async () => {
   if (dos) await dos.close();
 });
 
-async function filesIn(folder) {
-  return (await dos.listFiles()).filter((f) => path.posix.dirname(f.path) === folder)
-    .map((f) => path.posix.basename(f.path)).sort();
+async function pathsUnder(folder) {
+  return (await dos.listFiles()).filter((f) => f.path.startsWith(`${folder}/`))
+    .map((f) => f.path.slice(folder.length + 1) + (f.dir ? '/' : '')).sort();
 }
 
-test('every file is written with its bytes, one line each, and the exit code is 0', async () => {
+test('files and folders are written with their bytes, one line per file, and the exit code is 0', async () => {
   assert.equal(await dos.readText('GOOD.OUT'),
     '  BIG.DAT           70000 bytes ok\r\n' +
+    `  DOCS\\MANUAL.TXT  ${String(TEXT.length).padStart(9)} bytes ok\r\n` +
+    '  DOCS\\SUB\\README.TXT         16 bytes ok\r\n' +
     '  EMPTY                 0 bytes ok\r\n' +
-    '  README.TXT           16 bytes ok\r\n' +
-    '3 files extracted\r\n');
-  assert.deepEqual(await filesIn('GOOD'), ['BIG.DAT', 'EMPTY', 'EXTRACT.EXE', 'README.TXT']);
-  for (const { name, data } of GOOD_FILES) {
-    assert.ok(Buffer.from(await dos.readFile(`GOOD/${name}`)).equals(data), `GOOD\\${name} differs`);
+    '4 files, 0 replaced\r\n');
+  assert.deepEqual(await pathsUnder('GOOD'),
+    ['BIG.DAT', 'DOCS/', 'DOCS/MANUAL.TXT', 'DOCS/SUB/', 'DOCS/SUB/README.TXT', 'EMPTY', 'EXTRACT.EXE']);
+  for (const { name, data } of GOOD.filter((e) => !e.name.endsWith('/'))) {
+    assert.ok(Buffer.from(await dos.readFile(`GOOD/${name}`)).equals(data), `GOOD/${name} differs`);
   }
   assert.equal(await dos.exitCode('GOOD.RC'), 0);
 });
 
-test('a CRC-32 that does not match is reported and the exit code is nonzero', async () => {
+test('a CRC-32 that does not match is reported, the file deleted, and the exit code is nonzero', async () => {
   assert.equal(await dos.readText('DAMAGED.OUT'),
-    '  BIG.DAT           70000 bytes DAMAGED (CRC mismatch)\r\n' +
+    `  MANUAL.TXT   ${String(TEXT.length).padStart(10)} bytes DAMAGED (CRC mismatch)\r\n` +
     '  README.TXT           16 bytes ok\r\n' +
     '1 of 2 files failed\r\n');
-  assert.ok(Buffer.from(await dos.readFile('DAMAGED/README.TXT')).equals(README));
+  assert.deepEqual(await pathsUnder('DAMAGED'), ['EXTRACT.EXE', 'README.TXT']);
   assert.notEqual(await dos.exitCode('DAMAGED.RC'), 0);
 });
 
-test('names with a path or a drive are refused and nothing lands outside the folder', async () => {
+test('names with .. or a drive refuse the archive and nothing is written', async () => {
   assert.equal(await dos.readText('ESCAPE.OUT'),
-    '  ..\\EVIL.TXT  refused (not a plain DOS file name)\r\n' +
-    '  \\ROOT.TXT    refused (not a plain DOS file name)\r\n' +
-    '  D:WHERE.TXT  refused (not a plain DOS file name)\r\n' +
-    '  OTHER.BIN           300 bytes ok\r\n' +
-    '3 of 4 files failed\r\n');
-  // The refused entries' data was skipped: the last file has its own bytes.
-  assert.ok(Buffer.from(await dos.readFile('ESCAPE/OTHER.BIN')).equals(OTHER));
-  assert.deepEqual(await filesIn('ESCAPE'), ['EXTRACT.EXE', 'OTHER.BIN']);
+    '  ..\\EVIL.TXT refused (not a relative path of DOS 8.3 names)\r\n' +
+    '  C:\\WHERE.TXT refused (not a relative path of DOS 8.3 names)\r\n' +
+    'nothing extracted\r\n');
+  assert.deepEqual(await pathsUnder('ESCAPE'), ['EXTRACT.EXE']);
   const everything = (await dos.listFiles()).map((f) => f.path);
-  for (const stray of ['EVIL.TXT', 'ROOT.TXT', 'WHERE.TXT']) {
+  for (const stray of ['EVIL.TXT', 'WHERE.TXT', 'OTHER.BIN']) {
     assert.ok(!everything.some((p) => p.endsWith(stray)), `${stray} was written: ${everything.join(', ')}`);
   }
   assert.notEqual(await dos.exitCode('ESCAPE.RC'), 0);

@@ -38,7 +38,7 @@ struct FolderWalk {
 
 // `host` is the folder's path on this machine, `prefix` its archive name
 // with a trailing '/' ("" for the top).
-void walk(FolderWalk& w, const std::string& host, const std::string& prefix) {
+void walk(FolderWalk& w, const std::string& host, const std::string prefix) {
     std::vector<std::string> names;
     std::string error;
     if (!list_names(host, names, error)) {
@@ -87,8 +87,9 @@ void walk(FolderWalk& w, const std::string& host, const std::string& prefix) {
             w.problems.push_back(error);
             continue;
         }
+        std::string archive_name = file.name;   // the vector may move while the folder is walked
         w.files.push_back(std::move(file));
-        if (folder) walk(w, path, w.files.back().name);
+        if (folder) walk(w, path, archive_name);
     }
 }
 
