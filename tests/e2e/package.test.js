@@ -13,7 +13,6 @@ const { withDos, Key, paths } = require('./lib');
 
 const SFXPACK = path.join(paths.buildDir, 'host', 'sfxpack');
 const PRODUCT = path.join(paths.repoRoot, 'samples', 'product');
-const README_TEXT = 'Thank you for choosing ACME Star Charts.';
 
 function packFolder() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sfx-e2e-'));
@@ -24,12 +23,19 @@ function packFolder() {
   return bytes;
 }
 
-// One byte of README.TXT's data changed, after the CRC was recorded.
+// A byte in the middle of README.TXT's data in the ZIP changed, after its CRC
+// was recorded: its local header is the first "PK\3\4" record followed by
+// that name.
 function damaged(bytes) {
   const copy = Buffer.from(bytes);
-  const at = copy.indexOf(Buffer.from(README_TEXT, 'latin1'));
-  assert.ok(at > 0, 'README.TXT is stored uncompressed in the package');
-  copy[at] ^= 0x20;
+  const name = Buffer.from('README.TXT', 'latin1');
+  let at = -1;
+  for (let i = copy.indexOf('PK\x03\x04', 0, 'latin1'); i >= 0; i = copy.indexOf('PK\x03\x04', i + 1, 'latin1')) {
+    if (copy.readUInt16LE(i + 26) === name.length && copy.subarray(i + 30, i + 30 + name.length).equals(name)) { at = i; break; }
+  }
+  assert.ok(at > 0, 'README.TXT has a local header in the package');
+  const packed = copy.readUInt32LE(at + 18);
+  copy[at + 30 + name.length + copy.readUInt16LE(at + 28) + (packed >> 1)] ^= 0x20;
   return copy;
 }
 
@@ -66,7 +72,7 @@ test('a damaged file is reported by the extractor and nothing is reported as suc
     const report = await dos.readText('OUT.TXT');
     assert.match(report, /README\.TXT.*DAMAGED/, report);
     assert.match(report, /1 of 5 files failed/, report);
-    assert.doesNotMatch(report, /files extracted/, report);
+    assert.doesNotMatch(report, /files?, \d+ replaced/, report);
     for (const name of ['INSTALL.BAT', 'LICENSE.TXT', 'STARS.BAT', 'STARS.DAT']) {
       assert.match(report, new RegExp(`${name.replace('.', '\\.')}.* ok`), report);
     }

@@ -63,7 +63,7 @@ ZipListing read_zip(const Bytes& file, uint64_t from, bool any_comment) {
         zip.damage = "the archive needs ZIP64";
         return zip;
     }
-    if (central_size > end - from || central_offset > end - from - central_size) {
+    if (central_size > end - from || central_offset > end - central_size) {
         zip.damage = "the end record gives a central directory outside the archive";
         return zip;
     }
