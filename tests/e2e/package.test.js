@@ -71,10 +71,10 @@ test('a damaged file is reported by the extractor and nothing is reported as suc
     await dos.waitForEnd({ timeout: 30000 });
     const report = await dos.readText('OUT.TXT');
     assert.match(report, /README\.TXT.*DAMAGED/, report);
-    assert.match(report, /1 of 5 files failed/, report);
+    assert.match(report, /1 of 7 files failed/, report);
     assert.doesNotMatch(report, /files?, \d+ replaced/, report);
-    for (const name of ['INSTALL.BAT', 'LICENSE.TXT', 'STARS.BAT', 'STARS.DAT']) {
-      assert.match(report, new RegExp(`${name.replace('.', '\\.')}.* ok`), report);
+    for (const name of ['INSTALL.BAT', 'LICENSE.TXT', 'STARS.BAT', 'STARS.DAT', 'DOCS\\MANUAL.TXT', 'MAPS\\NORTH\\POLARIS.MAP']) {
+      assert.match(report, new RegExp(`${name.replace(/[\\.]/g, '\\$&')}.* ok`), report);
     }
     const files = (await dos.listFiles()).map((f) => f.path);
     assert.ok(files.includes('DEST/STARS.DAT'), files.join(' '));
