@@ -43,7 +43,7 @@ STUBSTK_OBJ := $(call dos_obj,$(STUBSTK_SRC))
 WINSCEN_OBJ := $(call dos_obj,$(WINSCEN_SRC))
 ALL_DOS_OBJ := $(sort $(STUB_OBJ) $(STUBSTK_OBJ) $(WINSCEN_OBJ) $(call dos_obj,$(wildcard payloads/*/*.cpp)))
 
-.PHONY: all dos host host-test e2e-test test demo clean dos-check size install
+.PHONY: all dos host host-test e2e-test test demo clean dos-check size install bench-extract
 all: dos host
 
 dos: $(DOSDIR)/STUB.EXE $(DOSDIR)/STUBSTK.EXE $(PAYLOAD_EXES) $(if $(wildcard tests/scenario/dos_main.cpp),$(DOSDIR)/WINSCEN.EXE)
@@ -91,6 +91,14 @@ $(DOSDIR)/%.EXE: $(DOSDIR)/%.elf $(DOSDIR)/%.bin $(MKMZ)
 .PRECIOUS: $(DOSDIR)/%.elf $(DOSDIR)/%.bin $(DOSDIR)/payloads/%.elf
 
 -include $(ALL_DOS_OBJ:.o=.d)
+
+# The extractor timed by the PIT, for make bench-extract.
+EXTBENCH_SRC := tests/bench/extbench.cpp $(filter-out payloads/extract/main.cpp,$(wildcard payloads/extract/*.cpp)) $(PLATFORM_SRC)
+EXTBENCH_OBJ := $(call dos_obj,$(EXTBENCH_SRC))
+$(DOSDIR)/EXTBENCH.elf: $(EXTBENCH_OBJ) platform/dos/stub.ld
+	@echo "LINK $@"
+	@$(CXX16) $(DOS_LDFLAGS) -o $@ $(EXTBENCH_OBJ)
+-include $(EXTBENCH_OBJ:.o=.d)
 
 # Compile every portable and DOS file for the DOS target (no link).
 dos-check: $(ALL_DOS_OBJ)
@@ -144,6 +152,10 @@ e2e-test: dos host $(E2E_STAMP)
 	cd tests/e2e && ./run-all.sh
 
 test: host-test e2e-test
+
+# ---- the extractor's size, ratio and speed --------------------------------
+bench-extract: dos host $(DOSDIR)/EXTBENCH.EXE $(E2E_STAMP)
+	cd tests/e2e && node bench-extract.js
 
 # ---- the demo: a sample product packed and installed in DOSBox-X ---------
 DEMO_DIR := $(BUILD)/demo
