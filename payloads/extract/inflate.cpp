@@ -33,6 +33,8 @@ Huffman g_lit;
 Huffman g_dist;
 uint8_t g_lengths[MAX_LIT_CODES + MAX_DIST_CODES];
 
+#define HOT inline __attribute__((always_inline))
+
 // Input bits, lowest first.
 struct Bits {
     Input* in;
@@ -40,14 +42,16 @@ struct Bits {
     uint16_t count;
 };
 
-void need(Bits* b, uint16_t n) {
+HOT void need(Bits* b, uint16_t n) {
     while (b->count < n) {
-        b->buffer |= (uint32_t)input_byte(b->in) << b->count;
+        Input* in = b->in;
+        uint8_t byte = in->at < in->end ? in->buffer[in->at++] : input_byte(in);
+        b->buffer |= (uint32_t)byte << b->count;
         b->count = (uint16_t)(b->count + 8);
     }
 }
 
-uint16_t take(Bits* b, uint16_t n) {
+HOT uint16_t take(Bits* b, uint16_t n) {
     need(b, n);
     uint16_t value = (uint16_t)(b->buffer & ((1u << n) - 1));
     b->buffer >>= n;
@@ -88,33 +92,38 @@ bool build(Huffman* h, const uint8_t* lengths, uint16_t n) {
     return true;
 }
 
-// The next symbol, or -1 for a code the table does not have.
-int16_t decode(Bits* b, const Huffman* h) {
-    need(b, MAX_BITS);
-    uint16_t entry = h->fast[b->buffer & (FAST_SIZE - 1)];
-    uint16_t len;
-    if (entry != 0) {
-        len = entry >> 9;
-        b->buffer >>= len;
-        b->count = (uint16_t)(b->count - len);
-        return (int16_t)(entry & 0x1FF);
-    }
+// A code longer than the fast table answers, read a bit at a time from
+// `bits` (at least MAX_BITS of them): its length << 16 | its symbol, or -1
+// for a code the table does not have.
+int32_t decode_slow(uint32_t bits, const Huffman* h) {
     int32_t code = 0, first = 0, index = 0;
-    uint32_t bits = b->buffer;
-    for (len = 1; len <= MAX_BITS; len++) {
+    for (uint16_t len = 1; len <= MAX_BITS; len++) {
         code |= (int32_t)(bits & 1);
         bits >>= 1;
         int32_t count = h->count[len];
-        if (code - count < first) {
-            b->buffer >>= len;
-            b->count = (uint16_t)(b->count - len);
-            return (int16_t)h->symbol[index + (code - first)];
-        }
+        if (code - count < first) return (int32_t)len << 16 | h->symbol[index + (code - first)];
         index += count;
         first = (first + count) << 1;
         code <<= 1;
     }
     return -1;
+}
+
+// The next symbol, or -1 for a code the table does not have.
+HOT int16_t decode(Bits* b, const Huffman* h) {
+    need(b, MAX_BITS);
+    uint16_t entry = h->fast[b->buffer & (FAST_SIZE - 1)];
+    uint16_t len = entry >> 9;
+    int16_t symbol = (int16_t)(entry & 0x1FF);
+    if (entry == 0) {
+        int32_t found = decode_slow(b->buffer, h);
+        if (found < 0) return -1;
+        len = (uint16_t)(found >> 16);
+        symbol = (int16_t)(found & 0xFFFF);
+    }
+    b->buffer >>= len;
+    b->count = (uint16_t)(b->count - len);
+    return symbol;
 }
 
 void build_fixed() {
@@ -185,7 +194,9 @@ InflateResult stored_block(Bits* b, Window* out) {
     return INFLATE_OK;
 }
 
-InflateResult huffman_block(Bits* b, Window* out) {
+// The bit buffer is copied into a local for the loop: kept in registers,
+// it is not reloaded after every byte stored.
+HOT InflateResult huffman_codes(Bits* b, Window* out) {
     for (;;) {
         int16_t symbol = decode(b, &g_lit);
         if (symbol < 0) return INFLATE_BAD_DATA;
@@ -204,6 +215,13 @@ InflateResult huffman_block(Bits* b, Window* out) {
         if (!window_copy(out, distance, length)) return INFLATE_TOO_LONG;
         if (b->in->past_end > 4) return INFLATE_DATA_SHORT;
     }
+}
+
+InflateResult huffman_block(Bits* b, Window* out) {
+    Bits bits = *b;
+    InflateResult result = huffman_codes(&bits, out);
+    *b = bits;
+    return result;
 }
 }  // namespace
 

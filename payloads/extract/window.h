@@ -42,7 +42,7 @@ bool window_finish(Window* w);
 // Internal: moves the staged bytes into the block.
 void window_unstage(Window* w);
 
-inline bool window_put(Window* w, uint8_t byte) {
+inline __attribute__((always_inline)) bool window_put(Window* w, uint8_t byte) {
     if (w->total >= w->limit) return false;
     if (w->staged == STAGE_BYTES) window_unstage(w);
     w->stage[w->staged++] = byte;
