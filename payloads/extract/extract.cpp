@@ -1,39 +1,34 @@
 #include "extract.h"
-#include <stdarg.h>
-#include "console.h"
 #include "crc32.h"
 #include "drives.h"
 #include "file_name.h"
 #include "files.h"
 #include "inflate.h"
 #include "memory.h"
-#include "rt/format.h"
 #include "rt/str.h"
+#include "say.h"
 #include "window.h"
 #include "zip_directory.h"
 
 namespace {
-const uint16_t LINE_BYTES = 96;
 const uint16_t DOS_PATH_MAX = 63;   // a current directory and a name below it, no drive
 
 Input g_input;
 Window g_window;
 
-void print(const char* fmt, ...) {
-    char line[LINE_BYTES];
-    va_list args;
-    va_start(args, fmt);
-    int length = rt_vsnprintf(line, sizeof line, fmt, args);
-    va_end(args);
-    console_write(line, (uint16_t)length);
+void say_path_line(const char* text, const char* path) {
+    say(text);
+    say(path);
+    say("\n");
 }
 
-// `text`, then `path` and a line end. The path goes out on its own, past the
-// line buffer, so no length DOS gives it can cut the line short.
-void print_path_line(const char* text, const char* path) {
-    print("%s", text);
-    console_print(path);
-    print("\n");
+// "archive damaged: central directory entry i of n".
+void say_damaged_entry(uint16_t i, uint16_t count) {
+    say("archive damaged: central directory entry ");
+    say_number(i, 0);
+    say(" of ");
+    say_number(count, 0);
+    say("\n");
 }
 
 // The entry's name as DOS writes it: '\' between names, no trailing one,
@@ -95,23 +90,24 @@ int32_t check_entries(const ZipArchive& zip, const char* own_name) {
         ZipEntryResult result = zip_read_entry(&zip, &offset, &entry);
         char shown[ZIP_NAME_MAX + 1];
         if (result == ZIP_ENTRY_DAMAGED) {
-            print("archive damaged: central directory entry %u of %u\n", (unsigned)(i + 1),
-                  (unsigned)zip.entries);
+            say_damaged_entry((uint16_t)(i + 1), zip.entries);
             return -1;
         }
         dos_path_of(entry, shown);
         const char* why = result == ZIP_ENTRY_NAME_LONG ? "name longer than 63 characters"
                                                         : refusal(entry, previous, own_name, room);
         if (why != nullptr) {
-            print("  ");
-            console_print(shown);   // up to 63 characters: on its own, past the line buffer
-            print(" refused (%s)\n", why);
+            say("  ");
+            say(shown);
+            say(" refused (");
+            say(why);
+            say(")\n");
             refused = true;
         }
         if (!entry.directory) files++;
     }
     if (offset != zip.central_start + zip.central_size) {
-        print("archive damaged: the central directory has bytes after its last entry\n");
+        say("archive damaged: the central directory has bytes after its last entry\n");
         return -1;
     }
     return refused ? -2 : files;
@@ -167,12 +163,16 @@ FileResult extract_file(const ZipArchive& zip, const ZipEntry& entry, uint16_t w
     dos_path_of(entry, path);
     uint32_t data = zip_data_offset(&zip, &entry);
     if (data == 0) {
-        print("  %s DAMAGED (local header)\n", path);
+        say("  ");
+        say(path);
+        say(" DAMAGED (local header)\n");
         return FILE_FAILED;
     }
     if (entry.directory) {
         if (make_directory(path)) return FILE_WRITTEN;
-        print("  %s\\ cannot be created\n", path);
+        say("  ");
+        say(path);
+        say("\\ cannot be created\n");
         return FILE_FAILED;
     }
     int16_t existing = dos_get_attr(path);
@@ -180,10 +180,16 @@ FileResult extract_file(const ZipArchive& zip, const ZipEntry& entry, uint16_t w
         dos_set_attr(path, 0);   // a read-only, hidden or system file is replaced too
     int16_t file = existing >= 0 && (existing & ATTR_DIRECTORY) ? -1 : dos_create(path);
     if (file < 0) {
-        print("  %s cannot be created\n", path);
+        say("  ");
+        say(path);
+        say(" cannot be created\n");
         return FILE_FAILED;
     }
-    print("  %-12s %10lu bytes", path, (unsigned long)entry.size);
+    say("  ");
+    say_padded(path, 12);
+    say(" ");
+    say_number(entry.size, 10);
+    say(" bytes");
     const char* failure = write_data(zip, entry, data, file, window);
     bool closed = dos_close(file) == 0;
     if (failure == nullptr && !closed) failure = "NOT WRITTEN (disk full)";
@@ -191,10 +197,12 @@ FileResult extract_file(const ZipArchive& zip, const ZipEntry& entry, uint16_t w
     if (failure != nullptr) {
         dos_set_attr(path, 0);
         dos_delete(path);
-        print(" %s\n", failure);
+        say(" ");
+        say(failure);
+        say("\n");
         return FILE_FAILED;
     }
-    print(existing >= 0 ? " replaced\n" : " ok\n");
+    say(existing >= 0 ? " replaced\n" : " ok\n");
     return existing >= 0 ? FILE_REPLACED : FILE_WRITTEN;
 }
 
@@ -204,8 +212,7 @@ int16_t extract_all(const ZipArchive& zip, uint16_t files, uint16_t window) {
     ZipEntry entry;
     for (uint16_t i = 0; i < zip.entries; i++) {
         if (zip_read_entry(&zip, &offset, &entry) != ZIP_ENTRY_OK) {
-            print("archive damaged: central directory entry %u of %u\n", (unsigned)(i + 1),
-                  (unsigned)zip.entries);
+            say_damaged_entry((uint16_t)(i + 1), zip.entries);
             return EXTRACT_FILES_FAILED;
         }
         FileResult result = extract_file(zip, entry, window);
@@ -213,11 +220,16 @@ int16_t extract_all(const ZipArchive& zip, uint16_t files, uint16_t window) {
         if (result == FILE_REPLACED) replaced++;
     }
     if (failed > 0) {
-        print("%u of %u files failed\n", (unsigned)failed, (unsigned)files);
+        say_number(failed, 0);
+        say(" of ");
+        say_number(files, 0);
+        say(" files failed\n");
         return EXTRACT_FILES_FAILED;
     }
-    print(files == 1 ? "%u file, %u replaced\n" : "%u files, %u replaced\n", (unsigned)files,
-          (unsigned)replaced);
+    say_number(files, 0);
+    say(files == 1 ? " file, " : " files, ");
+    say_number(replaced, 0);
+    say(" replaced\n");
     return EXTRACT_OK;
 }
 
@@ -225,19 +237,19 @@ int16_t extract_from(int16_t archive, const char* own_path) {
     ZipArchive zip;
     switch (zip_open(archive, &zip)) {
     case ZIP_OPENED: break;
-    case ZIP_NOT_FOUND: print_path_line("no archive found in ", own_path); return EXTRACT_NO_ARCHIVE;
-    case ZIP_DAMAGED: print("archive damaged: its end record is wrong\n"); return EXTRACT_NO_ARCHIVE;
-    case ZIP_EMPTY: print("the archive is empty\n"); return EXTRACT_NO_ARCHIVE;
+    case ZIP_NOT_FOUND: say_path_line("no archive found in ", own_path); return EXTRACT_NO_ARCHIVE;
+    case ZIP_DAMAGED: say("archive damaged: its end record is wrong\n"); return EXTRACT_NO_ARCHIVE;
+    case ZIP_EMPTY: say("the archive is empty\n"); return EXTRACT_NO_ARCHIVE;
     }
     int32_t files = check_entries(zip, path_file_part(own_path));
     if (files == -1) return EXTRACT_NO_ARCHIVE;
     if (files == -2) {
-        print("nothing extracted\n");
+        say("nothing extracted\n");
         return EXTRACT_REFUSED;
     }
     uint16_t window;
     if (dos_alloc(WINDOW_PARAGRAPHS, &window) != 0) {
-        print("not enough memory: 32 KiB are needed\n");
+        say("not enough memory: 32 KiB are needed\n");
         return EXTRACT_NO_MEMORY;
     }
     int16_t status = extract_all(zip, (uint16_t)files, window);
@@ -250,7 +262,7 @@ int16_t extract_archive(const char* own_path) {
     crc32_init();
     int16_t archive = dos_open(own_path, OPEN_READ);
     if (archive < 0) {
-        print_path_line("cannot open ", own_path);
+        say_path_line("cannot open ", own_path);
         return EXTRACT_NO_ARCHIVE;
     }
     int16_t status = extract_from(archive, own_path);

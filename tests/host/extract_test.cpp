@@ -17,6 +17,7 @@
 #include "payloads/extract/crc32.cpp"
 #include "payloads/extract/extract.cpp"
 #include "payloads/extract/file_name.cpp"
+#include "payloads/extract/say.cpp"
 #include "payloads/extract/inflate.cpp"
 #include "payloads/extract/window.cpp"
 #include "payloads/extract/zip_directory.cpp"

@@ -234,7 +234,8 @@ bool writing_replaces_folder_file(const std::string& output, const std::string& 
     for (const std::string& host_name : host_names) {
         std::string path = dir + "/" + host_name;
         struct stat st;
-        if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        // A link to a folder is not followed here: a loop of links would never end.
+        if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
             if (writing_replaces_folder_file(output, path)) return true;
         } else if (writing_replaces(output, path)) {
             return true;
