@@ -18,3 +18,5 @@ uint32_t crc32_update(uint32_t crc, const uint8_t* data, uint16_t length) {
     for (uint16_t i = 0; i < length; i++) reg = (reg >> 8) ^ g_byte_step[(uint8_t)(reg ^ data[i])];
     return ~reg;
 }
+
+const uint32_t* crc32_table() { return g_byte_step; }

@@ -10,3 +10,6 @@ void crc32_init();
 // Start with 0; feeding the data in pieces gives the same value as feeding
 // it at once.
 uint32_t crc32_update(uint32_t crc, const uint8_t* data, uint16_t length);
+
+// The 256 steps crc32_update looks up (filled by crc32_init).
+const uint32_t* crc32_table();

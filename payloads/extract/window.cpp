@@ -1,23 +1,15 @@
 #include "window.h"
 #include "crc32.h"
+#include "far_crc32.h"
 #include "farmem.h"
 #include "files.h"
 
 namespace {
-const uint16_t CRC_CHUNK = 512;
-
-// Writes the block's first `count` bytes to the file and adds them to the
-// CRC-32 (read back through a near buffer, a chunk at a time).
+// Writes the block's first `count` bytes to the file and adds them to the CRC-32.
 void write_block(Window* w, uint16_t count) {
     if (count == 0) return;
     if (dos_write_far(w->file, w->segment, 0, count) != count) w->write_failed = true;
-    uint8_t chunk[CRC_CHUNK];
-    for (uint16_t at = 0; at < count;) {
-        uint16_t n = count - at < CRC_CHUNK ? (uint16_t)(count - at) : CRC_CHUNK;
-        far_read_bytes(chunk, w->segment, at, n);
-        w->crc = crc32_update(w->crc, chunk, n);
-        at = (uint16_t)(at + n);
-    }
+    w->crc = ~far_crc32_step(~w->crc, crc32_table(), w->segment, 0, count);
 }
 
 // The block position moved by `count`; a full block goes to the file.
