@@ -5,6 +5,7 @@
 #include "files.h"
 #include "inflate.h"
 #include "memory.h"
+#include "rt/mem.h"
 #include "rt/str.h"
 #include "say.h"
 #include "window.h"
@@ -48,6 +49,13 @@ uint16_t current_dir_length() {
     return dos_get_current_dir(dir) == 0 ? (uint16_t)rt_strlen(dir) : DOS_PATH_MAX;
 }
 
+// Bytes of the entry's directory part with its '/' ("A/B/" of "A/B/C"), 0 at the top.
+uint16_t parent_length(const ZipEntry& entry) {
+    uint16_t length = entry.directory ? (uint16_t)(entry.name_length - 1) : entry.name_length;
+    while (length > 0 && entry.name[length - 1] != '/') length--;
+    return length;
+}
+
 // Why an entry cannot be extracted, or nullptr. `previous` is the entry
 // before it (name_length 0 for the first).
 const char* refusal(const ZipEntry& entry, const ZipEntry& previous, const char* own_name,
@@ -69,6 +77,11 @@ const char* refusal(const ZipEntry& entry, const ZipEntry& previous, const char*
             compare_archive_paths(previous.name, n, entry.name, n) == 0)
             return "inside a name that is a file";
     }
+    // In this order a directory's entry comes right before what it holds, so
+    // the entry before one inside a directory starts with that directory.
+    uint16_t parent = parent_length(entry);
+    if (parent > 0 && (previous.name_length < parent || rt_memcmp(previous.name, entry.name, parent) != 0))
+        return "in a directory that has no entry";
     if (rt_stricmp(entry.name, own_name) == 0) return "the name of this program";
     return nullptr;
 }

@@ -472,6 +472,8 @@ TEST_F(ExtractRun, RefusedNamesWriteNothing) {
         {{{"A", d}, {"A/", {}, 0, 0x10}}, "  A refused (in the archive twice)\n"},
         {{{"A", d}, {"A/B.TXT", d}}, "  A\\B.TXT refused (inside a name that is a file)\n"},
         {{{"B.TXT", d}, {"A.TXT", d}}, "  A.TXT refused (out of order in the archive)\n"},
+        {{{"A/B.TXT", d}}, "  A\\B.TXT refused (in a directory that has no entry)\n"},
+        {{{"A/", {}, 0, 0x10}, {"A/B/C.TXT", d}}, "  A\\B\\C.TXT refused (in a directory that has no entry)\n"},
         {{{"EXTRACT.EXE", d}}, "  EXTRACT.EXE refused (the name of this program)\n"},
         {{{"X.TXT", d, 12}}, "  X.TXT refused (compressed by a method other than Deflate)\n"},
         {{{"DIR/", d, 0, 0x10}}, "  DIR refused (a directory with data)\n"},

@@ -384,6 +384,7 @@ TEST(SfxArchive, VerifyFindsWhatTheExtractorWouldRefuse) {
          "is inside \"A\", which is a file"},
         {"bad name", payload_of({{"a.txt", 0, 0, 0x20, text("a")}}), "\"a.txt\" has \"a.txt\", which is not upper case"},
         {"empty", payload_of({}), "the archive is empty"},
+        {"no directory entry", payload_of({{"A/B", 0, 0, 0x20, text("b")}}), "\"A/B\" is in a directory that has no entry"},
         {"local header", [&] { Bytes b = good; b[900] = 'X'; return b; }(), "its local header is missing"},
         {"central header", [&] { Bytes b = good; b[central] = 'X'; return b; }(), "central directory entry 1 of 2"},
     };

@@ -80,6 +80,10 @@ std::vector<std::string> archive_problems(const Bytes& file, const ZipListing& z
             else if (!previous->name.empty() && previous->name.back() != '/' && is_prefix_directory_of(previous->name, r.name))
                 problems.push_back(quoted + " is inside \"" + printable_name(previous->name) + "\", which is a file");
         }
+        std::string path = directory ? r.name.substr(0, r.name.size() - 1) : r.name;
+        size_t slash = path.rfind('/');
+        if (slash != std::string::npos && (!previous || previous->name.compare(0, slash + 1, path, 0, slash + 1) != 0))
+            problems.push_back(quoted + " is in a directory that has no entry");
         previous = &r;
         Bytes data;
         std::string error;
