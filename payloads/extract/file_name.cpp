@@ -2,7 +2,7 @@
 #include "format/dos_name.h"
 
 namespace {
-const uint16_t NAME_MAX = 12;   // 8, a dot and 3
+const uint16_t COMPONENT_MAX = 12;   // 8, a dot and 3
 
 bool is_upper_case_plain_name(const char* name) {
     for (const char* p = name; *p != 0; p++)
@@ -18,7 +18,7 @@ bool is_archive_path(const char* path, uint16_t length) {
     while (start <= length) {
         uint16_t end = start;
         while (end < length && path[end] != '/') end++;
-        char component[NAME_MAX + 1];
+        char component[COMPONENT_MAX + 1];
         uint16_t size = (uint16_t)(end - start);
         if (size == 0 || size >= sizeof component) return false;
         for (uint16_t i = 0; i < size; i++) component[i] = path[start + i];
