@@ -93,7 +93,7 @@ $(DOSDIR)/%.EXE: $(DOSDIR)/%.elf $(DOSDIR)/%.bin $(MKMZ)
 -include $(ALL_DOS_OBJ:.o=.d)
 
 # The extractor timed by the PIT, for make bench-extract.
-EXTBENCH_SRC := tests/bench/extbench.cpp $(filter-out payloads/extract/main.cpp,$(wildcard payloads/extract/*.cpp)) $(PLATFORM_SRC)
+EXTBENCH_SRC := tests/bench/extbench.cpp $(filter-out payloads/extract/main.cpp,$(wildcard payloads/extract/*.cpp)) $(FORMAT_SRC) $(PLATFORM_SRC)
 EXTBENCH_OBJ := $(call dos_obj,$(EXTBENCH_SRC))
 $(DOSDIR)/EXTBENCH.elf: $(EXTBENCH_OBJ) platform/dos/stub.ld
 	@echo "LINK $@"
