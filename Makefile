@@ -11,7 +11,9 @@ HOSTDIR := $(BUILD)/host
 JOBS    ?= $(shell nproc)
 
 CXX16 ?= g++
-DOS_CXXFLAGS := -m16 -march=i386 -Os -mpreferred-stack-boundary=2 -mgeneral-regs-only \
+# -Oz and data aligned only as the ABI asks: the smallest code and data that work.
+DOS_OPT ?= -Oz -malign-data=abi
+DOS_CXXFLAGS := -m16 -march=i386 $(DOS_OPT) -mpreferred-stack-boundary=2 -mgeneral-regs-only \
   -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie -fno-asynchronous-unwind-tables \
   -fno-stack-protector -fno-threadsafe-statics -fno-builtin -fno-common \
   -ffunction-sections -fdata-sections -mregparm=3 -fomit-frame-pointer -flto \
@@ -20,8 +22,13 @@ DOS_CXXFLAGS := -m16 -march=i386 -Os -mpreferred-stack-boundary=2 -mgeneral-regs
   -I. -Iplatform -Iplatform/dos
 DOS_ASFLAGS := -m16 -march=i386 -c -Iplatform/dos
 
-DOS_LDFLAGS := -m16 -march=i386 -Os -mregparm=3 -flto -nostdlib -nostartfiles -static \
+DOS_LDFLAGS := -m16 -march=i386 $(DOS_OPT) -mregparm=3 -flto -nostdlib -nostartfiles -static \
   -Wl,-T,platform/dos/stub.ld -Wl,--gc-sections -Wl,--no-warn-rwx-segments -Wl,--build-id=none
+
+# The stub's heap and stack reserves, from their one home.
+reserve = $(shell sed -n 's/^const unsigned $(1) = \([0-9]*\);.*/\1/p' platform/reserves.h)
+STUB_LDFLAGS := -Wl,--defsym=HEAP_SIZE=$(call reserve,STUB_HEAP_BYTES) \
+  -Wl,--defsym=STACK_SIZE=$(call reserve,STUB_STACK_BYTES)
 
 MKMZ := $(BUILD)/tools/mkmz
 dos_obj = $(patsubst %.S,$(DOSDIR)/%.o,$(patsubst %.cpp,$(DOSDIR)/%.o,$(1)))
@@ -43,7 +50,7 @@ STUBSTK_OBJ := $(call dos_obj,$(STUBSTK_SRC))
 WINSCEN_OBJ := $(call dos_obj,$(WINSCEN_SRC))
 ALL_DOS_OBJ := $(sort $(STUB_OBJ) $(STUBSTK_OBJ) $(WINSCEN_OBJ) $(call dos_obj,$(wildcard payloads/*/*.cpp)))
 
-.PHONY: all dos host host-test e2e-test test demo clean dos-check size install bench-extract
+.PHONY: all dos host host-test e2e-test test demo clean dos-check size install bench-extract bench
 all: dos host
 
 dos: $(DOSDIR)/STUB.EXE $(DOSDIR)/STUBSTK.EXE $(PAYLOAD_EXES) $(if $(wildcard tests/scenario/dos_main.cpp),$(DOSDIR)/WINSCEN.EXE)
@@ -67,13 +74,13 @@ $(DOSDIR)/%.o: %.S
 $(DOSDIR)/%.bin: $(DOSDIR)/%.elf
 	@objcopy -O binary $< $@
 
-$(DOSDIR)/STUB.elf: $(STUB_OBJ) platform/dos/stub.ld
+$(DOSDIR)/STUB.elf: $(STUB_OBJ) platform/dos/stub.ld platform/reserves.h
 	@echo "LINK $@"
-	@$(CXX16) $(DOS_LDFLAGS) -Wl,-Map,$(DOSDIR)/STUB.map -o $@ $(STUB_OBJ)
+	@$(CXX16) $(STUB_LDFLAGS) $(DOS_LDFLAGS) -Wl,-Map,$(DOSDIR)/STUB.map -o $@ $(STUB_OBJ)
 
-$(DOSDIR)/STUBSTK.elf: $(STUBSTK_OBJ) platform/dos/stub.ld
+$(DOSDIR)/STUBSTK.elf: $(STUBSTK_OBJ) platform/dos/stub.ld platform/reserves.h
 	@echo "LINK $@"
-	@$(CXX16) $(DOS_LDFLAGS) -o $@ $(STUBSTK_OBJ)
+	@$(CXX16) $(STUB_LDFLAGS) $(DOS_LDFLAGS) -o $@ $(STUBSTK_OBJ)
 
 $(DOSDIR)/WINSCEN.elf: $(WINSCEN_OBJ) platform/dos/stub.ld
 	@echo "LINK $@"
@@ -122,11 +129,25 @@ $(SIZEDIR)/%.o: %.S
 	@$(CXX16) $(DOS_ASFLAGS) $< -o $@
 
 $(SIZEDIR)/STUB.elf: $(SIZE_OBJ) platform/dos/stub.ld
-	@$(CXX16) $(filter-out -flto,$(DOS_LDFLAGS)) -Wl,-Map,$(SIZEDIR)/STUB.map -o $@ $(SIZE_OBJ)
+	@$(CXX16) $(STUB_LDFLAGS) $(filter-out -flto,$(DOS_LDFLAGS)) -Wl,-Map,$(SIZEDIR)/STUB.map -o $@ $(SIZE_OBJ)
 
 size: $(DOSDIR)/STUB.EXE $(SIZEDIR)/STUB.elf
 	@printf 'STUB.EXE (LTO): %s bytes\n\nwithout LTO, by folder (bytes):\n' $$(stat -c %s $(DOSDIR)/STUB.EXE)
 	@awk -f tools/size/report.awk $(SIZEDIR)/STUB.map
+
+# ---- benchmark -----------------------------------------------------------
+# Figures only, from one run: the stub's size (by folder), the memory it
+# holds while the payload runs, its heap and stack peaks by language, and
+# how long the end-to-end suite takes.
+bench: dos host size $(E2E_STAMP)
+	@echo
+	@cd tests/e2e && node bench.js
+	@echo
+	@start=$$(date +%s%N); \
+	  (cd tests/e2e && ./run-all.sh >/dev/null 2>&1); rc=$$?; \
+	  ms=$$(( ($$(date +%s%N) - start) / 1000000 )); \
+	  printf 'end-to-end suite: %d.%03d s wall time (E2E_JOBS=%s, %s cores; exit status %s)\n' \
+	    $$((ms / 1000)) $$((ms % 1000)) "$${E2E_JOBS:-4}" $$(nproc) $$rc
 
 # ---- host build and tests ----------------------------------------------
 # sfxpack carries the stub and the extractor: they are built first.

@@ -6,18 +6,18 @@
 Language g_language = LANG_ENGLISH;
 
 namespace {
-const char EMPTY_TEXT[] = "";
+constexpr char EMPTY_TEXT[] = "";
 
 // One text in each language for both failed program starts.
-const char EN_EXEC_FAILED[] = "Problem executing %s";
-const char FR_EXEC_FAILED[] = "Probl\x8A" "me d'ex\x82" "cution %s";
-const char DE_EXEC_FAILED[] = "Problem beim Ausf\x81" "hren von %s";
-const char IT_EXEC_FAILED[] = "Problema durante l'esecuzione %s";
-const char ES_EXEC_FAILED[] = "Problema de ejecuci\xA2" "n %s";
-}  // namespace
+constexpr char EN_EXEC_FAILED[] = "Problem executing %s";
+constexpr char FR_EXEC_FAILED[] = "Probl\x8A" "me d'ex\x82" "cution %s";
+constexpr char DE_EXEC_FAILED[] = "Problem beim Ausf\x81" "hren von %s";
+constexpr char IT_EXEC_FAILED[] = "Problema durante l'esecuzione %s";
+constexpr char ES_EXEC_FAILED[] = "Problema de ejecuci\xA2" "n %s";
 
-// Columns: none, English, French, German, Italian, Spanish.
-const char* const g_messages[MESSAGE_COUNT][LANGUAGE_COUNT] = {
+// Columns: none, English, French, German, Italian, Spanish. Read only while
+// compiling: the program keeps the catalogue built from it below.
+constexpr const char* TEXTS[MESSAGE_COUNT][LANGUAGE_COUNT] = {
     // MSG_NEED_DOS3
     {EMPTY_TEXT,
      "Need Dos version 3.0 or higher.\r\n",
@@ -212,9 +212,73 @@ const char* const g_messages[MESSAGE_COUNT][LANGUAGE_COUNT] = {
     },
 };
 
+// ---- the catalogue as the program keeps it ------------------------------------
+// Every different text once, NUL-terminated, and each message's start in
+// it as a 16-bit offset: half the size of a table of pointers.
+
+constexpr uint16_t text_size(const char* text) {
+    uint16_t n = 0;
+    while (text[n]) n++;
+    return (uint16_t)(n + 1);
+}
+
+constexpr bool same_text(const char* a, const char* b) {
+    while (*a && *a == *b) {
+        a++;
+        b++;
+    }
+    return *a == *b;
+}
+
+// The first message, in table order, whose text equals that of `index`
+// (row * LANGUAGE_COUNT + column).
+constexpr uint16_t first_with_text(uint16_t index) {
+    const char* text = TEXTS[index / LANGUAGE_COUNT][index % LANGUAGE_COUNT];
+    for (uint16_t i = 0;; i++)
+        if (same_text(TEXTS[i / LANGUAGE_COUNT][i % LANGUAGE_COUNT], text)) return i;
+}
+
+constexpr uint16_t TEXT_CELLS = MESSAGE_COUNT * LANGUAGE_COUNT;
+
+constexpr uint16_t catalogue_bytes() {
+    uint16_t n = 0;
+    for (uint16_t i = 0; i < TEXT_CELLS; i++)
+        if (first_with_text(i) == i) n = (uint16_t)(n + text_size(TEXTS[i / LANGUAGE_COUNT][i % LANGUAGE_COUNT]));
+    return n;
+}
+
+struct Catalogue {
+    uint16_t start[MESSAGE_COUNT][LANGUAGE_COUNT];
+    char bytes[catalogue_bytes()];
+};
+
+constexpr Catalogue build_catalogue() {
+    Catalogue c = {};
+    uint16_t at = 0;
+    for (uint16_t i = 0; i < TEXT_CELLS; i++) {
+        uint16_t row = i / LANGUAGE_COUNT, column = i % LANGUAGE_COUNT;
+        uint16_t first = first_with_text(i);
+        if (first != i) {
+            c.start[row][column] = c.start[first / LANGUAGE_COUNT][first % LANGUAGE_COUNT];
+            continue;
+        }
+        c.start[row][column] = at;
+        const char* text = TEXTS[row][column];
+        for (uint16_t k = 0; k < text_size(text); k++) c.bytes[at++] = text[k];
+    }
+    return c;
+}
+
+constexpr Catalogue CATALOGUE = build_catalogue();
+}  // namespace
+
 const char g_yes_keys[LANGUAGE_COUNT] = {'Y', 'Y', 'O', 'J', 'S', 'S'};
 const char g_no_keys[LANGUAGE_COUNT] = {'N', 'N', 'N', 'N', 'N', 'N'};
 
+const char* message_text(MessageId id, Language language) {
+    return CATALOGUE.bytes + CATALOGUE.start[id][language];
+}
+
 const char* message(MessageId id) {
-    return g_messages[id][g_language];
+    return message_text(id, g_language);
 }

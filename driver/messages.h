@@ -44,9 +44,9 @@ constexpr uint16_t MESSAGE_COUNT = 24;
 // The language every text is looked up in; English until start-up sets it.
 extern Language g_language;
 
-// One row per message, one column per language. Column LANG_NONE of every
-// row is the same empty text.
-extern const char* const g_messages[MESSAGE_COUNT][LANGUAGE_COUNT];
+// The text of a message in a language. Column LANG_NONE of every row is
+// the same empty text; equal texts are one text (the same pointer).
+const char* message_text(MessageId id, Language language);
 
 // Answer keys of the yes/no question, by language (no terminator).
 extern const char g_yes_keys[LANGUAGE_COUNT];

@@ -10,3 +10,13 @@
 // Only while the capture is not armed.
 void capture_stack_mark();
 void capture_stack_report();
+
+// The whole run's own stack and heap, in the same measuring build: the
+// start-up code marks both before the heap is set up, the exit writes how
+// deep the stack and how high the heap were used to MEMUSE.TXT in the
+// current directory ("heap N" and "stack N" lines, bytes). Nothing in the
+// shipped stub. Before a child starts the heap is read once more: the
+// child may write over what the heap gives back.
+void memory_use_mark();
+void memory_use_before_child();
+void memory_use_report();

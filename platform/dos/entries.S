@@ -158,9 +158,11 @@ g_capture_busy: .word 0
 
         .bss
         .balign 4
-break_stack:    .skip 256
+/* Deepest use seen: int 23h 48 bytes (the saved registers, a call and a
+   leaf), int 24h 76; the capture 170 (a character that scrolls). */
+break_stack:    .skip 128
 break_stack_top:
-crit_stack:     .skip 256
+crit_stack:     .skip 128
 crit_stack_top:
         .globl  g_capture_stack, g_capture_stack_top
 g_capture_stack: .skip 256

@@ -2,6 +2,8 @@
 #include "process.h"
 #include "dos_internal.h"
 #include "farmem.h"
+#include "stackcheck.h"
+#include "rt/heap.h"
 
 int16_t env_get(const char* name, char* out, uint16_t size) {
     uint16_t env = far_peek16(g_psp_segment, 0x2C);
@@ -72,11 +74,17 @@ FarPtr entry_routine(EntryRoutine which) {
 // exec.S: the load-and-execute call with its storage in the code segment.
 ASM_CALL uint16_t exec_program(const char* program, const uint8_t* tail);
 
+// The child gets everything above the heap in use: the heap's free end is
+// given back for good (nothing the program does after a child allocates),
+// the stack lies below the heap.
 uint16_t dos_exec(const char* program, const uint8_t* tail) {
+    memory_use_before_child();
+    keep_memory_below(near_offset(heap_trim()));
     return exec_program(program, tail);
 }
 
 [[noreturn]] void dos_exit(uint8_t status) {
+    memory_use_report();
     uint16_t ax = (uint16_t)(0x4C00 | status);
     asm volatile("int $0x21" : : "a"(ax) : "memory");
     __builtin_unreachable();

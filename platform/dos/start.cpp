@@ -2,12 +2,14 @@
 #include "dos_internal.h"
 #include "bios.h"
 #include "farmem.h"
+#include "memory.h"
 #include "process.h"
+#include "stackcheck.h"
 #include "rt/heap.h"
 
 int main(int argc, char** argv);
 
-extern "C" char __heap_start[], __heap_end[], __stack_top[];
+extern "C" char __heap_start[], __heap_end[], __data_end[];
 typedef void (*InitFunction)();
 extern "C" InitFunction __init_array_start[], __init_array_end[];
 
@@ -29,6 +31,14 @@ static void record_dos_version() {
     g_dos_minor = (uint8_t)(ax >> 8);
 }
 
+// Bytes of the environment strings with the empty string that ends them.
+static uint16_t environment_length(uint16_t env) {
+    if (far_peek8(env, 0) == 0) return 1;   // an empty environment: its lone NUL
+    uint16_t off = 0;
+    while (off < 0x7FF0 && far_peek16(env, off) != 0) off++;
+    return (uint16_t)(off + 2);             // the last string's NUL and the empty one
+}
+
 // DOS 3 and later put the program's full path behind the environment
 // strings: after the empty string that ends them and a word count.
 static void record_program_path() {
@@ -36,14 +46,7 @@ static void record_program_path() {
     if (g_dos_major < 3) return;
     uint16_t env = far_peek16(g_psp_segment, 0x2C);
     if (env == 0) return;
-    uint16_t off = 0;
-    if (far_peek8(env, 0) == 0) {
-        off = 1;                    // an empty environment: its lone NUL
-    } else {
-        while (off < 0x7FF0 && far_peek16(env, off) != 0) off++;
-        off += 2;                   // the last string's NUL and the empty one
-    }
-    off += 2;                       // the count of strings that follow
+    uint16_t off = (uint16_t)(environment_length(env) + 2);   // and the count
     uint16_t i = 0;
     while (i + 1u < sizeof g_program_path) {
         char ch = (char)far_peek8(env, off + i);
@@ -53,9 +56,8 @@ static void record_program_path() {
     g_program_path[i] = 0;
 }
 
-// Keep only the image, the data segment and its stack: children need the rest.
-static void give_back_memory() {
-    uint16_t end_para = (uint16_t)(data_segment() + ((uint32_t)__stack_top + 15) / 16);
+void keep_memory_below(uint16_t data_offset) {
+    uint16_t end_para = (uint16_t)(data_segment() + (data_offset + 15u) / 16);
     uint16_t paras = (uint16_t)(end_para - g_psp_segment);
     uint16_t ax = 0x4A00;
     uint16_t psp = g_psp_segment;
@@ -65,13 +67,36 @@ static void give_back_memory() {
                  : "cc", "memory");
 }
 
+// DOS gives the environment a block of its own below the program, often
+// far larger than its strings. The strings (and a zero count of strings
+// after them) move into the heap, on a paragraph of their own that PSP:2Ch
+// then names, and the block goes back to DOS: a child gets its copy of the
+// environment from there, and DOS usually puts that copy in the block
+// freed here. Left in place when the heap has no room.
+static void move_environment() {
+    uint16_t env = far_peek16(g_psp_segment, 0x2C);
+    if (env == 0) return;
+    uint16_t length = environment_length(env);
+    char* block = (char*)heap_alloc(length + 2u + 15u);
+    if (!block) return;
+    uint16_t off = (uint16_t)((near_offset(block) + 15u) & ~15u);
+    char* copy = (char*)(uintptr_t)off;
+    far_read_words((uint16_t*)copy, env, 0, (uint16_t)((length + 1) / 2));
+    copy[length] = 0;
+    copy[length + 1] = 0;
+    far_poke16(g_psp_segment, 0x2C, (uint16_t)(data_segment() + off / 16));
+    dos_free(env);
+}
+
 ASM_CALL void dos_start(uint16_t psp) {
     g_psp_segment = psp;
     record_dos_version();
-    give_back_memory();
+    keep_memory_below(near_offset(__data_end));
     record_program_path();
     g_start_attr = bios_read_attr();
+    memory_use_mark();
     heap_init(__heap_start, (size_t)(__heap_end - __heap_start));
+    move_environment();
     for (InitFunction* f = __init_array_start; f != __init_array_end; ++f) (*f)();
     char* argv[2] = {g_program_path, 0};
     dos_exit((uint8_t)main(1, argv));

@@ -1,11 +1,15 @@
 /* Small model: code segment at the start of the image, then the data
-   segment (DS = SS = ES) on the next paragraph. Both start at offset 0. */
+   segment (DS = SS = ES) on the next paragraph. Both start at offset 0.
+   The data segment holds the constants and data, the BSS, the stack and,
+   last, the heap: a program can give back the heap's unused end to DOS
+   and keep its stack. A program sets its own reserves with --defsym
+   HEAP_SIZE=... STACK_SIZE=...; these are the defaults. */
 OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(_start)
 
-HEAP_SIZE  = 0x6000;
-STACK_SIZE = 0x1800;
+HEAP_SIZE  = DEFINED(HEAP_SIZE) ? HEAP_SIZE : 0x6000;
+STACK_SIZE = DEFINED(STACK_SIZE) ? STACK_SIZE : 0x1800;
 
 SECTIONS
 {
@@ -34,13 +38,16 @@ SECTIONS
     . = ALIGN(16);
     __bss_end = .;
   }
-  __heap_start = .;
-  . = . + HEAP_SIZE;
-  __heap_end = .;
+  __stack_bottom = .;
   . = . + STACK_SIZE;
   . = ALIGN(16);
   __stack_top = .;
-  ASSERT(__stack_top <= 0xFFF0, "data segment over 64 KiB")
+  __heap_start = .;
+  . = . + HEAP_SIZE;
+  . = ALIGN(16);
+  __heap_end = .;
+  __data_end = .;
+  ASSERT(__data_end <= 0xFFF0, "data segment over 64 KiB")
   ASSERT(__text_end <= 0xFFF0, "code segment over 64 KiB")
 
   /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.gnu*) *(.fini_array*) *(.dtors*) }

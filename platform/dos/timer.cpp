@@ -1,5 +1,6 @@
 // Pauses counted in BIOS timer ticks (timer channel 0, 18.2 per second),
-// read from the tick count at 0040:006C.
+// read from the tick count at 0040:006C. Between reads the CPU halts until
+// the next interrupt: the count only changes in the timer's.
 #include "timer.h"
 #include "farmem.h"
 
@@ -16,6 +17,8 @@ void delay_ms(uint16_t ms) {
         if (now != last) {
             last = now;
             changes--;
+        } else {
+            asm volatile("sti\n\thlt" : : : "memory");
         }
     }
 }

@@ -16,6 +16,7 @@ constexpr size_t ALIGN = 2 * sizeof(void*);
 static_assert(sizeof(Block) == ALIGN, "header must be one alignment unit");
 
 Block* g_free = 0;
+unsigned char* g_arena_end = 0;
 size_t g_arena_size = 0;
 size_t g_in_use = 0;
 size_t g_limit = 0;
@@ -45,10 +46,12 @@ void heap_init(void* base, size_t size) {
     uintptr_t start = ((uintptr_t)base + ALIGN - 1) & ~(uintptr_t)(ALIGN - 1);
     size_t skipped = (size_t)(start - (uintptr_t)base);
     g_free = 0;
+    g_arena_end = (unsigned char*)start;
     g_arena_size = 0;
     g_in_use = 0;
     if (size < skipped + ALIGN) return;
     g_arena_size = (size - skipped) & ~(ALIGN - 1);
+    g_arena_end = (unsigned char*)start + g_arena_size;
     g_free = (Block*)start;
     g_free->size = g_arena_size;
     g_free->next = 0;
@@ -97,6 +100,22 @@ void heap_free(void* block) {
 }
 
 size_t heap_in_use() { return g_in_use; }
+
+void* heap_trim() {
+    // Free blocks are in address order: only the last can reach the end.
+    Block* prev = 0;
+    Block* last = g_free;
+    if (!last) return g_arena_end;
+    while (last->next) {
+        prev = last;
+        last = last->next;
+    }
+    if ((unsigned char*)after(last) != g_arena_end) return g_arena_end;
+    if (prev) prev->next = 0;
+    else g_free = 0;
+    g_arena_end = (unsigned char*)last;
+    return g_arena_end;
+}
 
 void heap_set_limit(size_t limit) { g_limit = limit; }
 

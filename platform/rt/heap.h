@@ -10,6 +10,11 @@ void* heap_alloc(size_t size);
 void  heap_free(void* block);        // null is ignored
 size_t heap_in_use();                // bytes handed out, headers included
 
+// Gives up the free space at the end of the arena: from now on the heap
+// only reuses what lies below the highest block in use. Returns the new end
+// of the arena (memory from there on may be given away).
+void* heap_trim();
+
 // Test hooks (cost nothing unless set): refuse any allocation that would
 // bring heap_in_use() above limit (0 = no limit), and refuse every
 // allocation after the next `count` successful ones (-1 = never).

@@ -1,6 +1,7 @@
 // The simulated PC's memory, reset and program runs.
 #include "internal.h"
 #include "sim.h"
+#include "reserves.h"
 #include "rt/heap.h"
 #include <string.h>
 
@@ -10,7 +11,8 @@ namespace {
 struct ProgramEnd {
     int status;
 };
-alignas(16) uint8_t g_heap_arena[48 * 1024];
+// The stub's own heap reserve: what does not fit there fails here too.
+alignas(16) uint8_t g_heap_arena[STUB_HEAP_BYTES];
 SimWaitWatcher g_wait_watcher;
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "dos_state.h"
 #include "process.h"
 #include "sim.h"
+#include "rt/heap.h"
 #include <map>
 
 namespace {
@@ -39,6 +40,8 @@ void sim_reset_exec() {
 }
 
 uint16_t dos_exec(const char* program, const uint8_t* tail) {
+    // As on DOS: the heap's free end is given to the child for good.
+    heap_trim();
     uint8_t count = tail[0];
     SimExecRecord record;
     record.program = program;

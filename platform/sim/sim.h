@@ -17,7 +17,7 @@
 // byte 0040:0065 = 29h, empty keyboard queue, clock 0, DOS 6.22, country 1,
 // BREAK on, program path "C:\\SETUP.EXE", COMSPEC=Z:\\COMMAND.COM, drive C:
 // mounted on a fresh host temp folder and current, console attribute 07h,
-// heap of 48 KiB, vectors 23h/24h/29h pointing into the BIOS (F000h).
+// heap of STUB_HEAP_BYTES (platform/reserves.h), vectors 23h/24h/29h pointing into the BIOS (F000h).
 void sim_reset();
 uint8_t* sim_memory();                        // the 1 MiB, linear address seg*16+off
 

@@ -246,7 +246,7 @@ TEST(DrvMessages, EveryTextInEveryLanguage) {
             SCOPED_TRACE(testing::Message() << "message " << row << ", " << LANGUAGE_NAMES[lang]);
             g_language = (Language)lang;
             const char* got = message(r.id);
-            EXPECT_EQ(got, g_messages[row][lang]);
+            EXPECT_EQ(got, message_text(MessageId(row), Language(lang)));
             EXPECT_EQ(hex(got), hex(to_cp437(r.text[lang - 1])));
         }
     }
@@ -255,12 +255,12 @@ TEST(DrvMessages, EveryTextInEveryLanguage) {
 TEST(DrvMessages, LanguageNoneIsOneSharedEmptyText) {
     sim_reset();
     g_language = LANG_NONE;
-    const char* empty = g_messages[0][LANG_NONE];
+    const char* empty = message_text(MessageId(0), LANG_NONE);
     ASSERT_NE(empty, nullptr);
     EXPECT_STREQ(empty, "");
     for (uint16_t row = 0; row < MESSAGE_COUNT; row++) {
         SCOPED_TRACE(testing::Message() << "message " << row);
-        EXPECT_EQ(g_messages[row][LANG_NONE], empty);
+        EXPECT_EQ(message_text(MessageId(row), LANG_NONE), empty);
         EXPECT_EQ(message((MessageId)row), empty);
     }
 }
@@ -275,7 +275,7 @@ TEST(DrvMessages, BothFailedStartsShareTheirTexts) {
     sim_reset();
     for (uint16_t lang = 0; lang < LANGUAGE_COUNT; lang++) {
         SCOPED_TRACE(LANGUAGE_NAMES[lang]);
-        EXPECT_EQ(g_messages[MSG_EXTRACT_FAILED][lang], g_messages[MSG_SETUP_FAILED][lang]);
+        EXPECT_EQ(message_text(MSG_EXTRACT_FAILED, Language(lang)), message_text(MSG_SETUP_FAILED, Language(lang)));
     }
 }
 
@@ -292,7 +292,7 @@ TEST(DrvMessages, LineEndsAndPlaceholders) {
         if (row == MSG_PAYLOAD_FAILED) expected = "%s%u";
         for (uint16_t lang = LANG_ENGLISH; lang < LANGUAGE_COUNT; lang++) {
             SCOPED_TRACE(testing::Message() << "message " << row << ", " << LANGUAGE_NAMES[lang]);
-            std::string text = g_messages[row][lang];
+            std::string text = message_text(MessageId(row), Language(lang));
             ASSERT_FALSE(text.empty());
             std::string conversions;
             for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 2))
@@ -315,12 +315,12 @@ TEST(DrvMessages, LengthsTheBoxesAreSizedFor) {
     size_t longest = 0;
     for (uint16_t row = 0; row < MESSAGE_COUNT; row++) {
         for (uint16_t lang = 0; lang < LANGUAGE_COUNT; lang++) {
-            size_t n = std::string(g_messages[row][lang]).size();
+            size_t n = std::string(message_text(MessageId(row), Language(lang))).size();
             if (n > longest) longest = n;
         }
     }
     EXPECT_EQ(longest, 63u);
-    EXPECT_EQ(std::string(g_messages[MSG_NOT_A_DIR][LANG_SPANISH]).size(), 63u);
+    EXPECT_EQ(std::string(message_text(MSG_NOT_A_DIR, LANG_SPANISH)).size(), 63u);
 
     char buf[80];
     g_language = LANG_GERMAN;
@@ -338,7 +338,7 @@ TEST(DrvMessages, AnswerKeysNamedByTheQuestion) {
         if (lang == LANG_NONE) continue;
         // "Y/n", "O/n", "J/N", "S/n": the yes key, a slash, the no key in
         // either case.
-        std::string question = g_messages[MSG_CREATE_DIR][lang];
+        std::string question = message_text(MSG_CREATE_DIR, Language(lang));
         size_t slash = question.find('/');
         ASSERT_NE(slash, std::string::npos);
         ASSERT_GT(slash, 0u);

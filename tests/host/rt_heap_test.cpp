@@ -187,4 +187,35 @@ TEST_F(RtHeap, FailAfterCountsSuccessesOnly) {
     EXPECT_EQ(heap_alloc(0), nullptr);
 }
 
+// Trimming gives up the free end of the arena and nothing below it: holes
+// under the highest block in use stay usable, the end never comes back.
+TEST_F(RtHeap, TrimKeepsWhatLiesBelowTheHighestBlock) {
+    uint8_t* a = (uint8_t*)heap_alloc(UNIT);       // units 0-1
+    uint8_t* b = (uint8_t*)heap_alloc(3 * UNIT);   // units 2-5
+    uint8_t* c = (uint8_t*)heap_alloc(UNIT);       // units 6-7
+    ASSERT_TRUE(a && b && c);
+    heap_free(c);
+    heap_free(a);
+    EXPECT_EQ(heap_trim(), (void*)(arena_ + 6 * UNIT));
+    EXPECT_EQ(heap_trim(), (void*)(arena_ + 6 * UNIT));   // again: the same end
+    EXPECT_EQ(heap_alloc(2 * UNIT), nullptr);             // would need the end
+    EXPECT_EQ(heap_alloc(UNIT), (void*)a);                // the hole below b
+    heap_free(b);
+    EXPECT_EQ(heap_alloc(4 * UNIT), nullptr);             // units 2-5: one short
+    EXPECT_EQ(heap_alloc(3 * UNIT), (void*)b);
+    EXPECT_EQ(heap_in_use(), 6 * UNIT);
+}
+
+// With no free block at the end (a full arena) or no block in use at all.
+TEST_F(RtHeap, TrimOfAFullAndOfAnEmptyArena) {
+    void* all = heap_alloc(ARENA - UNIT);
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(heap_trim(), (void*)(arena_ + ARENA));
+    heap_free(all);
+    EXPECT_NE(heap_alloc(ARENA - UNIT), nullptr);
+    heap_init(arena_, sizeof arena_);
+    EXPECT_EQ(heap_trim(), (void*)arena_);
+    EXPECT_EQ(heap_alloc(0), nullptr);
+}
+
 }  // namespace

@@ -121,7 +121,7 @@ std::string box_text(int top) {
 const int STATUS_TOP = 9, ERROR_TOP = 17;
 
 bool title_shown() {
-    return sim_row_text(2).find(g_messages[MSG_TITLE][g_language]) != std::string::npos;
+    return sim_row_text(2).find(message_text(MSG_TITLE, Language(g_language))) != std::string::npos;
 }
 
 struct PayloadSeen {
@@ -419,7 +419,7 @@ TEST(SeqCopy, FreeSpaceCheck) {
 // the payload are typed by the payload, since the keyboard is emptied
 // before it starts.
 TEST(SeqFailures, EachFailureShowsItsBoxAndEndsCleanly) {
-    const std::string title = g_messages[MSG_TITLE][LANG_ENGLISH];
+    const std::string title = message_text(MSG_TITLE, LANG_ENGLISH);
     struct Row {
         const char* name;
         std::function<void(Package&)> package;

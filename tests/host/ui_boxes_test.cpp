@@ -50,7 +50,7 @@ TEST(UiBoxes, FitAndCentre) {
         {"60 fill the interior", LANG_ENGLISH, "<" + std::string(58, '=') + ">",
          "<" + std::string(58, '=') + ">", 1},
         {"61 lose the first", LANG_ENGLISH, "A" + sixty, sixty, 1},
-        {"Spanish not a directory", LANG_SPANISH, g_messages[MSG_NOT_A_DIR][LANG_SPANISH],
+        {"Spanish not a directory", LANG_SPANISH, message_text(MSG_NOT_A_DIR, LANG_SPANISH),
          "nombre indicado corresponde a un archivo, no a un directorio", 1},
     };
     for (const Case& c : cases) {

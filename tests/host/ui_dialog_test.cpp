@@ -243,7 +243,7 @@ TEST(UiDialog, CaptionInEveryLanguage) {
         SCOPED_TRACE(testing::Message() << "language " << language);
         dialog_ready(language);
         EXPECT_EQ(run_dialog().status, SIM_OUT_OF_KEYS);
-        std::string caption = g_messages[MSG_WHERE][language];
+        std::string caption = message_text(MSG_WHERE, Language(language));
         std::string top = sim_row_text(DIALOG_Y).substr(DIALOG_X, DIALOG_W);
         EXPECT_EQ(top.substr((DIALOG_W - caption.size()) / 2, caption.size()), caption);
     }

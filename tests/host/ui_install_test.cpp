@@ -84,7 +84,7 @@ TEST(UiInstall, OpeningScreen) {
         EXPECT_EQ(run_installation_now(handle), SIM_OUT_OF_KEYS);
         EXPECT_EQ(sim_clock_ms(), 1500u);
 
-        const std::string title = glyphs(g_messages[MSG_TITLE][c.language]);
+        const std::string title = glyphs(message_text(MSG_TITLE, Language(c.language)));
         const int x = (80 - c.title_width) / 2;
         EXPECT_TRUE(grid::Matches(grid::text(x, 1, c.title_width, 3),
                                   {"┌" + repeat("─", c.title_width - 2) + "┐",

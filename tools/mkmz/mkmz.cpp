@@ -3,8 +3,9 @@
 //   mkmz PROGRAM.elf PROGRAM.bin OUT.EXE
 //
 // The ELF gives the symbols: _start (entry offset in the code segment),
-// __data_paras (paragraph of the data segment in the image) and __stack_top
-// (end of the data segment: BSS, heap and stack). The header has no
+// __data_paras (paragraph of the data segment in the image), __stack_top
+// (the initial SP) and __data_end (end of the data segment: BSS, stack and
+// heap). The header has no
 // relocations; SS is the data segment, SP its top, and the minimum
 // allocation covers everything past the image. The page counts describe the
 // file's length exactly. Undefined symbols are refused.
@@ -85,16 +86,16 @@ int main(int argc, char** argv) {
         for (const auto& n : undefined) fprintf(stderr, "mkmz: undefined symbol %s\n", n.c_str());
         return 1;
     }
-    for (const char* need : {"_start", "__data_paras", "__stack_top"}) {
+    for (const char* need : {"_start", "__data_paras", "__stack_top", "__data_end"}) {
         if (!symbols.count(need)) {
             fprintf(stderr, "mkmz: symbol %s missing\n", need);
             return 1;
         }
     }
     uint32_t entry = symbols["_start"], data_paras = symbols["__data_paras"];
-    uint32_t stack_top = symbols["__stack_top"];
-    uint32_t memory_end = data_paras * 16 + stack_top;       // bytes from the image start
-    if (image.size() > memory_end || stack_top > 0xFFF0 || entry > 0xFFFF) {
+    uint32_t stack_top = symbols["__stack_top"], data_end = symbols["__data_end"];
+    uint32_t memory_end = data_paras * 16 + data_end;        // bytes from the image start
+    if (image.size() > memory_end || stack_top > data_end || data_end > 0xFFF0 || entry > 0xFFFF) {
         fprintf(stderr, "mkmz: layout out of range\n");
         return 1;
     }

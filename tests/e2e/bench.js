@@ -1,0 +1,107 @@
+'use strict';
+// make bench: what the installer costs in memory, measured in DOSBox-X.
+//
+//   node bench.js
+//
+// 1. Memory held while the payload runs: MEMPROBE (it writes the size of
+//    the largest free DOS block to MEM.TXT) run directly and as the payload
+//    of a package, in one boot, so both see the same emulator.
+// 2. Heap and stack peaks of the stub, by language: the measuring build
+//    (STUBSTK.EXE) through a whole installation that creates its directory,
+//    runs the payload and fails to start its setup program, so the error
+//    box is shown over the redrawn screen. It writes MEMUSE.TXT (heap and
+//    stack) and STACKUSE.TXT (the capture stack) into the destination.
+// Figures only: nothing here passes or fails.
+const { withDos, Key } = require('./lib');
+const { buildPackage, measuringStubBytes, dosProgram, QUIET_PAYLOAD } = require('./support/package');
+
+const HELD_GOAL = 28672;
+const LANGUAGES = [
+  { code: 1, name: 'English', yes: 'Y' },
+  { code: 2, name: 'French', yes: 'O' },
+  { code: 3, name: 'German', yes: 'J' },
+  { code: 4, name: 'Italian', yes: 'S' },
+  { code: 5, name: 'Spanish', yes: 'S' },
+];
+
+const number = (text, file) => {
+  const m = text.match(/^(\d+)\r\n$/);
+  if (!m) throw new Error(`${file}: ${JSON.stringify(text)}`);
+  return Number(m[1]);
+};
+
+// The destination field of the dialog, on row 13 in every language.
+const fieldShows = (dos, dir) => dos.waitForText(`[${dir} `, { row: 13, timeout: 30000, name: `bench-${dir.replace(/\W+/g, '-')}` });
+
+async function heldMemory() {
+  const memprobe = dosProgram('MEMPROBE');
+  const pkg = buildPackage({ payload: memprobe, payloadName: 'MEMPROBE.EXE', setupName: 'NOINST' });
+  return withDos({
+    files: [{ path: 'MEMPKG.EXE', contents: pkg }, { path: 'MEMPROBE.EXE', contents: memprobe }],
+    commands: ['md DIRECT', 'cd DIRECT', 'C:\\MEMPROBE.EXE >NUL', 'cd \\', 'md MEMI', 'cd MEMI', 'C:\\MEMPKG.EXE', 'cd \\'],
+  }, async (dos) => {
+    await fieldShows(dos, 'C:\\MEMI');
+    await dos.press(Key.Enter);
+    await dos.waitForEnd({ timeout: 60000 });
+    const direct = number(await dos.readText('DIRECT/MEM.TXT'), 'DIRECT/MEM.TXT');
+    const under = number(await dos.readText('MEMI/MEM.TXT'), 'MEMI/MEM.TXT');
+    return { direct, under };
+  });
+}
+
+async function peaks() {
+  const stub = measuringStubBytes();
+  const files = LANGUAGES.map((l) => ({
+    path: `P${l.code}.EXE`,
+    contents: buildPackage({ stub, payload: dosProgram('CHATTY'), payloadName: 'CHATTY.EXE', setupName: 'NOSUCH.EXE', language: l.code }),
+  }));
+  const commands = LANGUAGES.map((l) => [`md L${l.code}`, `cd L${l.code}`, `C:\\P${l.code}.EXE`, 'cd \\']);
+  return withDos({ files, commands }, async (dos) => {
+    const results = [];
+    for (const l of LANGUAGES) {
+      const dest = `C:\\L${l.code}\\NEW`;
+      await fieldShows(dos, `C:\\L${l.code}`);
+      await dos.type(dest);
+      await fieldShows(dos, dest);
+      await dos.press(Key.Enter);
+      // The question to create the directory, in the status box.
+      await dos.waitForScreen((s) => s.line(11).includes('/'), { timeout: 10000, name: `bench-question-${l.code}` });
+      await dos.type(l.yes);
+      // The setup program cannot start: the error box waits for a key.
+      await dos.waitForScreen((s) => s.textAt(21, 10, 2) === '[ ', { timeout: 30000, name: `bench-error-${l.code}` });
+      await dos.type(' ');
+      results.push({ language: l, dir: `L${l.code}/NEW` });
+    }
+    await dos.waitForEnd({ timeout: 60000 });
+    for (const r of results) {
+      const text = await dos.readText(`${r.dir}/MEMUSE.TXT`);
+      const heap = text.match(/heap (\d+)/), stack = text.match(/stack (\d+)/);
+      if (!heap || !stack) throw new Error(`${r.dir}/MEMUSE.TXT: ${JSON.stringify(text)}`);
+      r.heap = Number(heap[1]);
+      r.stack = Number(stack[1]);
+      r.capture = number(await dos.readText(`${r.dir}/STACKUSE.TXT`), `${r.dir}/STACKUSE.TXT`);
+    }
+    return results;
+  });
+}
+
+async function main() {
+  const { direct, under } = await heldMemory();
+  const held = (direct - under) * 16;
+  console.log('memory a payload gets (largest free block, MEMPROBE):');
+  console.log(`  run directly        ${direct} paragraphs (${direct * 16} bytes)`);
+  console.log(`  under the installer ${under} paragraphs (${under * 16} bytes)`);
+  console.log(`  held by the installer while the payload runs: ${held} bytes (goal under ${HELD_GOAL}: ${HELD_GOAL - held} to spare)`);
+
+  const results = await peaks();
+  console.log('\npeaks of the measuring build (STUBSTK.EXE), bytes:');
+  console.log('  language   heap   stack  capture stack');
+  for (const r of results) {
+    console.log(`  ${r.language.name.padEnd(9)} ${String(r.heap).padStart(5)}  ${String(r.stack).padStart(6)}  ${String(r.capture).padStart(13)}`);
+  }
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
