@@ -11,8 +11,10 @@ HOSTDIR := $(BUILD)/host
 JOBS    ?= $(shell nproc)
 
 CXX16 ?= g++
-# -Oz and data aligned only as the ABI asks: the smallest code and data that work.
-DOS_OPT ?= -Oz -malign-data=abi
+# The smallest stub of the optimisation settings measured (make size): -Oz,
+# data aligned only as the ABI asks, and five passes that make it larger here.
+DOS_OPT ?= -Oz -malign-data=abi -fno-expensive-optimizations -fno-tree-ter \
+  -fno-optimize-sibling-calls -fno-shrink-wrap -fno-ipa-modref
 DOS_CXXFLAGS := -m16 -march=i386 $(DOS_OPT) -mpreferred-stack-boundary=2 -mgeneral-regs-only \
   -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie -fno-asynchronous-unwind-tables \
   -fno-stack-protector -fno-threadsafe-statics -fno-builtin -fno-common \

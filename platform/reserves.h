@@ -2,8 +2,16 @@
 // DOS link of STUB.EXE takes them from here), and the heap the simulated
 // PC gives the code it runs, so that a host test of a screen that no longer
 // fits fails as the stub would. Sized from the peaks the measuring build
-// of the stub reports (make bench), with a margin.
+// of the stub reports (make bench), with a margin:
+// - heap: peak 9,736 bytes (German, the longest title; the environment's
+//   copy included). The host build needs more for the same screens (its
+//   pointers are 8 bytes: the window table alone is 1,600 bytes larger)
+//   and must fit the same figure, so the margin is 2,552 bytes (26%). What
+//   the heap does not use is given back before each child runs: the margin
+//   costs nothing while the payload runs.
+// - stack: peak 776 bytes (in the destination dialog), plus 504 (65%) for
+//   BIOS calls and interrupt handlers of others that run on our stack.
 #pragma once
 
 const unsigned STUB_HEAP_BYTES = 12288;
-const unsigned STUB_STACK_BYTES = 1536;
+const unsigned STUB_STACK_BYTES = 1280;

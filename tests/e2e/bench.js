@@ -8,8 +8,8 @@
 //    of a package, in one boot, so both see the same emulator.
 // 2. Heap and stack peaks of the stub, by language: the measuring build
 //    (STUBSTK.EXE) through a whole installation that creates its directory,
-//    runs the payload and fails to start its setup program, so the error
-//    box is shown over the redrawn screen. It writes MEMUSE.TXT (heap and
+//    runs a payload whose output scrolls (CHATTY) and fails to start its
+//    setup program, so the error box is shown over the redrawn screen. It writes MEMUSE.TXT (heap and
 //    stack) and STACKUSE.TXT (the capture stack) into the destination.
 // Figures only: nothing here passes or fails.
 const { withDos, Key } = require('./lib');

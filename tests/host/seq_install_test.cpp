@@ -743,4 +743,81 @@ TEST(SeqSetup, NoSetupProgram) {
     }
 }
 
+// ---- the heap reserve ------------------------------------------------------------------
+
+// The simulated PC's heap is the stub's own reserve: in every language, on
+// every display, each screen of each path must still be drawn whole. A
+// window that no longer fits shows as a missing box (or the console's
+// out-of-memory line), so each row ends at its box and looks for its text.
+TEST(SeqHeap, EveryScreenFitsTheStubsReserve) {
+    struct Row {
+        const char* name;
+        std::function<void(Package&)> package;
+        std::function<void()> pc;
+        std::vector<uint16_t> keys;      // after the dialog's first key read
+        bool payload_registered;
+        MessageId message;
+        const char* argument;            // for its %s
+        int box_top;
+    };
+    auto nothing = [](Package&) {};
+    auto no_pc = [] {};
+    std::vector<uint16_t> new_dir;
+    for (char ch : std::string("C:\\NEW\r")) new_dir.push_back(ch == '\r' ? KEY_ENTER : (uint16_t)(uint8_t)ch);
+    std::vector<uint16_t> a_file;
+    for (char ch : std::string("C:\\FILE\r")) a_file.push_back(ch == '\r' ? KEY_ENTER : (uint16_t)(uint8_t)ch);
+    const Row rows[] = {
+        {"the dialog", nothing, no_pc, {}, true, MSG_WHERE, "", -1},
+        {"the question to create a directory", nothing, no_pc, new_dir, true, MSG_CREATE_DIR, "", STATUS_TOP},
+        {"a file named as the destination", nothing,
+         [] { std::ofstream(sim_host_path("C:\\FILE")) << "x"; }, a_file, true, MSG_NOT_A_DIR, "", ERROR_TOP},
+        {"too little free space", [](Package& p) { p.size_given = true; p.payload_size = 4 * 10000 * 512; },
+         no_pc, {KEY_ENTER}, true, MSG_NO_ROOM_FOR, "PAYLOAD.EXE", ERROR_TOP},
+        {"the copy cannot be created", nothing,
+         [] { ASSERT_EQ(dos_mkdir("C:\\DEST\\PAYLOAD.EXE"), 0); }, {KEY_ENTER}, true, MSG_CANT_CREATE,
+         "PAYLOAD.EXE", ERROR_TOP},
+        {"the disk fills", [](Package& p) { p.payload = payload_bytes(70000); },
+         [] { sim_set_write_room('C', 40000); }, {KEY_ENTER}, true, MSG_OUT_OF_DISK, "", ERROR_TOP},
+        {"the payload cannot be started", nothing, no_pc, {KEY_ENTER}, false, MSG_EXTRACT_FAILED,
+         "PAYLOAD.EXE", ERROR_TOP},
+        {"no COMSPEC for a batch setup", [](Package& p) { p.setup_name = "INSTALL.BAT"; },
+         [] { sim_set_env("COMSPEC", nullptr); }, {KEY_ENTER}, true, MSG_NO_COMMAND_COM, "", ERROR_TOP},
+        {"the setup program cannot be started", [](Package& p) { p.setup_name = "INSTALL.EXE"; }, no_pc,
+         {KEY_ENTER}, true, MSG_SETUP_FAILED, "INSTALL.EXE", ERROR_TOP},
+    };
+    const SimAdapter adapters[] = {SIM_MDA, SIM_CGA, SIM_EGA, SIM_VGA};
+    for (uint16_t language = LANG_NONE; language < LANGUAGE_COUNT; language++) {
+        for (SimAdapter adapter : adapters) {
+            for (const Row& row : rows) {
+                SCOPED_TRACE(testing::Message() << row.name << ", language " << language << ", adapter " << adapter);
+                Package p;
+                p.language = language;
+                row.package(p);
+                prepare(p);
+                sim_set_adapter(adapter);
+                row.pc();
+                PayloadSeen seen;
+                if (row.payload_registered) register_payload("C:\\DEST\\PAYLOAD.EXE", {}, &seen);
+                EXPECT_EQ(run(row.keys), SIM_OUT_OF_KEYS);
+                EXPECT_EQ(sim_console(), "") << "no window may fail";
+                std::string title = message_text(MSG_TITLE, Language(language));
+                EXPECT_NE(sim_row_text(2).find(title), std::string::npos) << sim_row_text(2);
+                char text[200];
+                snprintf(text, sizeof text, message_text(row.message, Language(language)), row.argument);
+                std::string expected = text;
+                if (expected.size() > BOX_TEXT_MAX) expected = expected.substr(expected.size() - BOX_TEXT_MAX);
+                if (row.box_top < 0) {
+                    bool found = false;
+                    for (int r = 0; r < 25; r++) found = found || sim_row_text(r).find(expected) != std::string::npos;
+                    EXPECT_TRUE(found) << "the dialog's caption";
+                } else if (!expected.empty()) {
+                    EXPECT_EQ(box_text(row.box_top), expected);
+                } else if (row.box_top == ERROR_TOP) {
+                    EXPECT_EQ(box_text(ERROR_TOP), "");   // the box is shown, its text empty
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
