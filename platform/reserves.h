@@ -3,10 +3,11 @@
 // PC gives the code it runs, so that a host test of a screen that no longer
 // fits fails as the stub would. Sized from the peaks the measuring build
 // of the stub reports (make bench), with a margin:
-// - heap: peak 9,736 bytes (German, the longest title; the environment's
-//   copy included). The host build needs more for the same screens (its
-//   pointers are 8 bytes: the window table alone is 1,600 bytes larger)
-//   and must fit the same figure, so the margin is 2,552 bytes (26%). What
+// - heap: peak 9,576 bytes (German, the longest title). The host build
+//   needs more for the same screens (its pointers are 8 bytes: the window
+//   table alone is 1,600 bytes larger) and must fit the same figure, so the
+//   margin is 2,712 bytes (28%). The environment's copy lies below the heap,
+//   in room of its own (platform/dos/start.cpp). What
 //   the heap does not use is given back before each child runs: the margin
 //   costs nothing while the payload runs.
 // - stack: peak 776 bytes (in the destination dialog), plus 504 (65%) for

@@ -6,6 +6,7 @@
 // pattern and writes the deepest use in bytes to STACKUSE.TXT in the current
 // directory.
 #pragma once
+#include <stddef.h>
 
 // Only while the capture is not armed.
 void capture_stack_mark();
@@ -17,6 +18,6 @@ void capture_stack_report();
 // current directory ("heap N" and "stack N" lines, bytes). Nothing in the
 // shipped stub. Before a child starts the heap is read once more: the
 // child may write over what the heap gives back.
-void memory_use_mark();
+void memory_use_mark(char* heap, size_t heap_size);
 void memory_use_before_child();
 void memory_use_report();

@@ -12,10 +12,10 @@ inline uint16_t data_segment() {
 // Recorded by the start-up code.
 extern uint16_t g_psp_segment;
 
-// int 21h 4Ah: the program's block (PSP, code, data segment) is cut to end
-// at the paragraph holding data_offset - 1 of the data segment; children
-// get the rest.
-void keep_memory_below(uint16_t data_offset);
+// int 21h 4Ah: the program's block (PSP, code, data segment) is cut (or
+// grown) to end at the paragraph holding data_offset - 1 of the data
+// segment; children get the rest. False when DOS refused.
+bool keep_memory_below(uint16_t data_offset);
 
 // Registers of one int 21h call.
 struct DosRegs {

@@ -56,47 +56,57 @@ static void record_program_path() {
     g_program_path[i] = 0;
 }
 
-void keep_memory_below(uint16_t data_offset) {
+bool keep_memory_below(uint16_t data_offset) {
     uint16_t end_para = (uint16_t)(data_segment() + (data_offset + 15u) / 16);
     uint16_t paras = (uint16_t)(end_para - g_psp_segment);
     uint16_t ax = 0x4A00;
     uint16_t psp = g_psp_segment;
+    bool carry;
     asm volatile("movw %%dx, %%es\n\tint $0x21\n\tmovw %%ds, %%dx\n\tmovw %%dx, %%es"
-                 : "+a"(ax), "+b"(paras), "+d"(psp)
+                 : "+a"(ax), "+b"(paras), "+d"(psp), "=@ccc"(carry)
                  :
-                 : "cc", "memory");
+                 : "memory");
+    return !carry;
 }
 
 // DOS gives the environment a block of its own below the program, often
 // far larger than its strings. The strings (and a zero count of strings
-// after them) move into the heap, on a paragraph of their own that PSP:2Ch
-// then names, and the block goes back to DOS: a child gets its copy of the
-// environment from there, and DOS usually puts that copy in the block
-// freed here. Left in place when the heap has no room.
-static void move_environment() {
+// after them) move to the paragraphs between the stack and the heap, which
+// move up to make room, and PSP:2Ch names them; the block goes back to
+// DOS. A child gets its copy of the environment from there, and DOS usually
+// puts that copy in the block freed here. The environment stays where it is
+// when DOS has no room for it above the program. Returns the bytes the
+// heap moved up.
+static uint16_t move_environment() {
     uint16_t env = far_peek16(g_psp_segment, 0x2C);
-    if (env == 0) return;
-    uint16_t length = environment_length(env);
-    char* block = (char*)heap_alloc(length + 2u + 15u);
-    if (!block) return;
-    uint16_t off = (uint16_t)((near_offset(block) + 15u) & ~15u);
-    char* copy = (char*)(uintptr_t)off;
-    far_read_words((uint16_t*)copy, env, 0, (uint16_t)((length + 1) / 2));
-    copy[length] = 0;
-    copy[length + 1] = 0;
-    far_poke16(g_psp_segment, 0x2C, (uint16_t)(data_segment() + off / 16));
-    dos_free(env);
+    uint16_t data_end = near_offset(__data_end);
+    if (env != 0) {
+        uint16_t length = environment_length(env);
+        uint16_t room = (uint16_t)((length + 2u + 15u) & ~15u);
+        if ((uint32_t)data_end + room <= 0xFFF0 && keep_memory_below((uint16_t)(data_end + room))) {
+            // The heap moves up before it is set up: nothing is in it yet.
+            char* copy = __heap_start;
+            far_read_words((uint16_t*)copy, env, 0, (uint16_t)((length + 1) / 2));
+            copy[length] = 0;
+            copy[length + 1] = 0;
+            far_poke16(g_psp_segment, 0x2C, (uint16_t)(data_segment() + near_offset(copy) / 16));
+            dos_free(env);
+            return room;
+        }
+    }
+    keep_memory_below(data_end);
+    return 0;
 }
 
 ASM_CALL void dos_start(uint16_t psp) {
     g_psp_segment = psp;
     record_dos_version();
-    keep_memory_below(near_offset(__data_end));
     record_program_path();
+    uint16_t moved = move_environment();
     g_start_attr = bios_read_attr();
-    memory_use_mark();
-    heap_init(__heap_start, (size_t)(__heap_end - __heap_start));
-    move_environment();
+    size_t heap_size = (size_t)(__heap_end - __heap_start);
+    memory_use_mark(__heap_start + moved, heap_size);
+    heap_init(__heap_start + moved, heap_size);
     for (InitFunction* f = __init_array_start; f != __init_array_end; ++f) (*f)();
     char* argv[2] = {g_program_path, 0};
     dos_exit((uint8_t)main(1, argv));

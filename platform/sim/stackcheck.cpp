@@ -3,6 +3,6 @@
 
 void capture_stack_mark() {}
 void capture_stack_report() {}
-void memory_use_mark() {}
+void memory_use_mark(char*, size_t) {}
 void memory_use_before_child() {}
 void memory_use_report() {}

@@ -9,7 +9,7 @@
 #include "rt/heap.h"
 
 extern "C" uint8_t g_capture_stack[256];
-extern "C" uint8_t __stack_bottom[], __stack_top[], __heap_start[], __heap_end[];
+extern "C" uint8_t __stack_bottom[], __stack_top[];
 
 namespace {
 const uint16_t CAPTURE_STACK_BYTES = sizeof g_capture_stack;
@@ -42,10 +42,12 @@ uint16_t used_from_top(const uint8_t* from, const uint8_t* to) {
 // heap gave back its free end (memory above that end is no longer ours).
 uint16_t g_heap_high = 0;
 bool g_heap_given_back = false;
+uint8_t* g_heap_start;
+uint8_t* g_heap_end;
 
 void check_heap() {
-    const uint8_t* end = g_heap_given_back ? (const uint8_t*)heap_trim() : __heap_end;
-    uint16_t used = used_from_top(__heap_start, end);
+    const uint8_t* end = g_heap_given_back ? (const uint8_t*)heap_trim() : g_heap_end;
+    uint16_t used = used_from_top(g_heap_start, end);
     if (used > g_heap_high) g_heap_high = used;
 }
 
@@ -66,11 +68,13 @@ void capture_stack_report() {
     write_report("STACKUSE.TXT", text, length);
 }
 
-void memory_use_mark() {
+void memory_use_mark(char* heap, size_t heap_size) {
     uint32_t sp;
     asm volatile("movl %%esp, %0" : "=r"(sp));
     fill(__stack_bottom, (uint8_t*)(uintptr_t)(sp - MARK_GUARD));
-    fill(__heap_start, __heap_end);
+    g_heap_start = (uint8_t*)heap;
+    g_heap_end = g_heap_start + heap_size;
+    fill(g_heap_start, g_heap_end);
 }
 
 void memory_use_before_child() {
