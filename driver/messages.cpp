@@ -213,8 +213,14 @@ constexpr const char* TEXTS[MESSAGE_COUNT][LANGUAGE_COUNT] = {
 };
 
 // ---- the catalogue as the program keeps it ------------------------------------
-// Every different text once, NUL-terminated, and each message's start in
-// it as a 16-bit offset: half the size of a table of pointers.
+// Every text once, NUL-terminated, and each message's start in it as a
+// 16-bit offset: half the size of a table of pointers. A text that ends
+// another (the output caption ends the title) is the end of that one.
+
+constexpr uint16_t TEXT_CELLS = MESSAGE_COUNT * LANGUAGE_COUNT;
+
+// By index row * LANGUAGE_COUNT + column.
+constexpr const char* text_at(uint16_t index) { return TEXTS[index / LANGUAGE_COUNT][index % LANGUAGE_COUNT]; }
 
 constexpr uint16_t text_size(const char* text) {
     uint16_t n = 0;
@@ -230,20 +236,28 @@ constexpr bool same_text(const char* a, const char* b) {
     return *a == *b;
 }
 
-// The first message, in table order, whose text equals that of `index`
-// (row * LANGUAGE_COUNT + column).
-constexpr uint16_t first_with_text(uint16_t index) {
-    const char* text = TEXTS[index / LANGUAGE_COUNT][index % LANGUAGE_COUNT];
-    for (uint16_t i = 0;; i++)
-        if (same_text(TEXTS[i / LANGUAGE_COUNT][i % LANGUAGE_COUNT], text)) return i;
+// Whether `tail` is the whole of `text` or its end.
+constexpr bool ends(const char* tail, const char* text) {
+    uint16_t a = text_size(tail), b = text_size(text);
+    return a <= b && same_text(text + (b - a), tail);
 }
 
-constexpr uint16_t TEXT_CELLS = MESSAGE_COUNT * LANGUAGE_COUNT;
+// The text kept for `index`: the first, in table order, of the longest
+// texts that `index`'s text ends. No longer text ends a kept one.
+constexpr uint16_t kept_text(uint16_t index) {
+    const char* tail = text_at(index);
+    uint16_t best = index;
+    for (uint16_t i = 0; i < TEXT_CELLS; i++) {
+        uint16_t size = text_size(text_at(i)), best_size = text_size(text_at(best));
+        if (ends(tail, text_at(i)) && (size > best_size || (size == best_size && i < best))) best = i;
+    }
+    return best;
+}
 
 constexpr uint16_t catalogue_bytes() {
     uint16_t n = 0;
     for (uint16_t i = 0; i < TEXT_CELLS; i++)
-        if (first_with_text(i) == i) n = (uint16_t)(n + text_size(TEXTS[i / LANGUAGE_COUNT][i % LANGUAGE_COUNT]));
+        if (kept_text(i) == i) n = (uint16_t)(n + text_size(text_at(i)));
     return n;
 }
 
@@ -256,15 +270,16 @@ constexpr Catalogue build_catalogue() {
     Catalogue c = {};
     uint16_t at = 0;
     for (uint16_t i = 0; i < TEXT_CELLS; i++) {
-        uint16_t row = i / LANGUAGE_COUNT, column = i % LANGUAGE_COUNT;
-        uint16_t first = first_with_text(i);
-        if (first != i) {
-            c.start[row][column] = c.start[first / LANGUAGE_COUNT][first % LANGUAGE_COUNT];
-            continue;
-        }
-        c.start[row][column] = at;
-        const char* text = TEXTS[row][column];
+        if (kept_text(i) != i) continue;
+        c.start[i / LANGUAGE_COUNT][i % LANGUAGE_COUNT] = at;
+        const char* text = text_at(i);
         for (uint16_t k = 0; k < text_size(text); k++) c.bytes[at++] = text[k];
+    }
+    for (uint16_t i = 0; i < TEXT_CELLS; i++) {
+        uint16_t kept = kept_text(i);
+        if (kept == i) continue;
+        c.start[i / LANGUAGE_COUNT][i % LANGUAGE_COUNT] = (uint16_t)(
+            c.start[kept / LANGUAGE_COUNT][kept % LANGUAGE_COUNT] + text_size(text_at(kept)) - text_size(text_at(i)));
     }
     return c;
 }

@@ -1,7 +1,8 @@
 /* exec_program(program, tail), cdecl.
    In: program = near offset (in DS) of the program's path, tail = near
    offset of a DOS command tail. Runs the program with DOS 4B00h and an
-   environment of 0 (a copy of ours) and two zeroed FCB areas.
+   environment of 0 (a copy of ours) and zeroed FCBs (one area for both:
+   DOS only reads them).
    Out: EAX = the 4Dh word (termination type, return code) when the child
    ran, or 8000h | the DOS error code when DOS refused to start it.
    Keeps EBX, ESI, EDI, EBP and every segment register. SS:SP is reloaded
@@ -60,11 +61,10 @@ exec_ss:        .word 0
 exec_block:     .word 0                 /* environment: a copy of ours */
 exec_tail_off:  .word 0
 exec_tail_seg:  .word 0
-exec_fcb1_off:  .word exec_fcb1
+exec_fcb1_off:  .word exec_fcb
 exec_fcb1_seg:  .word 0
-exec_fcb2_off:  .word exec_fcb2
+exec_fcb2_off:  .word exec_fcb
 exec_fcb2_seg:  .word 0
-exec_fcb1:      .fill 37, 1, 0
-exec_fcb2:      .fill 37, 1, 0
+exec_fcb:       .fill 37, 1, 0
 
         .section .note.GNU-stack, "", @progbits
