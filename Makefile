@@ -12,11 +12,12 @@ JOBS    ?= $(shell nproc)
 
 CXX16 ?= g++
 # The smallest stub of the optimisation settings measured (make size): -Oz,
-# data aligned only as the ABI asks, five passes that make it larger here,
+# data aligned only as the ABI asks, seven passes that make it larger here,
 # and callee-popped arguments (-mrtd: assembly and library routines are
 # declared cdecl where they meet C++).
 DOS_OPT ?= -Oz -malign-data=abi -fno-expensive-optimizations -fno-tree-ter \
-  -fno-optimize-sibling-calls -fno-shrink-wrap -fno-ipa-modref -mrtd
+  -fno-optimize-sibling-calls -fno-shrink-wrap -fno-ipa-modref -fno-forward-propagate \
+  -fno-partial-inlining -mrtd
 DOS_CXXFLAGS := -m16 -march=i386 $(DOS_OPT) -mpreferred-stack-boundary=2 -mgeneral-regs-only \
   -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie -fno-asynchronous-unwind-tables \
   -fno-stack-protector -fno-threadsafe-statics -fno-builtin -fno-common \

@@ -12,36 +12,34 @@ uint16_t cell_offset(int16_t column, int16_t row) {   // 0-based
 }
 }  // namespace
 
-void scr_put_block(int16_t left, int16_t top, int16_t right, int16_t bottom, const Cell* cells) {
-    uint16_t seg = scr_video_segment();
-    uint16_t width = (uint16_t)(right - left + 1);
-    uint16_t rows = (uint16_t)(bottom - top + 1);
-    uint16_t off = cell_offset((int16_t)(left - 1), (int16_t)(top - 1));
-    if (width == SCREEN_COLUMNS) {   // full rows lie end to end: one run
-        far_write_words(seg, off, cells, (uint16_t)(width * rows));
-        return;
-    }
-    for (uint16_t i = 0; i < rows; i++) {
-        far_write_words(seg, off, cells, width);
-        cells += width;
-        off = (uint16_t)(off + ROW_BYTES);
-    }
-}
-
-void scr_get_block(int16_t left, int16_t top, int16_t right, int16_t bottom, Cell* cells) {
+namespace {
+// Both directions share the walk over the rows: one word string move per
+// row, or one for full rows, which lie end to end.
+void copy_block(bool to_screen, int16_t left, int16_t top, int16_t right, int16_t bottom,
+                Cell* cells) {
     uint16_t seg = scr_video_segment();
     uint16_t width = (uint16_t)(right - left + 1);
     uint16_t rows = (uint16_t)(bottom - top + 1);
     uint16_t off = cell_offset((int16_t)(left - 1), (int16_t)(top - 1));
     if (width == SCREEN_COLUMNS) {
-        far_read_words(cells, seg, off, (uint16_t)(width * rows));
-        return;
+        width = (uint16_t)(width * rows);
+        rows = 1;
     }
     for (uint16_t i = 0; i < rows; i++) {
-        far_read_words(cells, seg, off, width);
+        if (to_screen) far_write_words(seg, off, cells, width);
+        else far_read_words(cells, seg, off, width);
         cells += width;
         off = (uint16_t)(off + ROW_BYTES);
     }
+}
+}  // namespace
+
+void scr_put_block(int16_t left, int16_t top, int16_t right, int16_t bottom, const Cell* cells) {
+    copy_block(true, left, top, right, bottom, (Cell*)cells);
+}
+
+void scr_get_block(int16_t left, int16_t top, int16_t right, int16_t bottom, Cell* cells) {
+    copy_block(false, left, top, right, bottom, cells);
 }
 
 void scr_scroll_up(int16_t column, int16_t row, int16_t width, int16_t height) {

@@ -75,12 +75,14 @@ bool keep_memory_below(uint16_t data_offset) {
 // move up to make room, and PSP:2Ch names them; the block goes back to
 // DOS. A child gets its copy of the environment from there, and DOS usually
 // puts that copy in the block freed here. The environment stays where it is
-// when DOS has no room for it above the program. Returns the bytes the
+// when DOS has no room for it above the program, or when its block is not
+// the program's own. Returns the bytes the
 // heap moved up.
 static uint16_t move_environment() {
     uint16_t env = far_peek16(g_psp_segment, 0x2C);
     uint16_t data_end = near_offset(__data_end);
-    if (env != 0) {
+    // Only a block of our own can be given back.
+    if (env != 0 && far_peek16((uint16_t)(env - 1), 1) == g_psp_segment) {
         uint16_t length = environment_length(env);
         uint16_t room = (uint16_t)((length + 2u + 15u) & ~15u);
         if ((uint32_t)data_end + room <= 0xFFF0 && keep_memory_below((uint16_t)(data_end + room))) {
