@@ -12,10 +12,13 @@
 //    setup program, so the error box is shown over the redrawn screen. It writes MEMUSE.TXT (heap and
 //    stack) and STACKUSE.TXT (the capture stack) into the destination.
 // Figures only: nothing here passes or fails.
-const { withDos, Key } = require('./lib');
+const fs = require('fs');
+const path = require('path');
+const { withDos, Key, paths } = require('./lib');
 const { buildPackage, measuringStubBytes, dosProgram, QUIET_PAYLOAD } = require('./support/package');
 
 const HELD_GOAL = 28672;
+const SIZE_GOAL = 16384;
 const LANGUAGES = [
   { code: 1, name: 'English', yes: 'Y' },
   { code: 2, name: 'French', yes: 'O' },
@@ -86,12 +89,15 @@ async function peaks() {
 }
 
 async function main() {
+  const size = fs.statSync(path.join(paths.dosBuildDir, 'STUB.EXE')).size;
+  const spare = SIZE_GOAL - size;
+  console.log(`STUB.EXE: ${size} bytes (goal under ${SIZE_GOAL}: ${spare >= 0 ? `${spare} to spare` : `${-spare} over`})\n`);
   const { direct, under } = await heldMemory();
   const held = (direct - under) * 16;
   console.log('memory a payload gets (largest free block, MEMPROBE):');
   console.log(`  run directly        ${direct} paragraphs (${direct * 16} bytes)`);
   console.log(`  under the installer ${under} paragraphs (${under * 16} bytes)`);
-  console.log(`  held by the installer while the payload runs: ${held} bytes (goal under ${HELD_GOAL}: ${HELD_GOAL - held} to spare)`);
+  console.log(`  held by the installer while the payload runs: ${held} bytes (goal under ${HELD_GOAL}: ${HELD_GOAL - held >= 0 ? `${HELD_GOAL - held} to spare` : `${held - HELD_GOAL} over`})`);
 
   const results = await peaks();
   console.log('\npeaks of the measuring build (STUBSTK.EXE), bytes:');

@@ -153,10 +153,10 @@ test('a batch setup program through COMSPEC, then NOINST; the memory a payload g
     const direct = await paragraphs('DIRECT/MEM.TXT');
     t.diagnostic(`largest free block: ${underInstaller} paragraphs (${underInstaller * 16} bytes) under the installer, ` +
       `${direct} paragraphs (${direct * 16} bytes) run directly; the installer keeps ${direct - underInstaller} paragraphs`);
-    // The installer keeps its own block (about 51 KiB when measured) and no
-    // more: with the 32 KiB copy buffer still held it would pass 64 KiB.
+    // The installer keeps its own block (about 28 KiB when measured) and no
+    // more: with the 32 KiB copy buffer still held it would pass 32 KiB.
     assert.ok(underInstaller < direct, 'the installer holds some memory');
-    assert.ok(direct - underInstaller < 0x1000, `the installer holds ${direct - underInstaller} paragraphs`);
+    assert.ok(direct - underInstaller < 0x800, `the installer holds ${direct - underInstaller} paragraphs`);
   });
 });
 
