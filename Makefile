@@ -24,7 +24,7 @@ DOS_CXXFLAGS := -m16 -march=i386 $(DOS_OPT) -mpreferred-stack-boundary=2 -mgener
   -ffunction-sections -fdata-sections -mregparm=3 -fomit-frame-pointer -flto \
   -fno-tree-loop-distribute-patterns \
   -std=c++17 -Wall -Wextra -Wno-unused-parameter \
-  -I. -Iplatform -Iplatform/dos
+  -I. -Iplatform -Iplatform/dos -I$(BUILD)/gen
 DOS_ASFLAGS := -m16 -march=i386 -c -Iplatform/dos
 
 DOS_LDFLAGS := -m16 -march=i386 $(DOS_OPT) -mregparm=3 -flto -nostdlib -nostartfiles -static \
@@ -36,6 +36,8 @@ STUB_LDFLAGS := -Wl,--defsym=HEAP_SIZE=$(call reserve,STUB_HEAP_BYTES) \
   -Wl,--defsym=STACK_SIZE=$(call reserve,STUB_STACK_BYTES)
 
 MKMZ := $(BUILD)/tools/mkmz
+MSGPACK := $(BUILD)/tools/msgpack
+MESSAGE_CATALOGUE := $(BUILD)/gen/message_catalogue.h
 dos_obj = $(patsubst %.S,$(DOSDIR)/%.o,$(patsubst %.cpp,$(DOSDIR)/%.o,$(1)))
 
 # What every DOS program of ours links: the DOS backend and the runtime.
@@ -64,6 +66,17 @@ dos: $(DOSDIR)/STUB.EXE $(DOSDIR)/STUBSTK.EXE $(PAYLOAD_EXES) $(if $(wildcard te
 $(MKMZ): tools/mkmz/mkmz.cpp
 	@mkdir -p $(dir $@)
 	g++ -std=c++17 -O2 -Wall -o $@ $<
+
+# The message catalogue is packed from driver/message_texts.h by a host tool.
+$(MSGPACK): tools/msgpack/msgpack.cpp driver/message_texts.h driver/messages.h
+	@mkdir -p $(dir $@)
+	g++ -std=c++17 -O2 -Wall -I. -o $@ $<
+
+$(MESSAGE_CATALOGUE): $(MSGPACK)
+	@mkdir -p $(dir $@)
+	@$(MSGPACK) > $@.tmp && mv $@.tmp $@
+
+$(DOSDIR)/driver/messages.o $(BUILD)/size/driver/messages.o: $(MESSAGE_CATALOGUE)
 
 $(DOSDIR)/%.o: %.cpp
 	@mkdir -p $(dir $@)

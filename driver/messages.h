@@ -44,8 +44,10 @@ constexpr uint16_t MESSAGE_COUNT = 24;
 // The language every text is looked up in; English until start-up sets it.
 extern Language g_language;
 
-// The text of a message in a language. Column LANG_NONE of every row is
-// the same empty text; equal texts are one text (the same pointer).
+// The text of a message in a language (the texts are in
+// driver/message_texts.h). Column LANG_NONE of every row is the same empty
+// text; equal texts of a language are one text (the same pointer). A text
+// stays valid until a text of another language is asked for.
 const char* message_text(MessageId id, Language language);
 
 // Answer keys of the yes/no question, by language (no terminator).

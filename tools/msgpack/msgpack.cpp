@@ -1,0 +1,158 @@
+// msgpack: packs the message texts (driver/message_texts.h) into the
+// catalogue the installer keeps, written as a C++ header on standard output.
+//
+// Byte-pair coding: the characters the texts use are symbols 1..N (0 is a
+// text's end); every further symbol stands for a pair of symbols, chosen
+// again and again as the most frequent pair, while one still occurs three
+// times. A language's texts are packed one after another, each of them
+// once; the installer unpacks the run of one language at a time into a
+// buffer of LANGUAGE_BYTES, where UNPACKED_START says where each message
+// begins.
+#include <cstdint>
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+#include "driver/message_texts.h"
+
+namespace {
+
+using Symbols = std::vector<int>;
+
+void print_bytes(const char* type_and_name, const std::vector<int>& values) {
+    printf("const %s[] = {", type_and_name);
+    for (size_t i = 0; i < values.size(); i++)
+        printf("%s%d", i == 0 ? "\n    " : i % 20 ? ", " : ",\n    ", values[i]);
+    printf("\n};\n");
+}
+
+}  // namespace
+
+int main() {
+    // Each language's distinct texts in message order, and where each
+    // message starts once they are unpacked one after another.
+    std::vector<std::string> texts;
+    std::vector<int> language_first_text;
+    int unpacked_start[MESSAGE_COUNT][LANGUAGE_COUNT];
+    size_t language_bytes = 0;
+    for (int l = 0; l < LANGUAGE_COUNT; l++) {
+        language_first_text.push_back((int)texts.size());
+        std::map<std::string, int> offset_of;
+        int offset = 0;
+        for (int m = 0; m < MESSAGE_COUNT; m++) {
+            std::string t = MESSAGE_TEXTS[m][l];
+            auto found = offset_of.find(t);
+            if (found == offset_of.end()) {
+                found = offset_of.emplace(t, offset).first;
+                offset += (int)t.size() + 1;
+                texts.push_back(t);
+            }
+            unpacked_start[m][l] = found->second;
+        }
+        if ((size_t)offset > language_bytes) language_bytes = (size_t)offset;
+    }
+    language_first_text.push_back((int)texts.size());
+
+    // The characters used become symbols 1..N.
+    int symbol_of[256] = {};
+    std::vector<int> chars = {0};
+    for (const std::string& t : texts)
+        for (unsigned char ch : t)
+            if (!symbol_of[ch]) {
+                symbol_of[ch] = (int)chars.size();
+                chars.push_back(ch);
+            }
+    const int first_pair = (int)chars.size();
+    std::vector<Symbols> packed;
+    for (const std::string& t : texts) {
+        Symbols s;
+        for (unsigned char ch : t) s.push_back(symbol_of[ch]);
+        packed.push_back(s);
+    }
+
+    std::vector<std::pair<int, int>> pairs;
+    while (first_pair + (int)pairs.size() < 256) {
+        std::map<std::pair<int, int>, int> counts;
+        for (const Symbols& s : packed)
+            for (size_t i = 0; i + 1 < s.size(); i++) counts[{s[i], s[i + 1]}]++;
+        std::pair<int, int> best;
+        int best_count = 0;
+        for (const auto& c : counts)
+            if (c.second > best_count) {
+                best = c.first;
+                best_count = c.second;
+            }
+        if (best_count < 3) break;
+        int code = first_pair + (int)pairs.size();
+        pairs.push_back(best);
+        for (Symbols& s : packed) {
+            Symbols out;
+            for (size_t i = 0; i < s.size(); i++) {
+                if (i + 1 < s.size() && s[i] == best.first && s[i + 1] == best.second) {
+                    out.push_back(code);
+                    i++;
+                } else {
+                    out.push_back(s[i]);
+                }
+            }
+            s = out;
+        }
+    }
+
+    // The packed texts end to end, each with its end symbol; each
+    // language's run begins at PACKED_LANGUAGE[language].
+    std::vector<int> stream, language_start;
+    for (size_t i = 0; i < packed.size(); i++) {
+        for (int l = 0; l <= LANGUAGE_COUNT; l++)
+            if (language_first_text[l] == (int)i && (int)language_start.size() == l) language_start.push_back((int)stream.size());
+        stream.insert(stream.end(), packed[i].begin(), packed[i].end());
+        stream.push_back(0);
+    }
+    while ((int)language_start.size() <= LANGUAGE_COUNT) language_start.push_back((int)stream.size());
+    if (stream.size() > 0xFFFF || language_bytes > 0xFFFF) {
+        fprintf(stderr, "msgpack: catalogue over 64 KiB\n");
+        return 1;
+    }
+
+    // The unpacker recurses into the first half of a pair and loops over the
+    // second: its depth is the deepest chain of first halves.
+    const int MAX_DEPTH = 16;
+    std::vector<int> depth(first_pair + pairs.size(), 0);
+    int deepest = 0;
+    for (size_t i = 0; i < pairs.size(); i++) {
+        int code = first_pair + (int)i;
+        depth[code] = std::max(1 + depth[pairs[i].first], depth[pairs[i].second]);
+        deepest = std::max(deepest, depth[code]);
+    }
+    if (deepest > MAX_DEPTH) {
+        fprintf(stderr, "msgpack: pairs nest %d deep, more than %d\n", deepest, MAX_DEPTH);
+        return 1;
+    }
+
+    printf("// Generated by tools/msgpack from driver/message_texts.h: do not edit.\n");
+    printf("// %zu texts, %zu bytes packed with %zu pairs nested at most %d deep.\n", texts.size(),
+           stream.size(), pairs.size(), deepest);
+    printf("const uint16_t FIRST_PAIR = %d;\n", first_pair);
+    printf("const uint16_t LANGUAGE_BYTES = %zu;\n", language_bytes);
+    print_bytes("uint8_t PACKED_CHARS", chars);
+    std::vector<int> flat_pairs;
+    for (const auto& p : pairs) {
+        flat_pairs.push_back(p.first);
+        flat_pairs.push_back(p.second);
+    }
+    if (flat_pairs.empty()) flat_pairs = {0, 0};
+    print_bytes("uint8_t PACKED_PAIRS", flat_pairs);
+    print_bytes("uint8_t PACKED_TEXTS", stream);
+    print_bytes("uint16_t PACKED_LANGUAGE", language_start);
+    printf("const uint16_t UNPACKED_START[%d][%d] = {\n", MESSAGE_COUNT, LANGUAGE_COUNT);
+    for (int m = 0; m < MESSAGE_COUNT; m++) {
+        printf("    {");
+        for (int l = 0; l < LANGUAGE_COUNT; l++) printf("%s%d", l ? ", " : "", unpacked_start[m][l]);
+        printf("},\n");
+    }
+    printf("};\n");
+    return 0;
+}
