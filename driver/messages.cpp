@@ -7,8 +7,9 @@
 Language g_language = LANG_ENGLISH;
 
 namespace {
-// The texts of one language, unpacked.
+// The texts of one language, unpacked, and where each of them starts.
 char g_unpacked[LANGUAGE_BYTES];
+uint16_t g_text_start[LANGUAGE_TEXTS];
 uint16_t g_unpacked_language = LANGUAGE_COUNT;   // none yet
 
 // Writes the characters a symbol stands for; returns the end.
@@ -24,8 +25,14 @@ char* unpack_symbol(uint8_t symbol, char* out) {
 
 void unpack_language(uint16_t language) {
     char* out = g_unpacked;
-    for (uint16_t i = PACKED_LANGUAGE[language]; i < PACKED_LANGUAGE[language + 1]; i++)
-        out = unpack_symbol(PACKED_TEXTS[i], out);
+    uint16_t text = 0;
+    g_text_start[0] = 0;
+    for (uint16_t i = PACKED_LANGUAGE[language]; i < PACKED_LANGUAGE[language + 1]; i++) {
+        uint8_t symbol = PACKED_TEXTS[i];
+        out = unpack_symbol(symbol, out);
+        // The end of a text: the next one starts here.
+        if (symbol == 0 && text + 1u < LANGUAGE_TEXTS) g_text_start[++text] = (uint16_t)(out - g_unpacked);
+    }
     g_unpacked_language = language;
 }
 }  // namespace
@@ -35,7 +42,7 @@ const char g_no_keys[LANGUAGE_COUNT] = {'N', 'N', 'N', 'N', 'N', 'N'};
 
 const char* message_text(MessageId id, Language language) {
     if (language != g_unpacked_language) unpack_language(language);
-    return g_unpacked + UNPACKED_START[id][language];
+    return g_unpacked + g_text_start[TEXT_OF[id][language]];
 }
 
 const char* message(MessageId id) {

@@ -6,8 +6,8 @@
 // again and again as the most frequent pair, while one still occurs three
 // times. A language's texts are packed one after another, each of them
 // once; the installer unpacks the run of one language at a time into a
-// buffer of LANGUAGE_BYTES, where UNPACKED_START says where each message
-// begins.
+// buffer of LANGUAGE_BYTES, and TEXT_OF says which of the language's texts
+// (at most LANGUAGE_TEXTS) each message is.
 #include <cstdint>
 #include <cstdio>
 #include <algorithm>
@@ -32,27 +32,28 @@ void print_bytes(const char* type_and_name, const std::vector<int>& values) {
 }  // namespace
 
 int main() {
-    // Each language's distinct texts in message order, and where each
-    // message starts once they are unpacked one after another.
+    // Each language's distinct texts in message order, and which of them
+    // each message is.
     std::vector<std::string> texts;
     std::vector<int> language_first_text;
-    int unpacked_start[MESSAGE_COUNT][LANGUAGE_COUNT];
-    size_t language_bytes = 0;
+    int text_of[MESSAGE_COUNT][LANGUAGE_COUNT];
+    size_t language_bytes = 0, language_texts = 0;
     for (int l = 0; l < LANGUAGE_COUNT; l++) {
         language_first_text.push_back((int)texts.size());
-        std::map<std::string, int> offset_of;
-        int offset = 0;
+        std::map<std::string, int> index_of;
+        size_t bytes = 0;
         for (int m = 0; m < MESSAGE_COUNT; m++) {
             std::string t = MESSAGE_TEXTS[m][l];
-            auto found = offset_of.find(t);
-            if (found == offset_of.end()) {
-                found = offset_of.emplace(t, offset).first;
-                offset += (int)t.size() + 1;
+            auto found = index_of.find(t);
+            if (found == index_of.end()) {
+                found = index_of.emplace(t, (int)index_of.size()).first;
+                bytes += t.size() + 1;
                 texts.push_back(t);
             }
-            unpacked_start[m][l] = found->second;
+            text_of[m][l] = found->second;
         }
-        if ((size_t)offset > language_bytes) language_bytes = (size_t)offset;
+        language_bytes = std::max(language_bytes, bytes);
+        language_texts = std::max(language_texts, index_of.size());
     }
     language_first_text.push_back((int)texts.size());
 
@@ -112,7 +113,7 @@ int main() {
         stream.push_back(0);
     }
     while ((int)language_start.size() <= LANGUAGE_COUNT) language_start.push_back((int)stream.size());
-    if (stream.size() > 0xFFFF || language_bytes > 0xFFFF) {
+    if (stream.size() > 0xFFFF || language_bytes > 0xFFFF || language_texts > 0xFF) {
         fprintf(stderr, "msgpack: catalogue over 64 KiB\n");
         return 1;
     }
@@ -137,6 +138,7 @@ int main() {
            stream.size(), pairs.size(), deepest);
     printf("const uint16_t FIRST_PAIR = %d;\n", first_pair);
     printf("const uint16_t LANGUAGE_BYTES = %zu;\n", language_bytes);
+    printf("const uint16_t LANGUAGE_TEXTS = %zu;\n", language_texts);
     print_bytes("uint8_t PACKED_CHARS", chars);
     std::vector<int> flat_pairs;
     for (const auto& p : pairs) {
@@ -147,10 +149,10 @@ int main() {
     print_bytes("uint8_t PACKED_PAIRS", flat_pairs);
     print_bytes("uint8_t PACKED_TEXTS", stream);
     print_bytes("uint16_t PACKED_LANGUAGE", language_start);
-    printf("const uint16_t UNPACKED_START[%d][%d] = {\n", MESSAGE_COUNT, LANGUAGE_COUNT);
+    printf("const uint8_t TEXT_OF[%d][%d] = {\n", MESSAGE_COUNT, LANGUAGE_COUNT);
     for (int m = 0; m < MESSAGE_COUNT; m++) {
         printf("    {");
-        for (int l = 0; l < LANGUAGE_COUNT; l++) printf("%s%d", l ? ", " : "", unpacked_start[m][l]);
+        for (int l = 0; l < LANGUAGE_COUNT; l++) printf("%s%d", l ? ", " : "", text_of[m][l]);
         printf("},\n");
     }
     printf("};\n");
