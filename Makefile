@@ -116,6 +116,9 @@ $(DOSDIR)/%.EXE: $(DOSDIR)/%.elf $(DOSDIR)/%.bin $(MKMZ)
 .PRECIOUS: $(DOSDIR)/%.elf $(DOSDIR)/%.bin $(DOSDIR)/payloads/%.elf
 
 -include $(ALL_DOS_OBJ:.o=.d)
+# The flags are part of every object (-mrtd changes how calls pass their
+# arguments): an edited Makefile rebuilds them all.
+$(ALL_DOS_OBJ) $(patsubst %.S,$(BUILD)/size/%.o,$(patsubst %.cpp,$(BUILD)/size/%.o,$(STUB_SRC))): Makefile
 
 # The extractor timed by the PIT, for make bench-extract.
 EXTBENCH_SRC := tests/bench/extbench.cpp $(filter-out payloads/extract/main.cpp,$(wildcard payloads/extract/*.cpp)) $(FORMAT_SRC) $(PLATFORM_SRC)
