@@ -10,9 +10,9 @@
 //   in room of its own (platform/dos/start.cpp). What
 //   the heap does not use is given back before each child runs: the margin
 //   costs nothing while the payload runs.
-// - stack: peak 776 bytes (in the destination dialog), plus 504 (65%) for
-//   BIOS calls and interrupt handlers of others that run on our stack.
+// - stack: peak 1,036 bytes, plus 500 (48%) for BIOS calls and interrupt
+//   handlers of others that run on our stack.
 #pragma once
 
 const unsigned STUB_HEAP_BYTES = 12288;
-const unsigned STUB_STACK_BYTES = 1280;
+const unsigned STUB_STACK_BYTES = 1536;
