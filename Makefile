@@ -11,34 +11,40 @@ HOSTDIR := $(BUILD)/host
 JOBS    ?= $(shell nproc)
 
 CXX16 ?= g++
-# The smallest stub of the optimisation settings measured (make size): -Oz,
-# data aligned only as the ABI asks, seven passes that make it larger here,
-# and callee-popped arguments (-mrtd: assembly and library routines are
-# declared cdecl where they meet C++).
-DOS_OPT ?= -Oz -malign-data=abi -fno-expensive-optimizations -fno-tree-ter \
+DOS_OPT ?= -Os
+# The stub alone is built with the smallest of the settings measured (make
+# size): -Oz, data aligned only as the ABI asks, seven passes that make it
+# larger here, and callee-popped arguments (-mrtd: assembly and library
+# routines are declared cdecl where they meet C++). Its objects are its own
+# (build/dos/stub): the other programs keep DOS_OPT.
+STUB_OPT ?= -Oz -malign-data=abi -fno-expensive-optimizations -fno-tree-ter \
   -fno-optimize-sibling-calls -fno-shrink-wrap -fno-ipa-modref -fno-forward-propagate \
   -fno-partial-inlining -mrtd
-DOS_CXXFLAGS := -m16 -march=i386 $(DOS_OPT) -mpreferred-stack-boundary=2 -mgeneral-regs-only \
+DOS_BASE_CXXFLAGS := -m16 -march=i386 -mpreferred-stack-boundary=2 -mgeneral-regs-only \
   -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie -fno-asynchronous-unwind-tables \
   -fno-stack-protector -fno-threadsafe-statics -fno-builtin -fno-common \
   -ffunction-sections -fdata-sections -mregparm=3 -fomit-frame-pointer -flto \
   -fno-tree-loop-distribute-patterns \
   -std=c++17 -Wall -Wextra -Wno-unused-parameter \
   -I. -Iplatform -Iplatform/dos -I$(BUILD)/gen
+DOS_CXXFLAGS := $(DOS_OPT) $(DOS_BASE_CXXFLAGS)
+STUB_CXXFLAGS := $(STUB_OPT) $(DOS_BASE_CXXFLAGS)
 DOS_ASFLAGS := -m16 -march=i386 -c -Iplatform/dos
 
-DOS_LDFLAGS := -m16 -march=i386 $(DOS_OPT) -mregparm=3 -flto -nostdlib -nostartfiles -static \
+DOS_BASE_LDFLAGS := -m16 -march=i386 -mregparm=3 -flto -nostdlib -nostartfiles -static \
   -Wl,-T,platform/dos/stub.ld -Wl,--gc-sections -Wl,--no-warn-rwx-segments -Wl,--build-id=none
+DOS_LDFLAGS := $(DOS_OPT) $(DOS_BASE_LDFLAGS)
 
 # The stub's heap and stack reserves, from their one home.
 reserve = $(shell sed -n 's/^const unsigned $(1) = \([0-9]*\);.*/\1/p' platform/reserves.h)
 STUB_LDFLAGS := -Wl,--defsym=HEAP_SIZE=$(call reserve,STUB_HEAP_BYTES) \
-  -Wl,--defsym=STACK_SIZE=$(call reserve,STUB_STACK_BYTES)
+  -Wl,--defsym=STACK_SIZE=$(call reserve,STUB_STACK_BYTES) $(STUB_OPT) $(DOS_BASE_LDFLAGS)
 
 MKMZ := $(BUILD)/tools/mkmz
 MSGPACK := $(BUILD)/tools/msgpack
 MESSAGE_CATALOGUE := $(BUILD)/gen/message_catalogue.h
 dos_obj = $(patsubst %.S,$(DOSDIR)/%.o,$(patsubst %.cpp,$(DOSDIR)/%.o,$(1)))
+stub_obj = $(patsubst %.S,$(DOSDIR)/stub/%.o,$(patsubst %.cpp,$(DOSDIR)/stub/%.o,$(1)))
 
 # What every DOS program of ours links: the DOS backend and the runtime.
 PLATFORM_SRC := $(wildcard platform/dos/*.cpp platform/dos/*.S platform/rt/*.cpp)
@@ -52,10 +58,10 @@ STUBSTK_SRC  := $(filter-out platform/dos/stackcheck.cpp,$(STUB_SRC)) platform/d
 PAYLOADS     := $(notdir $(wildcard payloads/*))
 PAYLOAD_EXES := $(foreach p,$(PAYLOADS),$(DOSDIR)/payloads/$(shell echo $(p) | tr a-z A-Z).EXE)
 
-STUB_OBJ    := $(call dos_obj,$(STUB_SRC))
-STUBSTK_OBJ := $(call dos_obj,$(STUBSTK_SRC))
+STUB_OBJ    := $(call stub_obj,$(STUB_SRC))
+STUBSTK_OBJ := $(call stub_obj,$(STUBSTK_SRC))
 WINSCEN_OBJ := $(call dos_obj,$(WINSCEN_SRC))
-ALL_DOS_OBJ := $(sort $(STUB_OBJ) $(STUBSTK_OBJ) $(WINSCEN_OBJ) $(call dos_obj,$(wildcard payloads/*/*.cpp)))
+ALL_DOS_OBJ := $(sort $(STUB_OBJ) $(STUBSTK_OBJ) $(WINSCEN_OBJ) $(call dos_obj,$(wildcard payloads/*/*.cpp) $(PLATFORM_SRC) $(FORMAT_SRC)))
 
 .PHONY: all dos host host-test e2e-test test demo clean dos-check size install bench-extract bench
 all: dos host
@@ -76,7 +82,17 @@ $(MESSAGE_CATALOGUE): $(MSGPACK)
 	@mkdir -p $(dir $@)
 	@$(MSGPACK) > $@.tmp && mv $@.tmp $@
 
-$(DOSDIR)/driver/messages.o $(BUILD)/size/driver/messages.o: $(MESSAGE_CATALOGUE)
+$(DOSDIR)/stub/driver/messages.o $(BUILD)/size/driver/messages.o: $(MESSAGE_CATALOGUE)
+
+$(DOSDIR)/stub/%.o: %.cpp
+	@mkdir -p $(dir $@)
+	@echo "CXX16 $< (stub)"
+	@$(CXX16) $(STUB_CXXFLAGS) -MMD -MP -c $< -o $@
+
+$(DOSDIR)/stub/%.o: %.S
+	@mkdir -p $(dir $@)
+	@echo "AS16 $< (stub)"
+	@$(CXX16) $(DOS_ASFLAGS) $< -o $@
 
 $(DOSDIR)/%.o: %.cpp
 	@mkdir -p $(dir $@)
@@ -94,11 +110,11 @@ $(DOSDIR)/%.bin: $(DOSDIR)/%.elf
 
 $(DOSDIR)/STUB.elf: $(STUB_OBJ) platform/dos/stub.ld platform/reserves.h
 	@echo "LINK $@"
-	@$(CXX16) $(STUB_LDFLAGS) $(DOS_LDFLAGS) -Wl,-Map,$(DOSDIR)/STUB.map -o $@ $(STUB_OBJ)
+	@$(CXX16) $(STUB_LDFLAGS) -Wl,-Map,$(DOSDIR)/STUB.map -o $@ $(STUB_OBJ)
 
 $(DOSDIR)/STUBSTK.elf: $(STUBSTK_OBJ) platform/dos/stub.ld platform/reserves.h
 	@echo "LINK $@"
-	@$(CXX16) $(STUB_LDFLAGS) $(DOS_LDFLAGS) -o $@ $(STUBSTK_OBJ)
+	@$(CXX16) $(STUB_LDFLAGS) -o $@ $(STUBSTK_OBJ)
 
 $(DOSDIR)/WINSCEN.elf: $(WINSCEN_OBJ) platform/dos/stub.ld
 	@echo "LINK $@"
@@ -143,14 +159,14 @@ SIZE_OBJ := $(patsubst %.S,$(SIZEDIR)/%.o,$(patsubst %.cpp,$(SIZEDIR)/%.o,$(STUB
 
 $(SIZEDIR)/%.o: %.cpp
 	@mkdir -p $(dir $@)
-	@$(CXX16) $(filter-out -flto,$(DOS_CXXFLAGS)) -c $< -o $@
+	@$(CXX16) $(filter-out -flto,$(STUB_CXXFLAGS)) -c $< -o $@
 
 $(SIZEDIR)/%.o: %.S
 	@mkdir -p $(dir $@)
 	@$(CXX16) $(DOS_ASFLAGS) $< -o $@
 
 $(SIZEDIR)/STUB.elf: $(SIZE_OBJ) platform/dos/stub.ld
-	@$(CXX16) $(STUB_LDFLAGS) $(filter-out -flto,$(DOS_LDFLAGS)) -Wl,-Map,$(SIZEDIR)/STUB.map -o $@ $(SIZE_OBJ)
+	@$(CXX16) $(filter-out -flto,$(STUB_LDFLAGS)) -Wl,-Map,$(SIZEDIR)/STUB.map -o $@ $(SIZE_OBJ)
 
 size: $(DOSDIR)/STUB.EXE $(SIZEDIR)/STUB.elf
 	@printf 'STUB.EXE (LTO): %s bytes\n\nwithout LTO, by folder (bytes):\n' $$(stat -c %s $(DOSDIR)/STUB.EXE)
