@@ -51,7 +51,8 @@ PLATFORM_SRC := $(wildcard platform/dos/*.cpp platform/dos/*.S platform/rt/*.cpp
 SCREEN_SRC   := $(wildcard windows/*.cpp screen/*.cpp)
 # File formats shared with the extractor and sfxpack.
 FORMAT_SRC   := $(wildcard format/*.cpp)
-STUB_SRC     := $(wildcard driver/*.cpp) $(FORMAT_SRC) $(SCREEN_SRC) $(PLATFORM_SRC)
+STUB_SRC     := $(wildcard driver/*.cpp) $(FORMAT_SRC) $(SCREEN_SRC) $(PLATFORM_SRC) \
+  $(wildcard platform/dos/stub/*.cpp)
 WINSCEN_SRC  := tests/scenario/window_scenario.cpp tests/scenario/dos_main.cpp $(SCREEN_SRC) $(PLATFORM_SRC)
 # The measuring stub: the same, with the capture stack measured and reported.
 STUBSTK_SRC  := $(filter-out platform/dos/stackcheck.cpp,$(STUB_SRC)) platform/dos/measure/stackcheck.cpp

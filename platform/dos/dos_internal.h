@@ -17,6 +17,16 @@ extern uint16_t g_psp_segment;
 // segment; children get the rest. False when DOS refused.
 bool keep_memory_below(uint16_t data_offset);
 
+// Bytes of the environment strings with the empty string that ends them.
+uint16_t environment_length(uint16_t env);
+
+// The stub's start-up (platform/dos/stub/environment.cpp; other programs
+// have none): moves the environment into the program's block, between the
+// stack and the heap, and gives its DOS block back. Returns the bytes the
+// heap must move up, having grown the block by them; 0 when it moved
+// nothing and the block is as DOS left it.
+uint16_t move_environment() __attribute__((weak));
+
 // Registers of one int 21h call.
 struct DosRegs {
     uint16_t ax, bx, cx, dx;

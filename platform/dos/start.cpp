@@ -31,8 +31,7 @@ static void record_dos_version() {
     g_dos_minor = (uint8_t)(ax >> 8);
 }
 
-// Bytes of the environment strings with the empty string that ends them.
-static uint16_t environment_length(uint16_t env) {
+uint16_t environment_length(uint16_t env) {
     if (far_peek8(env, 0) == 0) return 1;   // an empty environment: its lone NUL
     uint16_t off = 0;
     while (off < 0x7FF0 && far_peek16(env, off) != 0) off++;
@@ -69,42 +68,12 @@ bool keep_memory_below(uint16_t data_offset) {
     return !carry;
 }
 
-// DOS gives the environment a block of its own below the program, often
-// far larger than its strings. The strings (and a zero count of strings
-// after them) move to the paragraphs between the stack and the heap, which
-// move up to make room, and PSP:2Ch names them; the block goes back to
-// DOS. A child gets its copy of the environment from there, and DOS usually
-// puts that copy in the block freed here. The environment stays where it is
-// when DOS has no room for it above the program, or when its block is not
-// the program's own. Returns the bytes the
-// heap moved up.
-static uint16_t move_environment() {
-    uint16_t env = far_peek16(g_psp_segment, 0x2C);
-    uint16_t data_end = near_offset(__data_end);
-    // Only a block of our own can be given back.
-    if (env != 0 && far_peek16((uint16_t)(env - 1), 1) == g_psp_segment) {
-        uint16_t length = environment_length(env);
-        uint16_t room = (uint16_t)((length + 2u + 15u) & ~15u);
-        if ((uint32_t)data_end + room <= 0xFFF0 && keep_memory_below((uint16_t)(data_end + room))) {
-            // The heap moves up before it is set up: nothing is in it yet.
-            char* copy = __heap_start;
-            far_read_words((uint16_t*)copy, env, 0, (uint16_t)((length + 1) / 2));
-            copy[length] = 0;
-            copy[length + 1] = 0;
-            far_poke16(g_psp_segment, 0x2C, (uint16_t)(data_segment() + near_offset(copy) / 16));
-            dos_free(env);
-            return room;
-        }
-    }
-    keep_memory_below(data_end);
-    return 0;
-}
-
 ASM_CALL void dos_start(uint16_t psp) {
     g_psp_segment = psp;
     record_dos_version();
     record_program_path();
-    uint16_t moved = move_environment();
+    uint16_t moved = move_environment ? move_environment() : 0;
+    if (moved == 0) keep_memory_below(near_offset(__data_end));
     g_start_attr = bios_read_attr();
     size_t heap_size = (size_t)(__heap_end - __heap_start);
     memory_use_mark(__heap_start + moved, heap_size);
