@@ -759,6 +759,7 @@ TEST(SeqHeap, EveryScreenFitsTheStubsReserve) {
         MessageId message;
         const char* argument;            // for its %s
         int box_top;
+        uint8_t payload_exit_code;       // for its %u too
     };
     auto nothing = [](Package&) {};
     auto no_pc = [] {};
@@ -767,23 +768,28 @@ TEST(SeqHeap, EveryScreenFitsTheStubsReserve) {
     std::vector<uint16_t> a_file;
     for (char ch : std::string("C:\\FILE\r")) a_file.push_back(ch == '\r' ? KEY_ENTER : (uint16_t)(uint8_t)ch);
     const Row rows[] = {
-        {"the dialog", nothing, no_pc, {}, true, MSG_WHERE, "", -1},
-        {"the question to create a directory", nothing, no_pc, new_dir, true, MSG_CREATE_DIR, "", STATUS_TOP},
+        {"the dialog", nothing, no_pc, {}, true, MSG_WHERE, "", -1, 0},
+        {"the question to create a directory", nothing, no_pc, new_dir, true, MSG_CREATE_DIR, "", STATUS_TOP, 0},
         {"a file named as the destination", nothing,
-         [] { std::ofstream(sim_host_path("C:\\FILE")) << "x"; }, a_file, true, MSG_NOT_A_DIR, "", ERROR_TOP},
+         [] { std::ofstream(sim_host_path("C:\\FILE")) << "x"; }, a_file, true, MSG_NOT_A_DIR, "", ERROR_TOP, 0},
         {"too little free space", [](Package& p) { p.size_given = true; p.payload_size = 4 * 10000 * 512; },
-         no_pc, {KEY_ENTER}, true, MSG_NO_ROOM_FOR, "PAYLOAD.EXE", ERROR_TOP},
+         no_pc, {KEY_ENTER}, true, MSG_NO_ROOM_FOR, "PAYLOAD.EXE", ERROR_TOP, 0},
         {"the copy cannot be created", nothing,
          [] { ASSERT_EQ(dos_mkdir("C:\\DEST\\PAYLOAD.EXE"), 0); }, {KEY_ENTER}, true, MSG_CANT_CREATE,
-         "PAYLOAD.EXE", ERROR_TOP},
+         "PAYLOAD.EXE", ERROR_TOP, 0},
         {"the disk fills", [](Package& p) { p.payload = payload_bytes(70000); },
-         [] { sim_set_write_room('C', 40000); }, {KEY_ENTER}, true, MSG_OUT_OF_DISK, "", ERROR_TOP},
+         [] { sim_set_write_room('C', 40000); }, {KEY_ENTER}, true, MSG_OUT_OF_DISK, "", ERROR_TOP, 0},
         {"the payload cannot be started", nothing, no_pc, {KEY_ENTER}, false, MSG_EXTRACT_FAILED,
-         "PAYLOAD.EXE", ERROR_TOP},
+         "PAYLOAD.EXE", ERROR_TOP, 0},
         {"no COMSPEC for a batch setup", [](Package& p) { p.setup_name = "INSTALL.BAT"; },
-         [] { sim_set_env("COMSPEC", nullptr); }, {KEY_ENTER}, true, MSG_NO_COMMAND_COM, "", ERROR_TOP},
+         [] { sim_set_env("COMSPEC", nullptr); }, {KEY_ENTER}, true, MSG_NO_COMMAND_COM, "", ERROR_TOP, 0},
         {"the setup program cannot be started", [](Package& p) { p.setup_name = "INSTALL.EXE"; }, no_pc,
-         {KEY_ENTER}, true, MSG_SETUP_FAILED, "INSTALL.EXE", ERROR_TOP},
+         {KEY_ENTER}, true, MSG_SETUP_FAILED, "INSTALL.EXE", ERROR_TOP, 0},
+        {"the question to replace a file", nothing,
+         [] { std::ofstream(sim_host_path("C:\\DEST\\PAYLOAD.EXE")) << "old"; }, {KEY_ENTER}, true,
+         MSG_OVERWRITE, "PAYLOAD.EXE", STATUS_TOP, 0},
+        {"the payload fails", nothing, no_pc, {KEY_ENTER}, true, MSG_PAYLOAD_FAILED, "PAYLOAD.EXE",
+         ERROR_TOP, 1},
     };
     const SimAdapter adapters[] = {SIM_MDA, SIM_CGA, SIM_EGA, SIM_VGA};
     for (uint16_t language = LANG_NONE; language < LANGUAGE_COUNT; language++) {
@@ -797,13 +803,16 @@ TEST(SeqHeap, EveryScreenFitsTheStubsReserve) {
                 sim_set_adapter(adapter);
                 row.pc();
                 PayloadSeen seen;
-                if (row.payload_registered) register_payload("C:\\DEST\\PAYLOAD.EXE", {}, &seen);
+                PayloadScript script;
+                script.ends = row.payload_exit_code;
+                if (row.payload_registered) register_payload("C:\\DEST\\PAYLOAD.EXE", script, &seen);
                 EXPECT_EQ(run(row.keys), SIM_OUT_OF_KEYS);
                 EXPECT_EQ(sim_console(), "") << "no window may fail";
                 std::string title = message_text(MSG_TITLE, Language(language));
                 EXPECT_NE(sim_row_text(2).find(title), std::string::npos) << sim_row_text(2);
                 char text[200];
-                snprintf(text, sizeof text, message_text(row.message, Language(language)), row.argument);
+                snprintf(text, sizeof text, message_text(row.message, Language(language)), row.argument,
+                         (unsigned)row.payload_exit_code);
                 std::string expected = text;
                 if (expected.size() > BOX_TEXT_MAX) expected = expected.substr(expected.size() - BOX_TEXT_MAX);
                 if (row.box_top < 0) {
