@@ -25,8 +25,14 @@ enum EntryRoutine {
     ENTRY_BREAK    = 0,   // int 23h -> break_handler
     ENTRY_CRITICAL = 1,   // int 24h -> critical_error_handler
     ENTRY_CAPTURE  = 2,   // int 29h -> capture_char
+    ENTRY_CAPTURE_DOS = 3,   // int 21h -> capture_dos_call
 };
 FarPtr  entry_routine(EntryRoutine which);
+// Where the int 21h entry sends every call it does not take: the vector it
+// replaced. 0:0 until set; it keeps its value for as long as the entry may
+// be reached, so a hook that could not be removed still passes calls on.
+FarPtr  capture_dos_chain();
+void    set_capture_dos_chain(FarPtr previous);
 
 // 4B00h with an environment of 0 and zeroed FCBs, then 4Dh. `tail` is a DOS
 // command tail (count, characters, CR). Result: the 4Dh word when the child

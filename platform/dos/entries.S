@@ -144,6 +144,85 @@ capture_isr:
         movw    $0, %cs:g_capture_busy
         iret
 
+/* int 21h while the capture takes console output from DOS itself (a DOS
+   that does not call int 29h). In: the caller's registers for its DOS
+   call. Functions 02h, 06h, 09h and 40h may be console output: the
+   previous handler is asked for the device word (4400h) of the handle
+   they write to first (BX for 40h, standard output for the others, 0 when
+   it fails); then capture_dos_call(AX, CX, DX, DS, device word) decides
+   on the capture stack. Taken: return to the caller with AX as it answers (AH
+   kept by it for 02h/06h/09h) and, for 40h, carry clear; every other
+   register and flag as they came. Every other function, a candidate it
+   does not take, and one that comes while the capture is busy (a call
+   made inside DOS or from the capture's own work) go to the previous
+   handler untouched. The device word is asked for on the caller's stack:
+   10 bytes more than its own call takes, before DOS switches stacks. */
+        .set    FRAME_DS, 6             /* offsets from ESP after save_registers */
+        .set    FRAME_EDX, 28
+        .set    FRAME_ECX, 32
+        .set    FRAME_EAX, 36
+        .globl  capture_dos_isr
+capture_dos_isr:
+        cmpb    $0x40, %ah
+        je      .Ldos_candidate
+        cmpb    $0x09, %ah
+        je      .Ldos_candidate
+        cmpb    $0x06, %ah
+        je      .Ldos_candidate
+        cmpb    $0x02, %ah
+        je      .Ldos_candidate
+.Ldos_chain:
+        ljmp    *%cs:capture_dos_chain
+.Ldos_candidate:
+        btsw    $0, %cs:g_capture_busy
+        jc      .Ldos_chain
+        movw    %ax, %cs:capture_ax
+        movw    $0, %cs:capture_device
+        pushw   %bx
+        pushw   %dx
+        cmpb    $0x40, %ah
+        je      1f
+        movw    $1, %bx                 /* 02h, 06h, 09h: standard output */
+1:      movw    $0x4400, %ax
+        pushfw
+        lcallw  *%cs:capture_dos_chain
+        jc      2f
+        movw    %dx, %cs:capture_device
+2:      popw    %dx
+        popw    %bx
+        switch_to_stack capture_ss, capture_esp, g_capture_stack_top
+        movw    %cs:capture_ax, %ax
+        save_registers
+        movzwl  %cs:capture_device, %eax
+        pushl   %eax
+        movzwl  FRAME_DS+4(%esp), %eax
+        pushl   %eax
+        movzwl  FRAME_EDX+8(%esp), %eax
+        pushl   %eax
+        movzwl  FRAME_ECX+12(%esp), %eax
+        pushl   %eax
+        movzwl  FRAME_EAX+16(%esp), %eax
+        pushl   %eax
+        calll   capture_dos_call
+        addl    $20, %esp
+        testl   %eax, %eax
+        js      3f
+        movw    %ax, FRAME_EAX(%esp)    /* the caller's AX becomes the answer */
+        restore_registers
+        switch_back capture_ss, capture_esp
+        cmpb    $0x40, %cs:capture_ax+1
+        jne     4f
+        pushw   %bp
+        movw    %sp, %bp
+        andw    $0xFFFE, 6(%bp)         /* carry clear in the caller's flags */
+        popw    %bp
+4:      movw    $0, %cs:g_capture_busy
+        iret
+3:      restore_registers
+        switch_back capture_ss, capture_esp
+        movw    $0, %cs:g_capture_busy
+        jmp     .Ldos_chain
+
         .balign 4
 break_esp:      .long 0
 break_ss:       .word 0
@@ -154,6 +233,9 @@ crit_result:    .word 0
 capture_esp:    .long 0
 capture_ss:     .word 0
 capture_ax:     .word 0
+capture_device: .word 0
+        .globl  capture_dos_chain
+capture_dos_chain: .long 0
 g_capture_busy: .word 0
 
         .bss

@@ -60,15 +60,32 @@ void dos_set_vector(uint8_t number, FarPtr handler) {
                  : "+a"(ax) : "r"(handler.seg), "d"(handler.off) : "memory");
 }
 
-extern "C" char break_entry[], critical_entry[], capture_isr[];
+extern "C" char break_entry[], critical_entry[], capture_isr[], capture_dos_isr[];
 
 FarPtr entry_routine(EntryRoutine which) {
     uint16_t cs;
     asm volatile("movw %%cs, %0" : "=r"(cs));
     const char* entry = which == ENTRY_BREAK ? break_entry
-                      : which == ENTRY_CRITICAL ? critical_entry : capture_isr;
+                      : which == ENTRY_CRITICAL ? critical_entry
+                      : which == ENTRY_CAPTURE ? capture_isr : capture_dos_isr;
     FarPtr p = {near_offset(entry), cs};
     return p;
+}
+
+// entries.S keeps the chain in the code segment, where the entry finds it
+// before DS is ours.
+FarPtr capture_dos_chain() {
+    uint16_t off, seg;
+    asm volatile("movw %%cs:capture_dos_chain, %0\n\tmovw %%cs:capture_dos_chain+2, %1"
+                 : "=r"(off), "=r"(seg));
+    FarPtr p = {off, seg};
+    return p;
+}
+
+// Interrupts off: the entry may read the chain between the two words.
+void set_capture_dos_chain(FarPtr previous) {
+    asm volatile("cli\n\tmovw %w0, %%cs:capture_dos_chain\n\tmovw %w1, %%cs:capture_dos_chain+2\n\tsti"
+                 : : "r"(previous.off), "r"(previous.seg) : "memory");
 }
 
 // exec.S: the load-and-execute call with its storage in the code segment.

@@ -103,6 +103,36 @@ uint8_t bios_read_attr() {
     return (uint8_t)(far_peek16(display_segment(), at) >> 8);
 }
 
+// Real BIOSes scroll with the attribute of the last row's first cell.
+void sim_bios_teletype(uint8_t ch) {
+    const uint16_t seg = display_segment();
+    SimCursor c = sim_cursor();
+    int column = c.column, row = c.row;
+    switch (ch) {
+    case 0x07: return;
+    case 0x08: if (column > 0) column--; break;
+    case 0x0D: column = 0; break;
+    case 0x0A: row++; break;
+    default: {
+        uint16_t at = cell_offset(column, row);
+        far_poke16(seg, at, (uint16_t)((far_peek16(seg, at) & 0xFF00) | ch));
+        if (++column == COLUMNS) {
+            column = 0;
+            row++;
+        }
+    }
+    }
+    if (row == ROWS) {
+        row = ROWS - 1;
+        uint16_t blank = (uint16_t)((far_peek16(seg, cell_offset(0, row)) & 0xFF00) | ' ');
+        for (int r = 0; r + 1 < ROWS; r++)
+            for (int col = 0; col < COLUMNS; col++)
+                far_poke16(seg, cell_offset(col, r), far_peek16(seg, cell_offset(col, r + 1)));
+        for (int col = 0; col < COLUMNS; col++) far_poke16(seg, cell_offset(col, row), blank);
+    }
+    bios_set_cursor_pos((uint8_t)row, (uint8_t)column);
+}
+
 uint16_t bios_equipment() { return far_peek16(BDA, BDA_EQUIPMENT); }
 
 // ---- keyboard -----------------------------------------------------------------

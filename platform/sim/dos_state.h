@@ -60,8 +60,11 @@ enum CritOutcome { CRIT_OUTCOME_FAIL, CRIT_OUTCOME_RETURN, CRIT_OUTCOME_PROMPT }
 // Drive not ready on `drive`, met while reading or (writing) writing.
 CritOutcome raise_drive_not_ready(uint8_t drive, bool writing);
 
-// One character of console output: through the int 29h vector (process.cpp).
+// One character of console output inside DOS: through the int 29h vector,
+// or with the BIOS teletype on a DOS that does not call it (process.cpp).
 void dos_console_out(uint8_t ch);
+// IOCTL 4400h: the device word of an open handle, or -1 (files.cpp).
+int32_t handle_device_info(int16_t handle);
 
 // Parts of sim_reset_dos (process.cpp calls them).
 void sim_reset_drives();
@@ -69,3 +72,4 @@ void sim_reset_files();
 void sim_reset_memory();
 void sim_reset_crit();
 void sim_reset_exec();
+void sim_reset_console_calls();   // dos_console.cpp

@@ -1,5 +1,6 @@
 // File handles of the simulated DOS on host files. Handles 0-4 are the
-// standard devices (0-2 the console); files get 5 and up, at most 20 in all.
+// standard devices (0-2 the console, 3 AUX, 4 PRN) until one is redirected
+// to a file; files and the NUL device get 5 and up, at most 20 in all.
 #include "files.h"
 #include "dos_state.h"
 #include "internal.h"
@@ -18,12 +19,21 @@ namespace fs = std::filesystem;
 namespace {
 const int HANDLE_COUNT = 20;
 const int FIRST_FILE_HANDLE = 5;
-const int16_t STDERR_HANDLE = 2;
 
 enum Access : uint8_t { ACCESS_READ = 0, ACCESS_WRITE = 1, ACCESS_READ_WRITE = 2 };
 
+// What a handle that is not a file stands for.
+enum Device : uint8_t { DEVICE_NONE, DEVICE_CONSOLE, DEVICE_AUX, DEVICE_PRN, DEVICE_NUL };
+
+// IOCTL 4400h words as DOS gives them (a file's is its drive, 0 = A).
+const uint16_t INFO_CONSOLE = 0x80D3;
+const uint16_t INFO_AUX = 0x80C0;
+const uint16_t INFO_PRN = 0xA0C0;
+const uint16_t INFO_NUL = 0x8084;
+
 struct Handle {
     FILE* file = nullptr;
+    Device device = DEVICE_NONE;
     uint8_t drive = 0;
     Access access = ACCESS_READ;
     std::string host_path;
@@ -37,16 +47,39 @@ bool g_canonical_names = true;
 std::map<std::string, uint8_t> g_attribute_bits;
 const uint8_t KEPT_BITS = 0x26;
 
-Handle* file_handle(int16_t handle) {
-    if (handle < FIRST_FILE_HANDLE || handle >= HANDLE_COUNT) return nullptr;
+Handle* open_handle_of(int16_t handle) {
+    if (handle < 0 || handle >= HANDLE_COUNT) return nullptr;
     Handle* h = &g_handles[handle];
-    return h->file != nullptr ? h : nullptr;
+    return h->file != nullptr || h->device != DEVICE_NONE ? h : nullptr;
+}
+
+Handle* file_handle(int16_t handle) {
+    Handle* h = open_handle_of(handle);
+    return h != nullptr && h->file != nullptr ? h : nullptr;
 }
 
 int16_t free_slot() {
     for (int16_t i = FIRST_FILE_HANDLE; i < HANDLE_COUNT; i++)
-        if (g_handles[i].file == nullptr) return i;
+        if (open_handle_of(i) == nullptr) return i;
     return -1;
+}
+
+// What handles 0-4 are at start, and again once a redirection is closed.
+Device standard_device(int16_t handle) {
+    switch (handle) {
+    case 0: case 1: case 2: return DEVICE_CONSOLE;
+    case 3: return DEVICE_AUX;
+    case 4: return DEVICE_PRN;
+    default: return DEVICE_NONE;
+    }
+}
+
+// "NUL" and "CON" as a path's last name are the devices, in any directory.
+Device device_named(const DosPath& p) {
+    if (p.names.empty()) return DEVICE_NONE;
+    if (p.names.back() == "NUL") return DEVICE_NUL;
+    if (p.names.back() == "CON") return DEVICE_CONSOLE;
+    return DEVICE_NONE;
 }
 
 enum class Kind { MISSING, FILE, DIRECTORY };
@@ -97,8 +130,8 @@ bool check_medium(const Handle& h, bool writing) {
 }
 
 int32_t read_bytes(int16_t handle, uint8_t* dst, uint16_t count) {
-    if (handle >= 0 && handle < FIRST_FILE_HANDLE) return 0;   // no input waits
-    Handle* h = file_handle(handle);
+    Handle* h = open_handle_of(handle);
+    if (h != nullptr && h->device != DEVICE_NONE) return 0;   // no input waits
     if (h == nullptr || h->access == ACCESS_WRITE) return -1;
     if (!check_medium(*h, false)) return -1;
     fseek(h->file, (long)h->position, SEEK_SET);
@@ -108,12 +141,12 @@ int32_t read_bytes(int16_t handle, uint8_t* dst, uint16_t count) {
 }
 
 int32_t write_bytes(int16_t handle, const uint8_t* src, uint16_t count) {
-    if (handle >= 0 && handle <= STDERR_HANDLE) {
+    Handle* h = open_handle_of(handle);
+    if (h != nullptr && h->device == DEVICE_CONSOLE) {
         for (uint16_t i = 0; i < count; i++) dos_console_out(src[i]);
         return count;
     }
-    if (handle >= 0 && handle < FIRST_FILE_HANDLE) return count;   // AUX, PRN
-    Handle* h = file_handle(handle);
+    if (h != nullptr && h->device != DEVICE_NONE) return count;   // AUX, PRN, NUL
     if (h == nullptr || h->access == ACCESS_READ) return -1;
     if (!check_medium(*h, true)) return -1;
     fflush(h->file);
@@ -143,9 +176,11 @@ uint32_t far_base(uint16_t seg, uint16_t off, uint16_t count, const char* what) 
 
 void sim_reset_files() {
     g_canonical_names = true;
-    for (Handle& h : g_handles) {
+    for (int16_t i = 0; i < HANDLE_COUNT; i++) {
+        Handle& h = g_handles[i];
         if (h.file != nullptr) fclose(h.file);
         h = Handle();
+        h.device = standard_device(i);
     }
     g_attribute_bits.clear();
 }
@@ -155,6 +190,11 @@ int16_t dos_open(const char* path, uint8_t mode) {
     if (access > ACCESS_READ_WRITE) return -1;
     DosPath p;
     if (!resolve_file(path, false, &p)) return -1;
+    if (device_named(p) != DEVICE_NONE) {
+        int16_t slot = free_slot();
+        if (slot >= 0) g_handles[slot].device = device_named(p);
+        return slot;
+    }
     std::string host = dos_host_path_of(p);
     if (kind_of(host) != Kind::FILE) return -1;
     if (access != ACCESS_READ && is_read_only(host)) return -1;
@@ -177,12 +217,15 @@ int16_t dos_create(const char* path) {
     return open_handle(p, ACCESS_READ_WRITE, "w+b");
 }
 
+// The standard devices stay open; a redirection of one is closed and the
+// device comes back.
 int16_t dos_close(int16_t handle) {
-    if (handle >= 0 && handle < FIRST_FILE_HANDLE) return 0;
-    Handle* h = file_handle(handle);
+    Handle* h = open_handle_of(handle);
     if (h == nullptr) return -1;
-    fclose(h->file);
+    if (h->file == nullptr && handle < FIRST_FILE_HANDLE) return 0;
+    if (h->file != nullptr) fclose(h->file);
     *h = Handle();
+    h->device = standard_device(handle);
     return 0;
 }
 
@@ -210,8 +253,8 @@ int32_t dos_write_far(int16_t handle, uint16_t seg, uint16_t off, uint16_t count
 }
 
 int16_t dos_seek(int16_t handle, uint32_t offset) {
-    if (handle >= 0 && handle < FIRST_FILE_HANDLE) return 0;
-    Handle* h = file_handle(handle);
+    Handle* h = open_handle_of(handle);
+    if (h != nullptr && h->device != DEVICE_NONE) return 0;
     if (h == nullptr) return -1;
     h->position = offset;
     return 0;
@@ -266,7 +309,8 @@ int16_t dos_canonical_name(const char* path, char* out) {
 void sim_set_canonical_names(bool answered) { g_canonical_names = answered; }
 
 int32_t dos_seek_end(int16_t handle) {
-    if (handle >= 0 && handle < FIRST_FILE_HANDLE) return 0;
+    Handle* device = open_handle_of(handle);
+    if (device != nullptr && device->device != DEVICE_NONE) return 0;
     Handle* h = file_handle(handle);
     if (h == nullptr) return -1;
     fflush(h->file);
@@ -325,7 +369,30 @@ int16_t dos_set_file_time(int16_t handle, uint16_t date, uint16_t time) {
 
 int sim_open_handles() {
     int open = 0;
-    for (int i = FIRST_FILE_HANDLE; i < HANDLE_COUNT; i++)
-        if (g_handles[i].file != nullptr) open++;
+    for (int16_t i = FIRST_FILE_HANDLE; i < HANDLE_COUNT; i++)
+        if (open_handle_of(i) != nullptr) open++;
     return open;
+}
+
+int32_t handle_device_info(int16_t handle) {
+    Handle* h = open_handle_of(handle);
+    if (h == nullptr) return -1;
+    switch (h->device) {
+    case DEVICE_CONSOLE: return INFO_CONSOLE;
+    case DEVICE_AUX: return INFO_AUX;
+    case DEVICE_PRN: return INFO_PRN;
+    case DEVICE_NUL: return INFO_NUL;
+    default: return h->drive;
+    }
+}
+
+int16_t sim_redirect(int16_t handle, const char* dos_path) {
+    if (handle < 0 || handle >= FIRST_FILE_HANDLE) return -1;
+    int16_t slot = dos_create(dos_path);
+    if (slot < 0) return -1;
+    Handle& target = g_handles[handle];
+    if (target.file != nullptr) fclose(target.file);
+    target = g_handles[slot];
+    g_handles[slot] = Handle();
+    return 0;
 }

@@ -20,5 +20,10 @@ void sim_reset_dos();       // process.cpp, files.cpp, drives.cpp, memory.cpp
 // Tells the sim_on_wait watcher, if any, that the program waits.
 void sim_notify_wait(SimWait what, uint16_t ms);
 
+// int 10h 0Eh on page 0 (bios.cpp): the character at the cursor in the
+// cell's attribute, the cursor on; CR, LF, BS and BEL as a terminal does;
+// past the last row the whole screen scrolls up a row.
+void sim_bios_teletype(uint8_t ch);
+
 // Ends the simulated program (dos_exit); caught by sim_run.
 [[noreturn]] void sim_end_program(int status);

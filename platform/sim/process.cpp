@@ -38,6 +38,7 @@ uint8_t g_break_on;
 std::string g_program_path;
 std::vector<EnvVar> g_env;
 std::string g_console;
+bool g_dos_calls_int29;
 std::function<void(uint16_t)> g_capture_replacement;
 std::function<int16_t()> g_break_replacement;
 
@@ -67,6 +68,8 @@ void sim_reset_dos() {
     g_env.clear();
     g_env.push_back({"COMSPEC", "Z:\\COMMAND.COM"});
     g_console.clear();
+    g_dos_calls_int29 = true;
+    sim_reset_console_calls();
     g_capture_replacement = nullptr;
     g_break_replacement = nullptr;
     // Every vector points somewhere of its own in the BIOS.
@@ -126,6 +129,11 @@ FarPtr entry_routine(EntryRoutine which) { return {(uint16_t)(which + 1), ENTRY_
 // ---- console -------------------------------------------------------------------------
 
 void dos_console_out(uint8_t ch) {
+    if (!g_dos_calls_int29) {
+        g_console += (char)ch;
+        sim_bios_teletype(ch);
+        return;
+    }
     if (vector_is(0x29, ENTRY_CAPTURE)) {
         uint16_t ax = (uint16_t)(INT29_LEFTOVER_AH | ch);
         if (g_capture_replacement) {
@@ -140,9 +148,6 @@ void dos_console_out(uint8_t ch) {
     g_console += (char)ch;
 }
 
-void sim_child_print(const char* text) {
-    for (const char* p = text; *p != 0; p++) dos_console_out((uint8_t)*p);
-}
 
 // ---- running and ending -----------------------------------------------------------------
 
@@ -194,6 +199,7 @@ void sim_set_env(const char* name, const char* value) {
 }
 
 std::string sim_console() { return g_console; }
+void sim_set_dos_calls_int29(bool calls) { g_dos_calls_int29 = calls; }
 FarPtr sim_vector(uint8_t number) { return dos_get_vector(number); }
 void sim_set_vector(uint8_t number, FarPtr value) { dos_set_vector(number, value); }
 void sim_replace_capture(std::function<void(uint16_t)> fn) { g_capture_replacement = std::move(fn); }

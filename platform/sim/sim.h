@@ -48,10 +48,15 @@ uint32_t sim_country_calls();                 // how often 38h was called
 uint8_t sim_ctrl_c_check();                   // DOS BREAK state (1 on)
 void sim_set_program_path(const char* dos_path);
 void sim_set_env(const char* name, const char* value);   // null value removes
-// Console output as DOS received it: handle 1 and 2 writes and child
-// output, each byte through the int 29h vector (so not here while our
-// capture entry is hooked there).
+// Console output as DOS received it: handle 0-2 writes and child output,
+// each byte through the int 29h vector (so not here while our capture
+// entry is hooked there).
 std::string sim_console();
+// Whether DOS hands its console output to int 29h (the default). A DOS
+// that does not (DOSBox 0.74; DOSBox-X with its ANSI.SYS, as shipped)
+// keeps it here too and writes it with the BIOS teletype (int 10h 0Eh):
+// at the cursor, scrolling the whole screen.
+void sim_set_dos_calls_int29(bool calls);
 FarPtr sim_vector(uint8_t number);
 void sim_set_vector(uint8_t number, FarPtr value);
 int sim_open_handles();                       // handles open now (not 0-4)
@@ -125,9 +130,31 @@ struct SimExecRecord {
     uint16_t result;
 };
 const std::vector<SimExecRecord>& sim_exec_log();
-// Console output of a running child: each character goes through int 29h
-// (our capture entry when hooked, else straight to sim_console()).
+// Output of a running child: each character through int 21h function 02h
+// (see sim_int21), so to standard output, normally the console.
 void sim_child_print(const char* text);
+// One int 21h call as a program makes it, for the output functions: 02h,
+// 06h, 09h, 40h, and IOCTL 4400h (any other aborts the test). It goes
+// through the int 21h vector: when that is our capture's DOS entry,
+// capture_dos_call sees 02h/06h/09h/40h first (with the device word of the
+// handle they write to), and DOS serves what it passes on. DOS: 02h and
+// 06h with DL other than FFh write DL to standard output (handle 1), AL =
+// DL; 06h with DL = FFh finds no key, AL = 0; 09h writes DS:DX up to '$'
+// to standard output, AL = 24h; 40h writes CX bytes from DS:DX
+// to handle BX, AX = bytes written (carry and 6 for a handle not open, 5
+// when it refuses); 4400h puts the device word in DX: console 80D3h, AUX
+// 80C0h, PRN A0C0h, NUL 8084h, a file its drive (0 = A), carry and 6 for a
+// handle not open. Texts live in sim memory, e.g. at SIM_CHILD_DATA.
+struct SimRegs {
+    uint16_t ax, bx, cx, dx, ds;
+    bool carry;
+};
+void sim_int21(SimRegs& r);
+const uint16_t SIM_CHILD_DATA = 0x1000;   // a segment no one else uses
+// Handle 0-4 writes to a file created (or cut) at dos_path from now on, as
+// COMMAND.COM's ">" makes it; closing it brings the device back. 0 or -1.
+int16_t sim_redirect(int16_t handle, const char* dos_path);
+// "NUL" and "CON" as the last name of a path open those devices (dos_open).
 
 // Stand-ins for the portable interrupt handlers, for tests of the sim
 // itself: when set, called in place of critical_error_handler,

@@ -12,7 +12,10 @@ const { buildPackage, dosProgram } = require('./support/package');
 test('an installation runs to its end under a strict video BIOS on a monochrome display', async () => {
   const setup = buildPackage({ payload: dosProgram('CHATTY') });
   await withDos({
-    settings: { dosbox: { machine: 'mda' } },
+    // ANSI.SYS on and turbo off, as DOSBox-X ships: the output is captured
+    // at int 21h.
+    settings: { dosbox: { machine: 'mda' }, dos: { 'ansi.sys': 'true' } },
+    turbo: false,
     files: [{ path: 'SETUP.EXE', contents: setup }, fixture('oldbios')],
     commands: ['OLDBIOS.COM', 'md DEST', 'cd DEST', 'C:\\SETUP.EXE', saveErrorlevel('EXIT.TXT'), 'cd \\'],
   }, async (dos) => {

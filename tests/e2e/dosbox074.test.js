@@ -1,8 +1,11 @@
 'use strict';
-// Whole installations in Debian's DOSBox 0.74 (package `dosbox`), judged only
-// by what they leave in the host folder mounted as C:. That emulator presses no
-// keys for us, so KEYBUF.COM puts each installation's keys into the BIOS
-// keyboard buffer just before the package starts, in the same autoexec:
+// Whole installations in Debian's DOSBox 0.74 (package `dosbox`), judged by
+// what they leave in the host folder mounted as C: and by the screen at the
+// moment each payload ends. That emulator presses no keys for us, so
+// KEYBUF.COM puts each installation's keys into the BIOS keyboard buffer just
+// before the package starts, in the same autoexec; and its screen cannot be
+// read while it runs, so SCRDUMP.COM, loaded first, writes video memory to
+// C:\SCREENn.BIN whenever a program ends (n counts the endings):
 //  - the stub with CHATTY as its payload and MARKER.EXE as its setup program,
 //    started from C:\DEST, where Enter accepts the directory offered;
 //  - a package made by sfxpack (the sample extractor and its archive, a batch
@@ -20,6 +23,7 @@ const os = require('os');
 const path = require('path');
 const { spawn, spawnSync, execFileSync } = require('child_process');
 const { fixturePath, saveErrorlevel, paths } = require('./lib');
+const { installerScreen, withOutputWindow, differingRows } = require('./support/screens');
 const { ERRORLEVEL_BATCH, errorlevelBatch } = require('./lib/config');
 const { buildPackage, dosProgram, QUIET_PAYLOAD } = require('./support/package');
 
@@ -109,6 +113,19 @@ function runDosbox(work, conf) {
   });
 }
 
+// The programs that end, in order, each leaving its SCREENn.BIN: KEYBUF,
+// CHATTY, MARKER, the first package, KEYBUF, the extractor, then the
+// interpreter and the second package.
+const CHATTY_ENDS = 1;
+const EXTRACTOR_ENDS = 5;
+// The output window's inner area.
+const INNER = { row: 17, col: 4, rows: 5, cols: 72 };
+const inside = (row, col) => row >= INNER.row && row < INNER.row + INNER.rows &&
+  col >= INNER.col && col < INNER.col + INNER.cols;
+
+const innerText = (bytes) => Array.from({ length: INNER.rows }, (_, r) =>
+  Array.from({ length: INNER.cols }, (_, c) => String.fromCharCode(bytes[((INNER.row + r) * 80 + INNER.col + c) * 2])).join('').trimEnd());
+
 // What DOSBox printed, less the line it logs for every redirection.
 const logTail = (output) => output.split('\n').filter((l) => !/^SHELL:Redirect/.test(l)).slice(-15).join('\n');
 
@@ -118,6 +135,7 @@ function prepareDrive(work) {
   fs.mkdirSync(path.join(drive, 'DEST'), { recursive: true });
   const files = {
     'KEYBUF.COM': fs.readFileSync(fixturePath('keybuf')),
+    'SCRDUMP.COM': fs.readFileSync(fixturePath('scrdump')),
     [ERRORLEVEL_BATCH]: errorlevelBatch(),
     'SETUP.EXE': buildPackage({ payload: dosProgram('CHATTY'), setupName: 'MARKER.EXE' }),
     'DEST/MARKER.EXE': dosProgram('MARKER'),
@@ -137,6 +155,7 @@ function prepareDrive(work) {
     '@echo off',
     `mount c "${drive}"`,
     'c:',
+    'C:\\SCRDUMP.COM',
     'cd DEST', 'C:\\KEYBUF.COM ~', 'C:\\SETUP.EXE', saveErrorlevel('DEST.RC'), 'cd \\',
     'C:\\KEYBUF.COM C:\\PRODUCT~Y', 'C:\\PRODPKG.EXE', saveErrorlevel('PRODUCT.RC'), 'cd \\',
     'cd KEEP', 'C:\\KEYBUF.COM ~N', 'C:\\KEEPPKG.EXE', 'cd \\',
@@ -147,7 +166,7 @@ function prepareDrive(work) {
   return { drive, conf };
 }
 
-test('whole installations in DOSBox 0.74, judged by the files they leave', async (t) => {
+test('whole installations in DOSBox 0.74, judged by the files they leave and the screen as each payload ends', async (t) => {
   assert.ok(onPath(DOSBOX), `${DOSBOX} is not installed: install the Debian package "dosbox" ` +
     '(apt-get install -y dosbox) to run this test');
   assert.ok(fs.existsSync(SFXPACK), `${SFXPACK} is missing: run make host`);
@@ -182,6 +201,26 @@ test('whole installations in DOSBox 0.74, judged by the files they leave', async
       passed++;
     });
 
+    // Output that missed the window would have scrolled the whole screen.
+    await t.test("when the payload ends, its last lines are inside the output window and the screen is the installer's", () => {
+      const expected = withOutputWindow(installerScreen({ status: 'Extracting files...' }), [
+        'line 18 of 20 from CHATTY', 'line 19 of 20 from CHATTY', 'line 20 of 20 from CHATTY', 'files written',
+      ]);
+      const rows = differingRows(read(`SCREEN${CHATTY_ENDS}.BIN`), expected);
+      assert.deepEqual(rows, [], `the screen as CHATTY ended:\n${rows.join('\n')}`);
+      passed++;
+    });
+
+    await t.test("when the extractor ends, its output is inside the window and the rest is the installer's", () => {
+      const bytes = read(`SCREEN${EXTRACTOR_ENDS}.BIN`);
+      const rows = differingRows(bytes, withOutputWindow(installerScreen({ status: 'Extracting files...' }), []), inside);
+      assert.deepEqual(rows, [], `the screen as the extractor ended:\n${rows.join('\n')}`);
+      const lines = innerText(bytes);
+      t.diagnostic(`the window as the extractor ended: ${JSON.stringify(lines)}`);
+      assert.ok(lines.some((line) => line.includes('README.TXT')), 'the extractor names its files in the window');
+      passed++;
+    });
+
     await t.test('a typed directory is created on Y: an sfxpack package extracts into it, its batch file runs', () => {
       assert.deepEqual(filesUnder('PRODUCT'), ['DATA.BIN', 'DONE.TXT', 'INSTALL.BAT', 'README.TXT'],
         'the extractor copy is gone');
@@ -199,7 +238,7 @@ test('whole installations in DOSBox 0.74, judged by the files they leave', async
     });
   } finally {
     // A failed run's folder stays for a look.
-    if (passed === 3) fs.rmSync(work, { recursive: true, force: true });
+    if (passed === 5) fs.rmSync(work, { recursive: true, force: true });
     else t.diagnostic(`the run's folder is kept: ${work}`);
   }
 });

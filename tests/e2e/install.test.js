@@ -2,51 +2,33 @@
 // Whole installations with the real STUB.EXE in DOSBox-X: a payload whose
 // output scrolls in the output window while the test looks, copied out,
 // run and deleted, then a setup program started directly or as a batch
-// file through COMSPEC, or none (NOINST). Also measured: the capture
-// stack's deepest use, and the memory a payload gets from the installer
+// file through COMSPEC, or none (NOINST). DOSBox-X runs with its [dos]
+// settings as shipped, and once more with ANSI.SYS off for a DOS that calls
+// int 29h. Also measured: the capture stack's deepest use, and the memory a payload gets from the installer
 // against the memory it gets when run directly. Every screen checked is
 // kept as a PNG under build/e2e-artifacts/.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { withDos, saveErrorlevel, Key } = require('./lib');
+const { withDos, saveErrorlevel, fixture, Key } = require('./lib');
 const { buildPackage, measuringStubBytes, dosProgram, QUIET_PAYLOAD } = require('./support/package');
-const { SHADE, filled, put, box, shown, expectScreen: expectInstallScreen } = require('./support/screens');
+const {
+  shown, installerScreen, withOutputWindow, differingRows, expectScreen: expectInstallScreen,
+} = require('./support/screens');
 
 // Bytes that are not all alike, for a payload that is only copied.
 const bytePattern = (n) => Buffer.from(Array.from({ length: n }, (_, i) => (i * 31 + (i >> 9)) & 0xff));
 
-// ---- the screen the installer draws ------------------------------------------------
-
-const TITLE = ' Zandorivexal: Self-Extractor ';
-const OUTPUT_CAPTION = ' Self-Extractor ';
-
-// The shade, the title bar, and the status box and the error box when
-// they have a text.
-function installerScreen({ status = null, error = null } = {}) {
-  const screen = filled(SHADE);
-  const width = TITLE.length + 4;
-  const x = Math.floor((80 - width) / 2);
-  box(screen, { x, y: 1, width, height: 3, frame: 'single', frameAttr: 0x70, fillAttr: 0x71 });
-  put(screen, 2, x + 2, TITLE, 0x71);
-  if (status !== null) {
-    box(screen, { x: 9, y: 9, width: 62, height: 5, frame: 'double', frameAttr: 0x17, fillAttr: 0x0f });
-    put(screen, 11, 9 + Math.floor((62 - status.length) / 2), status, 0x0f);
-  }
-  if (error !== null) {
-    box(screen, { x: 9, y: 17, width: 62, height: 5, frame: 'double', frameAttr: 0x47, fillAttr: 0x0f });
-    put(screen, 19, 9 + Math.floor((62 - error.length) / 2), error, 0x0f);
-    put(screen, 21, 10, '[ Hit any key ]', 0x47);
-  }
-  return screen;
-}
-
-// The output window over it, with `lines` in its five inner rows.
-function withOutputWindow(screen, lines) {
-  box(screen, { x: 3, y: 16, width: 74, height: 7, frame: 'single', frameAttr: 0x71, fillAttr: 0x07 });
-  put(screen, 16, 3 + Math.floor((74 - OUTPUT_CAPTION.length) / 2), OUTPUT_CAPTION, 0x74);
-  lines.forEach((line, i) => put(screen, 17 + i, 4, line, 0x07));
-  return screen;
-}
+// DOSBox-X's [dos] settings as it ships them: ANSI.SYS on, and then DOS never
+// calls int 29h, so the capture must take the payload's output at int 21h.
+// The harness turns ANSI.SYS off unless told otherwise; the runs that keep
+// it off are the ones where DOS hands console output to int 29h. With
+// ANSI.SYS on, turbo stays off, as shipped too: with both on the emulator
+// died in its shell's start-up in 5 of 40 boots (0 of 70 without turbo).
+const AS_SHIPPED = { settings: { dos: { 'ansi.sys': 'true' } }, turbo: false };
+const CONSOLES = [
+  { name: 'as shipped', options: AS_SHIPPED, tag: '' },
+  { name: 'ansi.sys=false, DOS calls int 29h', options: {}, tag: '-int29' },
+];
 
 const expectScreen = (dos, expected, name) => expectInstallScreen(dos, expected, `install-${name}`);
 const fieldShows = (dos, dir, name) => dos.waitForText(shown(`[${dir} `), { row: 13, timeout: 30000, name: `install-${name}` });
@@ -65,9 +47,12 @@ const SLOWCHAT_WAITING = [
   'SLOWCHAT waits for a key',
 ];
 
-test('a payload scrolls in the output window, is deleted, and the setup program runs', async () => {
+for (const consoleKind of CONSOLES) {
+test(`a payload scrolls in the output window, is deleted, and the setup program runs (${consoleKind.name})`, async () => {
+  const tag = consoleKind.tag;
   const setup = buildPackage({ payload: dosProgram('SLOWCHAT'), setupName: 'MARKER.EXE' });
   await withDos({
+    ...consoleKind.options,
     files: [
       { path: 'SETUP.EXE', contents: setup }, { path: 'DEST/MARKER.EXE', contents: dosProgram('MARKER') },
       // An older, longer file of the payload's name: replaced once the user agrees.
@@ -75,15 +60,15 @@ test('a payload scrolls in the output window, is deleted, and the setup program 
     ],
     commands: ['cd DEST', 'C:\\SETUP.EXE', saveErrorlevel('EXIT.TXT'), 'cd \\'],
   }, async (dos) => {
-    await fieldShows(dos, 'C:\\DEST', 'dialog');
+    await fieldShows(dos, 'C:\\DEST', `dialog${tag}`);
     await dos.press(Key.Enter);
     await dos.waitForText('PAYLOAD.EXE exists. Overwrite Y/n ?', { row: 11, timeout: 30000, name: 'install-overwrite' });
     await dos.type('y');
 
-    await dos.waitForText(SLOWCHAT_WAITING[4], { row: 21, timeout: 30000, name: 'install-slowchat' });
+    await dos.waitForText(SLOWCHAT_WAITING[4], { row: 21, timeout: 30000, name: `install-slowchat${tag}` });
     const expected = withOutputWindow(installerScreen({ status: 'Extracting files...' }), SLOWCHAT_WAITING);
-    await expectScreen(dos, expected, 'slowchat-waiting');
-    const withCursor = await dos.waitForScreen((s) => s.cursor !== null, { name: 'install-slowchat-cursor' });
+    await expectScreen(dos, expected, `slowchat-waiting${tag}`);
+    const withCursor = await dos.waitForScreen((s) => s.cursor !== null, { name: `install-slowchat-cursor${tag}` });
     assert.deepEqual(withCursor.cursor, { row: 21, col: 28 }, 'the cursor follows the output');
 
     await dos.type(' ');
@@ -96,32 +81,73 @@ test('a payload scrolls in the output window, is deleted, and the setup program 
     assert.equal(await dos.exitCode('EXIT.TXT'), 0, 'status 0 although MARKER ends with 3');
   });
 });
+}
 
 // The measuring build of the stub writes how much of the capture's 256-byte
 // stack the deepest character used; CHATTY's 20 lines scroll the window.
-test('the capture stack holds the deepest character of a scrolling payload', async (t) => {
+// As shipped, every character comes through int 21h; with ansi.sys=false
+// through int 29h.
+for (const consoleKind of CONSOLES) {
+test(`the capture stack holds the deepest character of a scrolling payload (${consoleKind.name})`, async (t) => {
   const setup = buildPackage({ payload: dosProgram('CHATTY'), stub: measuringStubBytes() });
   await withDos({
+    ...consoleKind.options,
     files: [{ path: 'SETUP.EXE', contents: setup }],
     commands: ['md DEST', 'cd DEST', 'C:\\SETUP.EXE', 'cd \\'],
   }, async (dos) => {
-    await fieldShows(dos, 'C:\\DEST', 'dialog-stack');
+    await fieldShows(dos, 'C:\\DEST', `dialog-stack${consoleKind.tag}`);
     await dos.press(Key.Enter);
     await dos.waitForEnd({ timeout: 30000 });
     assert.equal(await dos.readText('DEST/README.TXT'), 'Written by CHATTY.\r\n', 'the payload ran');
     const used = (await dos.readText('DEST/STACKUSE.TXT')).match(/^(\d+)\r\n$/);
     assert.ok(used, 'STACKUSE.TXT holds one number');
     const bytes = Number(used[1]);
-    t.diagnostic(`capture stack: ${bytes} of 256 bytes used by the deepest character`);
+    t.diagnostic(`capture stack (${consoleKind.name}): ${bytes} of 256 bytes used by the deepest character`);
     assert.ok(bytes > 0 && bytes < 256, `${bytes} bytes`);
   });
 });
+}
+
+// Output to a redirected handle or to NUL is not console output: the
+// payload's lines land in the file byte for byte (the installer's own probe
+// of the console adds nothing there), and the window stays empty.
+// SCRDUMP.COM keeps the screen as each program ends: CHATTY, the installer,
+// CHATTY, the installer.
+for (const consoleKind of CONSOLES) {
+test(`a payload writing to a redirected handle or to NUL leaves the window empty (${consoleKind.name})`, async () => {
+  const setup = buildPackage({ payload: dosProgram('CHATTY') });
+  await withDos({
+    ...consoleKind.options,
+    files: [{ path: 'SETUP.EXE', contents: setup }, fixture('scrdump')],
+    commands: [
+      'SCRDUMP.COM',
+      'md TOFILE', 'cd TOFILE', 'C:\\SETUP.EXE >C:\\OUT.TXT', 'cd \\',
+      'md TONUL', 'cd TONUL', 'C:\\SETUP.EXE >NUL', 'cd \\',
+    ],
+  }, async (dos) => {
+    await fieldShows(dos, 'C:\\TOFILE', `redirected-dialog${consoleKind.tag}`);
+    await dos.press(Key.Enter);
+    await fieldShows(dos, 'C:\\TONUL', `nul-dialog${consoleKind.tag}`);
+    await dos.press(Key.Enter);
+    await dos.waitForEnd({ timeout: 30000 });
+
+    const lines = Array.from({ length: 20 }, (_, i) => `line ${String(i + 1).padStart(2, '0')} of 20 from CHATTY\r\n`);
+    assert.equal(await dos.readText('OUT.TXT'), `${lines.join('')}files written\r\n`);
+    for (const [dir, dump] of [['TOFILE', 'SCREEN0.BIN'], ['TONUL', 'SCREEN2.BIN']]) {
+      assert.equal(await dos.readText(`${dir}/README.TXT`), 'Written by CHATTY.\r\n', `the payload ran in ${dir}`);
+      const rows = differingRows(await dos.readFile(dump), withOutputWindow(installerScreen({ status: 'Extracting files...' }), []));
+      assert.deepEqual(rows, [], `the screen as CHATTY ended in ${dir}:\n${rows.join('\n')}`);
+    }
+  });
+});
+}
 
 test('a batch setup program through COMSPEC, then NOINST; the memory a payload gets', async (t) => {
   const batch = buildPackage({ payload: QUIET_PAYLOAD, setupName: 'INSTALL.BAT' });
   const memprobe = dosProgram('MEMPROBE');
   const noinst = buildPackage({ payload: memprobe, payloadName: 'MEMPROBE.EXE', setupName: 'NOINST' });
   await withDos({
+    ...AS_SHIPPED,
     files: [
       { path: 'BATPKG.EXE', contents: batch }, { path: 'BAT/INSTALL.BAT', contents: '@echo done>BATRAN.TXT\r\n' },
       { path: 'MEMPKG.EXE', contents: noinst }, { path: 'MEMPROBE.EXE', contents: memprobe },
@@ -174,6 +200,7 @@ test('too little free space, and a full floppy: nothing of the payload is left',
   const full = buildPackage({ payload: bytePattern(100000), payloadSize: 1000 });
   const big = buildPackage({ payload: QUIET_PAYLOAD, payloadSize: 5000000 });
   await withDos({
+    ...AS_SHIPPED,
     mountOptions: '-freesize 1',
     files: [
       { path: 'ROOMPKG.EXE', contents: big }, { path: 'ROOM/KEEP.TXT', contents: '' },
@@ -209,6 +236,7 @@ test('a setup program that is missing, and a payload name taken by a directory',
   const missing = buildPackage({ payload: QUIET_PAYLOAD, setupName: 'NOSUCH.EXE' });
   const taken = buildPackage({ payload: QUIET_PAYLOAD });
   await withDos({
+    ...AS_SHIPPED,
     files: [
       { path: 'MISSPKG.EXE', contents: missing }, { path: 'MISS/KEEP.TXT', contents: '' },
       { path: 'TAKENPKG.EXE', contents: taken }, { path: 'TAKEN/PAYLOAD.EXE/KEEP.TXT', contents: 'kept\r\n' },

@@ -27,7 +27,11 @@ test('run directly, Ctrl-C in a DOS key read ends the program', async () => {
 test('as the payload, Ctrl-C is ignored and critical errors fail quietly', async () => {
   const traps = Buffer.from(fixture('traps').contents);
   const pkg = buildPackage({ payload: traps, payloadName: 'TRAPS.COM' });
+  // DOSBox-X as shipped (ANSI.SYS on, turbo off): the installer's int 21h
+  // hook is in the chain of every call the payload makes.
   await withDos({
+    settings: { dos: { 'ansi.sys': 'true' } },
+    turbo: false,
     files: [{ path: 'SETUP.EXE', contents: pkg }, { path: 'DEST/KEEP.TXT', contents: 'x' }],
     commands: ['cd DEST', 'C:\\SETUP.EXE', 'cd \\'],
   }, async (dos) => {

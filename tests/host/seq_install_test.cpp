@@ -33,6 +33,7 @@ const uint16_t SHADE = 0x70B1;
 // common ending must bring back this one, not the shape found at start.
 const uint8_t PAYLOAD_SHAPE_START = 1, PAYLOAD_SHAPE_END = 4;
 const FarPtr ORIGINAL_29H = {0xFF29, 0xF000};   // where sim_reset points it
+const FarPtr ORIGINAL_21H = {0xFF21, 0xF000};
 
 // Bytes that differ between chunks and between neighbours, so that a
 // chunk written twice, skipped or cut shows.
@@ -77,6 +78,7 @@ void prepare(const Package& p, const std::string& dest = "C:\\DEST") {
     ui::fresh_pc();
     g_capture_window = -1;
     g_capture_prev = {0, 0};
+    g_capture_dos_prev = {0, 0};
     sim_set_start_attr(START_ATTR);
     sim_set_cursor(START_CURSOR);
     if (dest.size() > 3) {
@@ -131,9 +133,11 @@ struct PayloadSeen {
     size_t keys_waiting = 0;
     int open_handles = -1;
     bool capture_armed = false;
+    bool dos_hooked = false;             // int 21h is our capture's
     std::string status;
     SimCursor cursor = {};
     std::vector<std::string> window;     // output window after its lines
+    grid::Screen before, after;          // the screen at its start and end
 };
 
 std::vector<uint8_t> read_dos_file(const std::string& dos_path) {
@@ -158,11 +162,14 @@ void register_payload(const std::string& dos_path, const PayloadScript& script,
         seen->keys_waiting = sim_keys_waiting();
         seen->open_handles = sim_open_handles();
         seen->capture_armed = same_far(sim_vector(0x29), entry_routine(ENTRY_CAPTURE));
+        seen->dos_hooked = same_far(sim_vector(0x21), entry_routine(ENTRY_CAPTURE_DOS));
         seen->status = box_text(STATUS_TOP);
         seen->cursor = sim_cursor();
+        seen->before = grid::snapshot();
         for (int i = 1; i <= script.lines; i++)
             sim_child_print(("payload line " + std::to_string(i) + "\r\n").c_str());
         seen->window = grid::text(3, 16, 74, 7);
+        seen->after = grid::snapshot();
         for (uint16_t key : script.keys) sim_push_key(key);
         if (!script.chdir_to.empty()) {
             dos_mkdir(script.chdir_to.c_str());
@@ -550,14 +557,21 @@ TEST(SeqFailures, PartialCopyUntilTheKey) {
 // console, the status line (none in language 0), the cursor visible as
 // the program found it, and no key left from before. Afterwards the
 // vector is as before.
+// The same on a DOS that writes its console output without calling int
+// 29h: the capture takes it at int 21h instead, and the probe's carriage
+// return is the one byte that reaches DOS's console.
 TEST(SeqPayload, WhatThePayloadSees) {
-    struct Case { uint16_t language; const char* status; };
-    const Case cases[] = {{LANG_ENGLISH, "Extracting files..."}, {LANG_NONE, "<hidden>"}};
+    struct Case { uint16_t language; const char* status; bool dos_calls_int29; };
+    const Case cases[] = {{LANG_ENGLISH, "Extracting files...", true},
+                          {LANG_NONE, "<hidden>", true},
+                          {LANG_ENGLISH, "Extracting files...", false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "language " << c.language);
+        SCOPED_TRACE(testing::Message() << "language " << c.language << ", DOS calls int 29h "
+                                        << c.dos_calls_int29);
         Package p;
         p.language = c.language;
         prepare(p);
+        sim_set_dos_calls_int29(c.dos_calls_int29);
         PayloadScript script;
         script.lines = 9;
         PayloadSeen seen;
@@ -579,8 +593,14 @@ TEST(SeqPayload, WhatThePayloadSees) {
         EXPECT_TRUE(grid::Matches({seen.window.begin() + 1, seen.window.begin() + 6}, expected));
         EXPECT_EQ(seen.window[6], "└" + repeat("─", 72) + "┘");
         EXPECT_EQ(seen.window[0].substr(0, 3), "┌");
-        EXPECT_EQ(sim_console(), "");
+        EXPECT_EQ(sim_console(), c.dos_calls_int29 ? "" : "\r");
+        EXPECT_EQ(seen.dos_hooked, !c.dos_calls_int29);
+        // Nothing outside the window's inner rows changed while it printed.
+        for (int row = 17; row <= 21; row++)
+            for (int col = 4; col < 76; col++) seen.before[row * 80 + col] = seen.after[row * 80 + col];
+        EXPECT_TRUE(grid::SameScreen(seen.after, seen.before));
         EXPECT_TRUE(same_far(sim_vector(0x29), ORIGINAL_29H));
+        EXPECT_TRUE(same_far(sim_vector(0x21), ORIGINAL_21H));
     }
 }
 

@@ -46,6 +46,56 @@ function box(screen, { x, y, width, height, frame, frameAttr, fillAttr }) {
   }
 }
 
+// ---- the screen the installer draws ----------------------------------------------
+
+const TITLE = ' Zandorivexal: Self-Extractor ';
+const OUTPUT_CAPTION = ' Self-Extractor ';
+
+// The shade, the title bar, and the status box and the error box when
+// they have a text.
+function installerScreen({ status = null, error = null } = {}) {
+  const screen = filled(SHADE);
+  const width = TITLE.length + 4;
+  const x = Math.floor((80 - width) / 2);
+  box(screen, { x, y: 1, width, height: 3, frame: 'single', frameAttr: 0x70, fillAttr: 0x71 });
+  put(screen, 2, x + 2, TITLE, 0x71);
+  if (status !== null) {
+    box(screen, { x: 9, y: 9, width: 62, height: 5, frame: 'double', frameAttr: 0x17, fillAttr: 0x0f });
+    put(screen, 11, 9 + Math.floor((62 - status.length) / 2), status, 0x0f);
+  }
+  if (error !== null) {
+    box(screen, { x: 9, y: 17, width: 62, height: 5, frame: 'double', frameAttr: 0x47, fillAttr: 0x0f });
+    put(screen, 19, 9 + Math.floor((62 - error.length) / 2), error, 0x0f);
+    put(screen, 21, 10, '[ Hit any key ]', 0x47);
+  }
+  return screen;
+}
+
+// The output window over it, with `lines` in its five inner rows.
+function withOutputWindow(screen, lines) {
+  box(screen, { x: 3, y: 16, width: 74, height: 7, frame: 'single', frameAttr: 0x71, fillAttr: 0x07 });
+  put(screen, 16, 3 + Math.floor((74 - OUTPUT_CAPTION.length) / 2), OUTPUT_CAPTION, 0x74);
+  lines.forEach((line, i) => put(screen, 17 + i, 4, line, 0x07));
+  return screen;
+}
+
+// The rows of a 4,000-byte video memory dump that differ from `expected`
+// (cells {ch, attr}) in a character or an attribute, as text for a message;
+// cells for which skip(row, col) holds are not compared.
+function differingRows(bytes, expected, skip = () => false) {
+  const text = (row, cellAt) => Array.from({ length: 80 }, (_, col) => toUnicode(cellAt(col).ch)).join('');
+  const out = [];
+  for (let row = 0; row < 25; row++) {
+    const seen = (col) => ({ ch: bytes[(row * 80 + col) * 2], attr: bytes[(row * 80 + col) * 2 + 1] });
+    const differs = Array.from({ length: 80 }, (_, col) => !skip(row, col) &&
+      (seen(col).ch !== expected.cells[row][col].ch || seen(col).attr !== expected.cells[row][col].attr));
+    if (!differs.some(Boolean)) continue;
+    out.push(`row ${row} expected |${text(row, (col) => expected.cells[row][col])}|`,
+      `       seen     |${text(row, seen)}|`);
+  }
+  return out;
+}
+
 // A code page 437 text as the decoded screen shows it.
 const shown = (text) => [...Buffer.from(text, 'latin1')].map(toUnicode).join('');
 
@@ -68,4 +118,6 @@ async function expectScreen(dos, expected, name) {
   return last;
 }
 
-module.exports = { SHADE, FRAMES, filled, put, box, shown, expectScreen };
+module.exports = {
+  SHADE, FRAMES, filled, put, box, shown, installerScreen, withOutputWindow, differingRows, expectScreen,
+};
