@@ -5,7 +5,6 @@ const assert = require('node:assert/strict');
 const fs = require('fs');
 const zlib = require('zlib');
 const h = require('./lib');
-const { crc32 } = require('./lib/png');
 
 const { Key } = h;
 
@@ -117,7 +116,7 @@ function readPng(file) {
     const length = data.readUInt32BE(at);
     const type = data.toString('latin1', at + 4, at + 8);
     const body = data.subarray(at + 8, at + 8 + length);
-    assert.equal(data.readUInt32BE(at + 8 + length), (zlib.crc32 || crc32)(data.subarray(at + 4, at + 8 + length)),
+    assert.equal(data.readUInt32BE(at + 8 + length), h.crc32(data.subarray(at + 4, at + 8 + length)),
       `CRC of the ${type} chunk`);
     chunks.push({ type, body });
     at += 12 + length;
@@ -184,6 +183,7 @@ test('the screen decodes exactly, and screenshots are written as PNG', async (t)
     });
 
     await t.test('a screenshot is written as a PNG of its pixels', () => {
+      assert.equal(h.crc32(Buffer.from('123456789', 'latin1')), 0xcbf43926, 'the CRC-32 check value');
       const file = dos.png('harness-cells', screen.shot);
       assert.ok(file.endsWith('build/e2e-artifacts/harness-cells.png'));
       const png = readPng(file);

@@ -9,6 +9,7 @@ const { loadAtlas, machineOf } = require('./atlas-cache');
 const { decodeScreen } = require('./screen');
 const { expectedScreen, screenFromVideoMemory, compareScreen, formatDiff, assertScreen } = require('./grid');
 const { encodePng, writePng } = require('./png');
+const { crc32 } = require('./crc32');
 const { toUnicode, fromUnicode } = require('./cp437');
 const { PALETTE } = require('./palette');
 const paths = require('./paths');
@@ -17,5 +18,5 @@ module.exports = {
   boot, withDos, EmulatorDied, hostFile, dosPath, saveErrorlevel, fixture, fixturePath,
   Key, chordFor, loadAtlas, machineOf, decodeScreen,
   expectedScreen, screenFromVideoMemory, compareScreen, formatDiff, assertScreen,
-  encodePng, writePng, toUnicode, fromUnicode, PALETTE, paths,
+  encodePng, writePng, crc32, toUnicode, fromUnicode, PALETTE, paths,
 };

@@ -4,24 +4,9 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const { artifactsDir, ensureDir } = require('./paths');
+const { crc32 } = require('./crc32');
 
 const SIGNATURE = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
-
-const CRC_TABLE = (() => {
-  const table = new Uint32Array(256);
-  for (let n = 0; n < 256; n++) {
-    let c = n;
-    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-    table[n] = c >>> 0;
-  }
-  return table;
-})();
-
-function crc32(bytes) {
-  let c = 0xffffffff;
-  for (const b of bytes) c = CRC_TABLE[(c ^ b) & 0xff] ^ (c >>> 8);
-  return (c ^ 0xffffffff) >>> 0;
-}
 
 function chunk(type, data) {
   const head = Buffer.alloc(8);
@@ -58,4 +43,4 @@ function writePng(name, shot) {
   return file;
 }
 
-module.exports = { encodePng, writePng, crc32 };
+module.exports = { encodePng, writePng };

@@ -12,9 +12,18 @@ require('emulators');
 const emulators = globalThis.emulators;
 emulators.pathPrefix = `${path.dirname(require.resolve('emulators'))}/`;
 
+// The emulator's screenshot() answers with a browser ImageData, which Node
+// does not have: this is all of it that screenshot() uses.
+globalThis.ImageData ??= class ImageData {
+  constructor(data, width, height) {
+    this.data = data;
+    this.width = width;
+    this.height = height;
+  }
+};
+
 let ci = null;
-let frame = null; // the latest RGB frame as the emulator keeps it
-let frameCount = 0;
+let drawn = false; // lines have been drawn since the frame took its size
 let lastKeyTime = 0; // key events must carry rising timestamps
 
 function post(message, transfer) {
@@ -33,11 +42,26 @@ function scheduleKeys(events) {
   return lastKeyTime - now;
 }
 
+// The emulator's frame buffer as RGBA {width, height, data}, or null.
+function framePixels() {
+  return ci.screenshot().catch(() => null);
+}
+
 const operations = {
   async boot({ conf, files }) {
     const init = [{ dosboxConf: conf, jsdosConf: { version: '8' } }, ...files];
     ci = await emulators.dosboxXNode(init);
-    ci.events().onFrame((rgb, rgba) => { frame = rgb || rgba; frameCount++; });
+    // The emulator sends only the lines that changed, and may send them
+    // before dosboxXNode() has resolved (4 ms after the emulator is ready),
+    // so a screen that does not change after that raises no frame event at
+    // all. The pixels are therefore read from the emulator's own frame
+    // buffer, which every line it sent went into; the events only say
+    // whether that buffer holds a picture yet (it starts all black, at
+    // 640x400, and is blanked again whenever the size changes).
+    ci.events().onFrameSize(() => { drawn = false; });
+    ci.events().onFrame(() => { drawn = true; });
+    const image = await framePixels();
+    drawn = drawn || (image !== null && image.data.some((v, i) => i % 4 !== 3 && v !== 0));
     ci.events().onStdout((text) => post({ event: 'stdout', text }));
     // A crash the emulator catches itself is reported as a panic, after
     // which it stops running.
@@ -50,16 +74,16 @@ const operations = {
   keys({ events }) {
     return scheduleKeys(events);
   },
-  screenshot() {
-    const width = ci.width();
-    const height = ci.height();
-    if (!frame) return { width, height, frames: frameCount, rgb: null };
+  // {width, height, rgb}; rgb is null until the emulator has drawn a frame.
+  async screenshot() {
+    const image = drawn ? await framePixels() : null;
+    if (!image) return { width: ci.width(), height: ci.height(), rgb: null };
+    const { width, height, data } = image; // RGBA
     const rgb = new Uint8Array(width * height * 3);
-    const bytesPerPixel = frame.length === width * height * 4 ? 4 : 3;
-    for (let p = 0, s = 0; p < rgb.length; p += 3, s += bytesPerPixel) {
-      rgb[p] = frame[s]; rgb[p + 1] = frame[s + 1]; rgb[p + 2] = frame[s + 2];
+    for (let p = 0, s = 0; p < rgb.length; p += 3, s += 4) {
+      rgb[p] = data[s]; rgb[p + 1] = data[s + 1]; rgb[p + 2] = data[s + 2];
     }
-    return { width, height, frames: frameCount, rgb };
+    return { width, height, rgb };
   },
   tree() {
     return ci.fsTree();

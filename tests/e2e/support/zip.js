@@ -3,6 +3,7 @@
 // sfxpack: local headers and data, central directory, end record, with the
 // offsets counted from the start of the file the ZIP is appended to.
 const zlib = require('zlib');
+const { crc32 } = require('../lib/crc32'); // Node 18 has no zlib.crc32
 
 // entries: [{name, data, method (8 deflated by zlib, or 0), attributes,
 // date, time, badCrc}]; `prefix` the bytes in front (the extractor).
@@ -21,7 +22,7 @@ function zipAfter(prefix, entries) {
     common.writeUInt16LE(method, 4);
     common.writeUInt16LE(e.time || 0, 6);
     common.writeUInt16LE(e.date || 0x21, 8);
-    common.writeUInt32LE((zlib.crc32(data) ^ (e.badCrc ? 0x80 : 0)) >>> 0, 10);
+    common.writeUInt32LE((crc32(data) ^ (e.badCrc ? 0x80 : 0)) >>> 0, 10);
     common.writeUInt32LE(packed.length, 14);
     common.writeUInt32LE(data.length, 18);
     common.writeUInt16LE(name.length, 22);
