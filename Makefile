@@ -5,6 +5,9 @@
 # DOS build: the portable code and platform/dos compiled by the host g++ in
 # -m16 mode, linked with our linker script, wrapped in an MZ header.
 
+# Sub-makes (ours and CMake's) say nothing about the directories they enter.
+MAKEFLAGS += --no-print-directory
+
 BUILD   := build
 DOSDIR  := $(BUILD)/dos
 HOSTDIR := $(BUILD)/host
@@ -64,7 +67,7 @@ STUBSTK_OBJ := $(call stub_obj,$(STUBSTK_SRC))
 WINSCEN_OBJ := $(call dos_obj,$(WINSCEN_SRC))
 ALL_DOS_OBJ := $(sort $(STUB_OBJ) $(STUBSTK_OBJ) $(WINSCEN_OBJ) $(call dos_obj,$(wildcard payloads/*/*.cpp) $(PLATFORM_SRC) $(FORMAT_SRC)))
 
-.PHONY: all dos host host-test e2e-test test demo clean dos-check size install bench-extract bench
+.PHONY: all dos host host-test e2e-test test demo try screenshots bootstrap sfxpack clean dos-check size install bench-extract bench
 all: dos host
 
 dos: $(DOSDIR)/STUB.EXE $(DOSDIR)/STUBSTK.EXE $(PAYLOAD_EXES) $(if $(wildcard tests/scenario/dos_main.cpp),$(DOSDIR)/WINSCEN.EXE)
@@ -202,24 +205,67 @@ host-test: host
 	cd $(HOSTDIR) && ctest -j$(JOBS) --output-on-failure
 
 # ---- end-to-end tests in DOSBox-X ------------------------------------------
+# tools/bootstrap installs what a fresh Debian machine lacks (and nothing
+# when all is there), the end-to-end tests' npm packages among it.
+bootstrap:
+	@tools/bootstrap
+
 E2E_STAMP := tests/e2e/node_modules/.installed
 $(E2E_STAMP): tests/e2e/package.json tests/e2e/package-lock.json
-	cd tests/e2e && npm ci --no-audit --no-fund
-	touch $@
+	@tools/bootstrap
 
 e2e-test: dos host $(E2E_STAMP)
 	cd tests/e2e && ./run-all.sh
 
-test: host-test e2e-test
+# One layer after the other, after the set-up.
+test:
+	@tools/bootstrap
+	@$(MAKE) host-test
+	@$(MAKE) e2e-test
 
 # ---- the extractor's size, ratio and speed --------------------------------
 bench-extract: dos host $(DOSDIR)/EXTBENCH.EXE $(E2E_STAMP)
 	cd tests/e2e && node bench-extract.js
 
 # ---- the demo: a sample product packed and installed in DOSBox-X ---------
-DEMO_DIR := $(BUILD)/demo
-demo: dos host $(E2E_STAMP)
+# make demo             packs samples/product and installs it
+# make try PKG=FILE     installs any package the same way (DEST=C:\DIR to
+#                       choose where; default C:\PRODUCT)
+# Each run keeps its screens as PNG files in a folder of its own under
+# build/demo/ or build/try/.
+DEMO_DIR     := $(BUILD)/demo
+DEMO_PAYLOAD := $(DOSDIR)/payloads/EXTRACT.EXE
+SFXPACK      := $(HOSTDIR)/sfxpack
+DEST         ?= C:\PRODUCT
+
+# $(call step,WHAT,COMMAND): one line for the step, the command's own output
+# only when it fails.
+step = @printf '== %s\n' '$(1)'; log=$$(mktemp); if $(2) >$$log 2>&1; then rm -f $$log; else cat $$log; rm -f $$log; exit 1; fi
+
+# sfxpack alone (it carries the stub and the extractor), none of the tests.
+sfxpack: $(DOSDIR)/STUB.EXE $(DEMO_PAYLOAD)
+	cmake -S . -B $(HOSTDIR) >/dev/null
+	cmake --build $(HOSTDIR) -j$(JOBS) --target sfxpack
+
+demo:
+	@tools/bootstrap
+	$(call step,build the stub and the sample extractor,$(MAKE) $(DOSDIR)/STUB.EXE $(DEMO_PAYLOAD))
+	$(call step,build sfxpack,$(MAKE) sfxpack)
+	@printf '== pack samples/product into %s\n' $(DEMO_DIR)/SETUP.EXE
 	@mkdir -p $(DEMO_DIR)
-	$(HOSTDIR)/sfxpack create -o $(DEMO_DIR)/SETUP.EXE --from-dir samples/product --setup INSTALL.BAT -f
-	$(HOSTDIR)/sfxpack verify $(DEMO_DIR)/SETUP.EXE
-	cd tests/e2e && node demo.js ../../$(DEMO_DIR)/SETUP.EXE
+	@$(SFXPACK) create -o $(DEMO_DIR)/SETUP.EXE --from-dir samples/product --setup INSTALL.BAT -f
+	@$(SFXPACK) verify $(DEMO_DIR)/SETUP.EXE
+	@cd tests/e2e && node demo.js $(abspath $(DEMO_DIR)/SETUP.EXE) --dest 'C:\STARS' --screens $(abspath $(DEMO_DIR))
+
+try:
+	@test -n "$(PKG)" || { echo 'usage: make try PKG=FILE [DEST=C:\DIR]' >&2; exit 2; }
+	@test -f "$(PKG)" || { echo 'make try: no file $(PKG)' >&2; exit 2; }
+	@tools/bootstrap
+	$(call step,build sfxpack,$(MAKE) sfxpack)
+	@cd tests/e2e && node demo.js $(abspath $(PKG)) --dest '$(DEST)' --screens $(abspath $(BUILD)/try)
+
+# ---- screenshots for the documentation -------------------------------------
+# docs/screens/*.png from DOSBox-X runs of the real stub; committed, and
+# written again by this target, never by hand.
+screenshots: dos host $(E2E_STAMP)
+	cd tests/e2e && node screenshots.js $(abspath docs/screens)

@@ -198,7 +198,7 @@ test('the screen decodes exactly, and screenshots are written as PNG', async (t)
 
 test('a run whose emulator dies is tried once more, and only once', async () => {
   const options = { files: [h.fixture('bytes')], commands: ['BYTES.COM 1 >OUT.TXT'], atlas: false };
-  const kill = (dos) => dos.emulator.worker.terminate();
+  const kill = (dos) => dos.kill();
 
   let runs = 0;
   const result = await h.withDos(options, async (dos) => {

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Runs every tests/e2e/*.test.js, one process per file (so one emulator per
-# file), E2E_JOBS files at a time (default 4). Exits non-zero on any failure.
+# file), E2E_JOBS files at a time (default 4), and reports one line per test
+# (lib/reporter.js). Exits non-zero on any failure. The node on the PATH runs
+# them: PATH=DIR:$PATH ./run-all.sh runs them on another Node.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-if [ ! -d node_modules/emulators ]; then
-  npm ci --no-audit --no-fund
-fi
+../../tools/bootstrap
 
 # Cut the glyph atlas of the default machine once, before the files start in
 # parallel (each would otherwise cut its own on a fresh machine).
@@ -18,4 +18,6 @@ if [ ${#files[@]} -eq 0 ]; then
   echo "no end-to-end test files" >&2
   exit 1
 fi
-exec node --test --test-concurrency="${E2E_JOBS:-4}" "${files[@]}"
+echo "end-to-end tests on Node $(node --version), ${E2E_JOBS:-4} files at a time"
+exec node --test --test-concurrency="${E2E_JOBS:-4}" \
+  --test-reporter="$PWD/lib/reporter.js" --test-reporter-destination=stdout "${files[@]}"

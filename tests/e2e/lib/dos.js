@@ -213,6 +213,12 @@ class Dos {
     return Number(text);
   }
 
+  // Kills the emulator as if it had died in its own code (see
+  // Emulator.kill): for tests of the retry in withDos.
+  kill() {
+    return this.emulator.kill();
+  }
+
   async close() {
     await this.emulator.close();
   }
@@ -268,7 +274,8 @@ async function withDos(options, body) {
     } catch (error) {
       const death = error instanceof EmulatorDied ? error : dos && dos.died;
       if (!death || attempt > 1) throw error;
-      console.error(`${death.message.split('\n')[0]}; trying once more`);
+      // A death the test provoked is no news.
+      if (!death.provoked) console.error(`${death.message.split('\n')[0]}; trying once more`);
     } finally {
       if (dos) await dos.close();
     }

@@ -30,6 +30,7 @@ class Emulator {
     this.deathListeners = new Set();
     this.death = null;
     this.closed = false;
+    this.provoked = false;
     this.worker.on('message', (m) => this.onMessage(m));
     this.worker.on('error', (e) => this.die(String(e && e.stack ? e.stack : e)));
     this.worker.on('exit', (code) => { if (!this.closed) this.die(`its thread ended (code ${code})`); });
@@ -46,9 +47,17 @@ class Emulator {
     else call.resolve(m.result);
   }
 
+  // Ends the emulator the way a death inside its own code does, for tests
+  // of what follows one; the death is marked as provoked.
+  kill() {
+    this.provoked = true;
+    return this.worker.terminate();
+  }
+
   die(reason) {
     if (this.death || this.closed) return;
-    this.death = new EmulatorDied(reason);
+    this.death = new EmulatorDied(this.provoked ? `${reason}, killed by the test` : reason);
+    this.death.provoked = Boolean(this.provoked);
     for (const call of this.pending.values()) call.reject(this.death);
     this.pending.clear();
     for (const f of this.deathListeners) f(this.death);
