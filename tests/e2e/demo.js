@@ -131,9 +131,9 @@ async function main() {
     await dos.press(Key.Enter);
 
     // From here on: every new screen that holds still for two looks and
-    // brings some text is shown; a question gets its yes, and a screen that keeps still for
-    // STILL_MS while DOS has not finished gets a Space (an error box, or a
-    // setup program's pause).
+    // brings some text is shown; a question gets its yes, and a screen
+    // that keeps still for STILL_MS while DOS has not finished gets a Space
+    // (an error box, or a setup program's pause).
     const STILL_MS = 3000;
     const deadline = Date.now() + 180000;
     let previous = null;
@@ -142,9 +142,15 @@ async function main() {
     let spaces = 0;
     while (!dos.ended) {
       if (Date.now() > deadline) throw new Error('the installation did not end within 3 minutes');
-      const screen = await dos.screen();
+      const screen = await dos.screen().catch((error) => { if (dos.ended) return null; throw error; });
+      if (!screen) break;
       const now = look(screen);
-      if (previous === null || now !== look(previous)) { previous = screen; stillSince = Date.now(); await sleep(20); continue; }
+      if (previous === null || now !== look(previous)) {
+        previous = screen;
+        stillSince = Date.now();
+        await sleep(20);
+        continue;
+      }
       if (now !== look(lastStill)) {
         // Shown when it brings some text: not when a box has only gone.
         const question = QUESTION.exec(screen.lines().join('\n'));
