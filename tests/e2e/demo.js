@@ -106,7 +106,7 @@ async function main() {
 
   // A slow CPU (pauses still run on the BIOS clock) keeps the output
   // window on the screen long enough to be seen.
-  const settings = { cpu: { cycles: 'fixed 1000' } };
+  const settings = { cpu: { cycles: 'fixed 500' } };
   await withDos({ turbo: false, settings, files: [{ path: dosName, contents }], commands: [dosName] }, async (dos) => {
     console.log(`== ${dosName} starts in DOSBox-X (a slow CPU, so that each screen can be seen)`);
     const hasField = (s) => s.lines().some((line) => FIELD.test(line));
