@@ -3,7 +3,10 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
+const os = require('os');
+const path = require('path');
 const zlib = require('zlib');
+const { spawnSync } = require('child_process');
 const h = require('./lib');
 
 const { Key } = h;
@@ -220,4 +223,38 @@ test('a run whose emulator dies is tried once more, and only once', async () => 
     await dos.waitForEnd();
   }), h.EmulatorDied);
   assert.equal(runs, 2);
+});
+
+// The environment without what makes a node --test started from a test
+// report to that test's runner instead of running on its own.
+function withoutTestContext() {
+  const env = { ...process.env };
+  delete env.NODE_TEST_CONTEXT;
+  return env;
+}
+
+test('the report numbers every test, subtests included, and its plan says as many', () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'e2e-report-'));
+  try {
+    fs.writeFileSync(path.join(dir, 'a.test.js'), [
+      "const test = require('node:test');",
+      "test('parent', async (t) => { await t.test('child one', () => {}); await t.test('child two', () => {}); });",
+      "test('says', (t) => { t.diagnostic('a figure: 12'); });",
+      "test('fails', () => { throw new Error('the reason'); });",
+    ].join('\n'));
+    const run = spawnSync(process.execPath, ['--test', `--test-reporter=${path.join(__dirname, 'lib', 'reporter.js')}`,
+      '--test-reporter-destination=stdout', 'a.test.js'], { cwd: dir, encoding: 'utf8', env: withoutTestContext() });
+    const lines = run.stdout.split('\n');
+    assert.notEqual(run.status, 0, 'a failure fails the run');
+    assert.deepEqual(lines.filter((l) => /^(not )?ok /.test(l)).map((l) => l.replace(/ \(\d+\.\d s\)$/, '')), [
+      'ok 1 - a.test.js: parent › child one', 'ok 2 - a.test.js: parent › child two', 'ok 3 - a.test.js: parent',
+      'ok 4 - a.test.js: says', 'not ok 5 - a.test.js: fails',
+    ]);
+    assert.ok(lines.includes('# a.test.js: a figure: 12'), run.stdout);
+    assert.ok(run.stdout.includes('Error: the reason'), run.stdout);
+    assert.ok(lines.includes('1..5'), run.stdout);
+    assert.match(run.stdout, /^# 5 tests, 4 passed, 1 failed/m);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 });
