@@ -68,6 +68,21 @@ function shooter(dos, outDir) {
 // the stub's pauses run on the BIOS clock all the same.
 const SLOW = { cpu: { cycles: 'fixed 500' } };
 
+// An MZ program of one 512-byte page whose header asks for FFFFh more
+// paragraphs than its image at least: DOS refuses to start it.
+function greedyProgram() {
+  const exe = Buffer.alloc(512);
+  exe.write('MZ', 0, 'latin1');
+  exe.writeUInt16LE(0, 2);        // bytes in the last page: all 512
+  exe.writeUInt16LE(1, 4);        // pages
+  exe.writeUInt16LE(2, 8);        // header paragraphs
+  exe.writeUInt16LE(0xffff, 10);  // minimum extra paragraphs
+  exe.writeUInt16LE(0xffff, 12);  // maximum extra paragraphs
+  exe.writeUInt16LE(0x100, 16);   // SP
+  exe.set([0xb8, 0x00, 0x4c, 0xcd, 0x21], 32); // mov ax, 4C00h; int 21h
+  return exe;
+}
+
 const RUNS = {
   // The sample installed: opening screen, dialog, the dialog's errors and
   // question, the output window, the setup program.
@@ -117,22 +132,35 @@ const RUNS = {
     });
   },
 
-  // The payload's name taken by a directory, and a setup program missing.
+  // The payload's name taken by a directory, a payload DOS cannot start (it
+  // asks for more memory than there is), a setup program missing, and a
+  // batch setup program with no COMSPEC to run it.
   async programs(outDir) {
     const missing = buildPackage({ payload: QUIET_PAYLOAD, setupName: 'NOSUCH.EXE' });
     const taken = buildPackage({ payload: QUIET_PAYLOAD });
+    const batch = buildPackage({ payload: QUIET_PAYLOAD, setupName: 'INSTALL.BAT' });
+    const unrunnable = buildPackage({ payload: greedyProgram() });
     await withDos({
       files: [{ path: 'TAKENPKG.EXE', contents: taken }, { path: 'TAKEN/PAYLOAD.EXE/KEEP.TXT', contents: '' },
-        { path: 'MISSPKG.EXE', contents: missing }, { path: 'MISS/KEEP.TXT', contents: '' }],
-      commands: ['cd TAKEN', 'C:\\TAKENPKG.EXE', 'cd \\', 'cd MISS', 'C:\\MISSPKG.EXE', 'cd \\'],
+        { path: 'BADPKG.EXE', contents: unrunnable }, { path: 'BAD/KEEP.TXT', contents: '' },
+        { path: 'MISSPKG.EXE', contents: missing }, { path: 'MISS/KEEP.TXT', contents: '' },
+        { path: 'BATPKG.EXE', contents: batch }, { path: 'BAT/INSTALL.BAT', contents: '@echo off\r\n' }],
+      commands: ['cd TAKEN', 'C:\\TAKENPKG.EXE', 'cd \\', 'cd BAD', 'C:\\BADPKG.EXE', 'cd \\', 'cd MISS', 'C:\\MISSPKG.EXE', 'cd \\',
+        'cd BAT', 'set COMSPEC=', 'C:\\BATPKG.EXE', 'cd \\'],
     }, async (dos) => {
       const s = shooter(dos, outDir);
       await s.wait('taken-dialog', (x) => x.line(FIELD_ROW).includes('[C:\\TAKEN'));
       await dos.press(Key.Enter);
       await s.errorBox('error-name-taken', { endsProgram: true });
+      await s.wait('bad-dialog', (x) => x.line(FIELD_ROW).includes('[C:\\BAD'));
+      await dos.press(Key.Enter);
+      await s.errorBox('error-payload-failed', { endsProgram: true });
       await s.wait('missing-dialog', (x) => x.line(FIELD_ROW).includes('[C:\\MISS'));
       await dos.press(Key.Enter);
       await s.errorBox('error-setup-missing', { endsProgram: true });
+      await s.wait('batch-dialog', (x) => x.line(FIELD_ROW).includes('[C:\\BAT'));
+      await dos.press(Key.Enter);
+      await s.errorBox('error-no-command-com', { endsProgram: true });
       await dos.waitForEnd({ timeout: 30000 });
     });
   },
