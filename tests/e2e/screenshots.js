@@ -27,6 +27,7 @@ function samplePackage(language = 'auto') {
   return { path: 'SETUP.EXE', contents: new Uint8Array(fs.readFileSync(file)) };
 }
 
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const bytePattern = (n) => Buffer.from(Array.from({ length: n }, (_, i) => (i * 31 + (i >> 9)) & 0xff));
 
 // Where the stub draws its boxes (rows of the screen).
@@ -42,8 +43,17 @@ const QUESTION = /\b([A-Z])\/[nN] \?/;
 
 // One session's helpers: wait for a screen, keep it under a name.
 function shooter(dos, outDir) {
-  const wait = (what, predicate, options = {}) =>
-    dos.waitForScreen(predicate, { timeout: 30000, name: `screens-${what}`, ...options });
+  // The first screen that satisfies predicate; one with the cursor in its
+  // on phase when such a one follows within 600 ms (the cursor blinks: this
+  // keeps the pictures the same from run to run).
+  const wait = async (what, predicate, options = {}) => {
+    const first = await dos.waitForScreen(predicate, { timeout: 30000, name: `screens-${what}`, ...options });
+    for (const deadline = Date.now() + 600; first.cursor === null && Date.now() < deadline; await sleep(15)) {
+      const screen = await dos.screen();
+      if (screen.cursor !== null && predicate(screen)) return screen;
+    }
+    return first;
+  };
   const keep = (name, screen) => {
     fs.writeFileSync(path.join(outDir, `${name}.png`), encodePng(screen.shot));
     console.log(`  ${name}.png  ${screen.shot.width}x${screen.shot.height}`);
