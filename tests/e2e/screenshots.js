@@ -38,19 +38,32 @@ const HIT_ANY_KEY_ROW = 21;
 const OUTPUT_ROWS = [17, 18, 19, 20, 21];
 
 const hasField = (s) => /\[[A-Z]:\\/.test(s.line(FIELD_ROW));
+// The dialog drawn and the cursor moved into its field (and in its on phase).
+const dialogReady = (s) => hasField(s) && s.cursor !== null && s.cursor.row === FIELD_ROW;
 const boxText = (s, row) => s.line(row).slice(10, 70).trim();
+// What a screen shows, without the cursor.
+const look = (s) => s.cells.map((line) => line.map((c) => `${c.ch},${c.fg},${c.bg}`).join(' ')).join('\n');
+// The error box drawn whole: its frame, its text and its key prompt.
+const errorShown = (s) => s.line(17)[9] === '╔' && s.line(HIT_ANY_KEY_ROW)[9] === '╚' && s.line(HIT_ANY_KEY_ROW).includes('[ ') &&
+  !s.line(ERROR_ROW).slice(10, 70).includes('▒') && boxText(s, ERROR_ROW) !== '';
 const QUESTION = /\b([A-Z])\/[nN] \?/;
 
 // One session's helpers: wait for a screen, keep it under a name.
 function shooter(dos, outDir) {
-  // The first screen that satisfies predicate; one with the cursor in its
-  // on phase when such a one follows within 600 ms (the cursor blinks: this
-  // keeps the pictures the same from run to run).
+  // A screen that satisfies predicate and looks the same 40 ms later (a
+  // box may be caught half drawn); with the cursor in its on phase when
+  // such a one follows within 600 ms (the cursor blinks: this keeps the
+  // pictures the same from run to run).
   const wait = async (what, predicate, options = {}) => {
-    const first = await dos.waitForScreen(predicate, { timeout: 30000, name: `screens-${what}`, ...options });
+    let before = null;
+    const first = await dos.waitForScreen((x) => {
+      const ok = predicate(x) && before !== null && look(before) === look(x);
+      before = predicate(x) ? x : null;
+      return ok;
+    }, { timeout: 30000, name: `screens-${what}`, interval: 40, ...options });
     for (const deadline = Date.now() + 600; first.cursor === null && Date.now() < deadline; await sleep(15)) {
       const screen = await dos.screen();
-      if (screen.cursor !== null && predicate(screen)) return screen;
+      if (screen.cursor !== null && look(screen) === look(first)) return screen;
     }
     return first;
   };
@@ -61,10 +74,10 @@ function shooter(dos, outDir) {
   // An error box, kept, then its key; the box goes unless it ended the
   // program (then the screen stays as it was).
   const errorBox = async (name, { endsProgram = false } = {}) => {
-    keep(name, await wait(name, (s) => boxText(s, ERROR_ROW) !== '' && s.line(HIT_ANY_KEY_ROW).includes('[ ')));
+    keep(name, await wait(name, errorShown));
     await dos.type(' ');
     if (endsProgram) return;
-    await wait(`${name}-gone`, (s) => boxText(s, ERROR_ROW) === '' || !s.line(HIT_ANY_KEY_ROW).includes('[ '));
+    await wait(`${name}-gone`, (s) => !errorShown(s));
   };
   const answerYes = async (name) => {
     const screen = await wait(name, (s) => QUESTION.test(s.line(STATUS_ROW)));
@@ -101,7 +114,7 @@ const RUNS = {
       commands: ['SETUP.EXE'] }, async (dos) => {
       const s = shooter(dos, outDir);
       s.keep('opening', await s.wait('opening', (x) => x.find('Zandorivexal') !== null && !hasField(x), { interval: 10 }));
-      s.keep('dialog', await s.wait('dialog', hasField));
+      s.keep('dialog', await s.wait('dialog', dialogReady));
       await dos.type('Q:\\\r');
       await s.errorBox('error-bad-disk');
       await dos.type('C:\\README.TXT\r');
@@ -197,7 +210,7 @@ for (const language of ['en', 'fr', 'de', 'it', 'es']) {
   RUNS[`language-${language}`] = async (outDir) => {
     await withDos({ files: [samplePackage(language)], commands: ['SETUP.EXE'] }, async (dos) => {
       const s = shooter(dos, outDir);
-      s.keep(`${language}-dialog`, await s.wait(`${language}-dialog`, hasField));
+      s.keep(`${language}-dialog`, await s.wait(`${language}-dialog`, dialogReady));
       await dos.type('C:\\NEW\r');
       const question = await s.wait(`${language}-question`, (x) => QUESTION.test(x.line(STATUS_ROW)));
       s.keep(`${language}-question`, question);
