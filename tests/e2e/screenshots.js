@@ -226,7 +226,8 @@ for (const language of ['en', 'fr', 'de', 'it', 'es']) {
 async function all(outDir, jobs) {
   fs.mkdirSync(outDir, { recursive: true });
   for (const f of fs.readdirSync(outDir)) if (f.endsWith('.png')) fs.rmSync(path.join(outDir, f));
-  // Packed once here, not by several runs at once.
+  // Packed afresh here, once, not by several runs at once.
+  fs.rmSync(WORK, { recursive: true, force: true });
   for (const language of ['auto', 'en', 'fr', 'de', 'it', 'es']) samplePackage(language);
   const names = Object.keys(RUNS);
   const failed = [];
