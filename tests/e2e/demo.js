@@ -56,19 +56,30 @@ const FIELD = /\[[A-Z]:\\/;
 // other languages): the letter before the slash is the answer yes.
 const QUESTION = /\b([A-Z])\/[nN] \?/;
 
-// A title for a screen: the longest run of text on the rows that changed
-// ('' when they hold none).
-function titleOf(screen, before) {
-  let best = '';
+// The runs of text on the rows of `screen` that differ from `before`, top
+// to bottom.
+function changedTexts(screen, before) {
+  const texts = [];
   for (let row = 0; row < screen.rows; row++) {
     const line = screen.line(row);
     if (before && before.line(row) === line) continue;
-    for (const run of line.replace(/[^\x20-\x7e\u00a0-\u024f]/g, '  ').split(/ {2,}/)) {
-      const text = run.trim();
-      if (/[A-Za-z]{2}/.test(text) && text.length > best.length) best = text;
+    // Frames and shading end a run; spaces inside one are kept, once.
+    for (const run of line.replace(/[^\x20-\x7e\u00a0-\u024f]/g, '\n').split('\n')) {
+      const text = run.trim().replace(/ {2,}/g, ' ');
+      if (/[A-Za-z]{2}/.test(text)) texts.push(text);
     }
   }
-  return best.slice(0, 60);
+  return texts;
+}
+
+// A title for a screen: the longest new text, or the lowest one when the
+// longest was the last title too (output scrolling in a window); '' when
+// nothing new is written.
+function titleOf(screen, before, lastTitle) {
+  const texts = changedTexts(screen, before);
+  if (texts.length === 0) return '';
+  const longest = texts.reduce((a, b) => (b.length > a.length ? b : a));
+  return (longest === lastTitle ? texts[texts.length - 1] : longest).slice(0, 60);
 }
 
 // The name of the payload copy the package makes, as sfxpack reads it from
@@ -138,6 +149,7 @@ async function main() {
     const deadline = Date.now() + 180000;
     let previous = null;
     let lastStill = typed;
+    let lastTitle = '';
     let stillSince = Date.now();
     let spaces = 0;
     while (!dos.ended) {
@@ -154,9 +166,9 @@ async function main() {
       if (now !== look(lastStill)) {
         // Shown when it brings some text: not when a box has only gone.
         const question = QUESTION.exec(screen.lines().join('\n'));
-        const title = question ? 'Asked to create the directory' : titleOf(screen, lastStill);
+        const title = question ? 'Asked to create the directory' : titleOf(screen, lastStill, lastTitle);
         lastStill = screen;
-        if (title) show(screen, title);
+        if (title) { show(screen, title); lastTitle = title; }
         if (question) await dos.type(question[1]);
       } else if (Date.now() - stillSince > STILL_MS && spaces < 10) {
         console.log(`\n(the screen has kept still for ${STILL_MS / 1000} s: Space pressed)`);
