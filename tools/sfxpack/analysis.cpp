@@ -102,16 +102,12 @@ void check_payload(const Bytes& file, PackageAnalysis& a) {
     }
     a.archive_offset = a.payload_offset + a.payload_program.image_length;
     a.archive = read_zip(file, a.archive_offset, false);
-    for (const std::string& problem : archive_problems(file, a.archive, a.payload_offset))
+    for (const std::string& problem : archive_problems(file, a.archive, a.payload_offset, a.payload_name))
         a.problems.push_back(problem);
     if (!a.archive.found) return;
     bool setup_found = is_no_setup_name(a.setup_name);
-    for (const ZipRecord& e : a.archive.records) {
-        if (e.name == a.payload_name)
-            a.problems.push_back("the archive holds a file named " + printable_name(e.name) +
-                                 " like the payload: extracting it overwrites the running extractor");
+    for (const ZipRecord& e : a.archive.records)
         if (e.name == a.setup_name) setup_found = true;
-    }
     // An empty name is reported with the header's fields.
     if (!setup_found && a.archive.damage.empty() && !a.setup_name.empty())
         a.problems.push_back("the setup program " + printable_name(a.setup_name) +

@@ -1,5 +1,7 @@
 #include "archive_check.h"
 
+#include <cctype>
+
 #include "archive.h"
 #include "dos_name.h"
 #include "format/zip.h"
@@ -23,6 +25,15 @@ std::vector<std::string> components(const std::string& name) {
 bool is_prefix_directory_of(const std::string& previous, const std::string& name) {
     return name.size() > previous.size() && name.compare(0, previous.size(), previous) == 0 &&
            name[previous.size()] == '/';
+}
+
+// The extractor compares its own name in either letter case.
+bool same_letters(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -52,42 +63,76 @@ std::string fixed_archive_name(const std::string& name) {
     return fixed.size() <= ARCHIVE_MAX_NAME ? fixed : "";
 }
 
-std::vector<std::string> archive_problems(const Bytes& file, const ZipListing& zip, uint64_t payload_offset) {
-    std::vector<std::string> problems;
+std::vector<ArchiveProblem> check_archive(const Bytes& file, const ZipListing& zip, const std::string& own_name) {
+    std::vector<ArchiveProblem> problems;
+    auto archive_problem = [&](const std::string& text) { problems.push_back({ArchiveProblem::archive, -1, text}); };
     if (!zip.found) return problems;
-    if (!zip.damage.empty()) problems.push_back("the archive is damaged: " + zip.damage);
+    if (!zip.damage.empty()) archive_problem("the archive is damaged: " + zip.damage);
     if (zip.comment_length != 0)
-        problems.push_back("the archive has a comment; the extractor needs the end record at the very end");
-    if (zip.damage.empty() && zip.entries == 0) problems.push_back("the archive is empty");
-    if (zip.damage.empty() && zip.shift != payload_offset)
-        problems.push_back("the archive's offsets count from file offset " + std::to_string(zip.shift) +
-                           ", not from the payload's start at " + std::to_string(payload_offset));
+        archive_problem("the archive has a comment; the extractor needs the end record at the very end");
+    if (zip.damage.empty() && zip.entries == 0) archive_problem("the archive is empty");
     const ZipRecord* previous = nullptr;
-    for (const ZipRecord& r : zip.records) {
-        std::string quoted = "archive entry \"" + printable_name(r.name) + "\"";
+    for (size_t i = 0; i < zip.records.size(); ++i) {
+        const ZipRecord& r = zip.records[i];
+        int index = static_cast<int>(i);
+        auto refused = [&](const std::string& text) { problems.push_back({ArchiveProblem::refused, index, text}); };
         std::string name_problem = archive_name_problem(r.name);
-        if (!name_problem.empty()) problems.push_back(quoted + " " + name_problem + "; the extractor refuses it");
-        if (r.flags & (ZIP_FLAG_ENCRYPTED | ZIP_FLAG_STRONG_ENCRYPTION)) problems.push_back(quoted + " is encrypted");
+        if (!name_problem.empty()) refused(name_problem + "; the extractor refuses it");
+        if (r.flags & (ZIP_FLAG_ENCRYPTED | ZIP_FLAG_STRONG_ENCRYPTION)) refused("is encrypted");
+        bool readable = false;
+        if (r.method != ZIP_METHOD_STORED && r.method != ZIP_METHOD_DEFLATE)
+            refused("is compressed by method " + std::to_string(r.method) + "; the extractor knows 0 and 8");
+        else if (r.method == ZIP_METHOD_STORED && r.packed_size != r.size)
+            refused("is stored with two different sizes");
+        else
+            readable = true;
         bool directory = !r.name.empty() && r.name.back() == '/';
-        if (directory && r.size != 0) problems.push_back(quoted + " is a directory with data");
+        if (directory && r.size != 0) refused("is a directory with data");
         if (previous) {
             int order = compare_archive_names(previous->name, r.name);
             if (order == 0)
-                problems.push_back(quoted + " appears twice");
+                refused("appears twice");
             else if (order > 0)
-                problems.push_back(quoted + " is out of order (it comes before \"" + printable_name(previous->name) +
-                                   "\")");
+                refused("is out of order (it comes before \"" + printable_name(previous->name) + "\")");
             else if (!previous->name.empty() && previous->name.back() != '/' && is_prefix_directory_of(previous->name, r.name))
-                problems.push_back(quoted + " is inside \"" + printable_name(previous->name) + "\", which is a file");
+                refused("is inside \"" + printable_name(previous->name) + "\", which is a file");
         }
         std::string path = directory ? r.name.substr(0, r.name.size() - 1) : r.name;
         size_t slash = path.rfind('/');
         if (slash != std::string::npos && (!previous || previous->name.compare(0, slash + 1, path, 0, slash + 1) != 0))
-            problems.push_back(quoted + " is in a directory that has no entry");
+            refused("is in a directory that has no entry");
+        if (!own_name.empty() && !directory && same_letters(r.name, own_name))
+            refused("has the name the extractor runs under: extracting it would overwrite the running extractor");
         previous = &r;
+        // The extractor checks the local header of a directory too, but
+        // reads data only for files.
         Bytes data;
         std::string error;
-        if (!zip_record_data(file, r, data, error)) problems.push_back(quoted + " is damaged: " + error);
+        if (!r.local_problem.empty())
+            problems.push_back({ArchiveProblem::damaged, index, "is damaged: " + r.local_problem});
+        else if (!directory && readable && !zip_record_data(file, r, data, error))
+            problems.push_back({ArchiveProblem::damaged, index, "is damaged: " + error});
     }
     return problems;
+}
+
+std::vector<std::string> archive_problems(const Bytes& file, const ZipListing& zip, uint64_t payload_offset,
+                                          const std::string& own_name) {
+    std::vector<std::string> sentences;
+    bool offsets_told = !zip.found || !zip.damage.empty() || zip.shift == payload_offset;
+    for (const ArchiveProblem& p : check_archive(file, zip, own_name)) {
+        if (p.entry >= 0 && !offsets_told) {
+            sentences.push_back("the archive's offsets count from file offset " + std::to_string(zip.shift) +
+                                ", not from the payload's start at " + std::to_string(payload_offset));
+            offsets_told = true;
+        }
+        sentences.push_back(p.entry < 0 ? p.text
+                                        : "archive entry \"" +
+                                              printable_name(zip.records[static_cast<size_t>(p.entry)].name) + "\" " +
+                                              p.text);
+    }
+    if (!offsets_told)
+        sentences.push_back("the archive's offsets count from file offset " + std::to_string(zip.shift) +
+                            ", not from the payload's start at " + std::to_string(payload_offset));
+    return sentences;
 }

@@ -1,5 +1,6 @@
 // The extractor's rules for an archive, checked on the host: by verify and
-// info on a package, and by create on what it is about to pack.
+// info on a package, by test and extract on an archive, and by create on
+// what it is about to pack.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -16,6 +17,26 @@ std::string archive_name_problem(const std::string& name);
 // valid archive name; "" when it is not one either way.
 std::string fixed_archive_name(const std::string& name);
 
-// Everything the extractor would refuse or find damaged in the archive of
-// a payload that starts at `payload_offset` in `file`.
-std::vector<std::string> archive_problems(const Bytes& file, const ZipListing& zip, uint64_t payload_offset);
+// One thing the extractor would refuse or find damaged.
+struct ArchiveProblem {
+    enum Kind {
+        archive,   // the archive as a whole: nothing is extracted
+        refused,   // the entry breaks a rule checked before anything is written: nothing is extracted
+        damaged,   // the entry's local header or data: that file fails, the others are written
+    };
+    Kind kind;
+    int entry;         // index into the listing's records; -1 for the archive
+    std::string text;  // for an entry, what follows its name: "is encrypted"
+};
+
+// Everything the extractor would refuse or find damaged in `zip`, read from
+// `file`, in the order of the entries. `own_name` is the name the extractor
+// runs under (the payload's name in a package), "" when not known: a
+// top-level entry of that name is refused.
+std::vector<ArchiveProblem> check_archive(const Bytes& file, const ZipListing& zip, const std::string& own_name);
+
+// The problems above as sentences that name the entry ("archive entry
+// \"A.TXT\" is encrypted"), and the one rule of ours on top: offsets that
+// count from the payload's start at `payload_offset` in `file`.
+std::vector<std::string> archive_problems(const Bytes& file, const ZipListing& zip, uint64_t payload_offset,
+                                          const std::string& own_name = "");

@@ -1,6 +1,6 @@
 // The sfxpack commands. Each takes the arguments after its name, writes its
 // report to `out` and errors and notices to `err`, and returns the exit
-// status: 0 on success, 1 on bad input or (verify) a bad package.
+// status: 0 on success, 1 on bad input or (verify, test) a bad package.
 #pragma once
 #include <ostream>
 #include <string>
@@ -15,6 +15,9 @@ int cmd_info(const Args& args, std::ostream& out, std::ostream& err);
 int cmd_split(const Args& args, std::ostream& out, std::ostream& err);
 int cmd_verify(const Args& args, std::ostream& out, std::ostream& err);
 int cmd_preview(const Args& args, std::ostream& out, std::ostream& err);
+int cmd_list(const Args& args, std::ostream& out, std::ostream& err);
+int cmd_test(const Args& args, std::ostream& out, std::ostream& err);
+int cmd_extract(const Args& args, std::ostream& out, std::ostream& err);
 
 // Each command's --help text; the man page is written from the same texts.
 extern const char* const CREATE_USAGE;
@@ -22,6 +25,9 @@ extern const char* const INFO_USAGE;
 extern const char* const SPLIT_USAGE;
 extern const char* const VERIFY_USAGE;
 extern const char* const PREVIEW_USAGE;
+extern const char* const LIST_USAGE;
+extern const char* const TEST_USAGE;
+extern const char* const EXTRACT_USAGE;
 
 struct Command {
     const char* name;

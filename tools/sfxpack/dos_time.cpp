@@ -62,3 +62,27 @@ DosTime packed_time(const TimestampRule& rule, std::time_t mtime) {
     if (rule.clamp && mtime > rule.limit) return rule.value;
     return dos_time_local(mtime);
 }
+
+std::string dos_date_text(uint16_t date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", FIRST_YEAR + (date >> 9), (date >> 5) & 15, date & 31);
+    return text;
+}
+
+std::string dos_time_text(uint16_t time) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", time >> 11, (time >> 5) & 63, (time & 31) * 2);
+    return text;
+}
+
+std::time_t dos_time_moment(uint16_t date, uint16_t time) {
+    std::tm when{};
+    when.tm_year = FIRST_YEAR + (date >> 9) - 1900;
+    when.tm_mon = ((date >> 5) & 15) - 1;
+    when.tm_mday = date & 31;
+    when.tm_hour = time >> 11;
+    when.tm_min = (time >> 5) & 63;
+    when.tm_sec = (time & 31) * 2;
+    when.tm_isdst = -1;   // whatever the local rules say for that day
+    return std::mktime(&when);
+}

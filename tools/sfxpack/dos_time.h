@@ -36,3 +36,11 @@ bool parse_source_date_epoch(const std::string& text, TimestampRule& rule);
 
 // The DOS time to write for a file last modified at `mtime`.
 DosTime packed_time(const TimestampRule& rule, std::time_t mtime);
+
+// A DOS date as "YYYY-MM-DD" and a DOS time as "HH:MM:SS", field by field as
+// stored (a damaged entry may hold month 0 or hour 31).
+std::string dos_date_text(uint16_t date);
+std::string dos_time_text(uint16_t time);
+
+// The moment a DOS date and time (local time of this machine) stand for.
+std::time_t dos_time_moment(uint16_t date, uint16_t time);

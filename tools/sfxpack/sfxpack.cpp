@@ -17,6 +17,9 @@ const std::vector<Command>& sfxpack_commands() {
          cmd_info},
         {"split", "write the stub, the header and the payload as three files", SPLIT_USAGE, cmd_split},
         {"verify", "check a package; the exit status says good (0) or bad (1)", VERIFY_USAGE, cmd_verify},
+        {"list", "list the files of a package's archive with sizes, dates and CRC-32s", LIST_USAGE, cmd_list},
+        {"test", "check every name and CRC-32 of the archive as the extractor will", TEST_USAGE, cmd_test},
+        {"extract", "write the archive's files below a folder of this machine", EXTRACT_USAGE, cmd_extract},
         {"preview", "show every screen of the installation, as text or as PNG files", PREVIEW_USAGE,
          cmd_preview},
     };

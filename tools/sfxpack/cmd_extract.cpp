@@ -1,0 +1,183 @@
+// sfxpack extract: the archive's files written below a host folder, by the
+// extractor's rules, never anywhere else.
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+#include "archive_check.h"
+#include "archive_source.h"
+#include "commands.h"
+#include "dos_time.h"
+#include "format/zip.h"
+#include "host_tree.h"
+#include "options.h"
+#include "printable.h"
+
+extern const char* const EXTRACT_USAGE =
+    "usage: sfxpack extract SETUP.EXE DIR [-f] [-q]\n"
+    "\n"
+    "Writes the files and folders of the archive in a package, a payload file or\n"
+    "a ZIP file below DIR (created if it does not exist), with their modification\n"
+    "times from the DOS dates and times, and read-only files without write\n"
+    "permission. An archive the extractor would refuse (a name that is not an 8.3\n"
+    "path, an entry out of order, ...) is refused whole. Nothing is ever written\n"
+    "outside DIR: a symbolic link below DIR is never followed, and one where a\n"
+    "file or folder goes stops the extraction before anything is written. A file\n"
+    "whose data is damaged is not written; the others are, and the exit status is 1.\n"
+    "\n"
+    "  -f, --force  replace existing files\n"
+    "  -q, --quiet  no line per file\n"
+    "  -h, --help   this text\n";
+
+namespace {
+
+const std::vector<OptionSpec> OPTIONS = {
+    {"--force", "-f", false},
+    {"--quiet", "-q", false},
+    {"--help", "-h", false},
+};
+
+bool is_directory(const ZipRecord& r) { return !r.name.empty() && r.name.back() == '/'; }
+
+TreePath path_of(const ZipRecord& r) {
+    return tree_path_of(is_directory(r) ? r.name.substr(0, r.name.size() - 1) + "/" : r.name);
+}
+
+void say_problem(std::ostream& err, const std::string& where, const std::string& text) {
+    err << "sfxpack: " << where << ": " << text << "\n";
+}
+
+// What stands in the way below `root`, one line each; true when nothing does.
+bool check_destination(int root, const std::string& dir, const ZipListing& zip, bool replace, std::ostream& err) {
+    bool clear = true;
+    for (const ZipRecord& r : zip.records) {
+        std::string where = dir + "/" + printable_name(r.name);
+        std::string why;
+        TreeEntry entry = tree_entry_at(root, path_of(r), why);
+        std::string problem;
+        if (entry == TreeEntry::blocked)
+            problem = why;
+        else if (is_directory(r))
+            problem = entry == TreeEntry::folder || entry == TreeEntry::nothing ? "" : "is in the way of a folder";
+        else if (entry == TreeEntry::file && !replace)
+            problem = "exists (-f replaces it)";
+        else if (entry == TreeEntry::folder)
+            problem = "is a folder";
+        else if (entry == TreeEntry::link)
+            problem = "is a symbolic link: it is not followed or replaced";
+        else if (entry == TreeEntry::other)
+            problem = "is neither a file nor a folder";
+        if (!problem.empty()) {
+            say_problem(err, where, problem);
+            clear = false;
+        }
+    }
+    return clear;
+}
+
+struct Counts {
+    unsigned files = 0, replaced = 0, failed = 0;
+};
+
+bool extract_file(int root, const std::string& dir, const Bytes& file, const ZipRecord& r, bool replace,
+                  bool& replaced, std::string& error) {
+    Bytes data;
+    if (!zip_record_data(file, r, data, error)) {
+        error = "damaged, not written: " + error;
+        return false;
+    }
+    TreePath path = path_of(r);
+    int folder = open_tree_folder(root, path.folders, true, error);
+    if (folder < 0) return false;
+    std::string why;
+    replaced = tree_entry_at(root, path, why) == TreeEntry::file;
+    bool ok = write_tree_file(folder, path.leaf, data, (r.external_attributes & ZIP_ATTR_READONLY) != 0,
+                              dos_time_moment(r.dos_date, r.dos_time), replace, error);
+    close(folder);
+    (void)dir;
+    return ok;
+}
+
+Counts extract_all(int root, const std::string& dir, const Bytes& file, const ZipListing& zip, bool replace,
+                   bool quiet, std::ostream& out, std::ostream& err) {
+    Counts counts;
+    for (const ZipRecord& r : zip.records) {
+        std::string where = dir + "/" + printable_name(r.name);
+        std::string error;
+        if (is_directory(r)) {
+            int folder = open_tree_folder(root, path_of(r).folders, true, error);
+            if (folder < 0) {
+                say_problem(err, where, error);
+                ++counts.failed;
+            }
+            close(folder);
+            continue;
+        }
+        ++counts.files;
+        bool replaced = false;
+        if (!extract_file(root, dir, file, r, replace, replaced, error)) {
+            say_problem(err, where, error);
+            ++counts.failed;
+            continue;
+        }
+        if (replaced) ++counts.replaced;
+        if (!quiet) out << "  " << dos_path_of(r.name) << "  " << r.size << " bytes" << (replaced ? "  replaced\n" : "\n");
+    }
+    // Folders last, deepest first: writing into a folder changes its time.
+    for (auto r = zip.records.rbegin(); r != zip.records.rend(); ++r) {
+        if (!is_directory(*r)) continue;
+        std::string error;
+        int folder = open_tree_folder(root, path_of(*r).folders, false, error);
+        if (folder >= 0) set_folder_time(folder, dos_time_moment(r->dos_date, r->dos_time));
+        if (folder >= 0) close(folder);
+    }
+    return counts;
+}
+
+}  // namespace
+
+int cmd_extract(const Args& args, std::ostream& out, std::ostream& err) {
+    ParsedOptions options;
+    int status = parse_command("extract", args, OPTIONS, EXTRACT_USAGE, options, out, err);
+    if (status >= 0) return status;
+    if (options.positional.size() != 2) return fail(err, "extract takes a file and a folder", "extract");
+    const std::string& path = options.positional[0];
+    std::string dir = options.positional[1];
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    bool replace = options.has("--force");
+    Bytes file;
+    std::string error;
+    if (!read_whole_file(path, file, error)) return fail(err, error);
+    ArchiveSource source;
+    if (!find_archive(file, path, source, error)) return fail(err, error);
+    bool refused = false;
+    for (const ArchiveProblem& p : check_archive(file, source.zip, source.own_name)) {
+        if (p.kind == ArchiveProblem::damaged) continue;   // that file fails, the others are written
+        std::string text = p.entry < 0 ? p.text
+                                       : "archive entry \"" +
+                                             printable_name(source.zip.records[static_cast<size_t>(p.entry)].name) +
+                                             "\" " + p.text;
+        say_problem(err, path, text);
+        refused = true;
+    }
+    if (refused) return fail(err, "nothing extracted: the extractor refuses this archive");
+    std::error_code made;
+    std::filesystem::create_directories(dir, made);
+    int root = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (root < 0) return fail(err, "cannot open the folder " + dir + ": " + std::strerror(errno));
+    if (!check_destination(root, dir, source.zip, replace, err)) {
+        close(root);
+        return fail(err, "nothing extracted");
+    }
+    Counts counts = extract_all(root, dir, file, source.zip, replace, options.has("--quiet"), out, err);
+    close(root);
+    if (counts.failed > 0)
+        return fail(err, std::to_string(counts.failed) + " of " + std::to_string(source.zip.records.size()) +
+                             " entries failed");
+    if (!options.has("--quiet"))
+        out << counts.files << (counts.files == 1 ? " file, " : " files, ") << counts.replaced << " replaced, in "
+            << dir << "\n";
+    return 0;
+}

@@ -1,0 +1,115 @@
+// sfxpack test: the archive checked as the extractor will check it, every
+// name and every entry's data and CRC-32, and the verdict as exit status.
+#include "archive_check.h"
+#include "archive_source.h"
+#include "commands.h"
+#include "json_writer.h"
+#include "options.h"
+
+extern const char* const TEST_USAGE =
+    "usage: sfxpack test SETUP.EXE [--json] [-q]\n"
+    "\n"
+    "Checks the archive of the sample extractor in a package, a payload file or a\n"
+    "ZIP file by the extractor's rules: the end record and the central directory,\n"
+    "every name (an 8.3 path in the archive's order, each directory with its own\n"
+    "entry, not the extractor's own name), each local header, and each file's data\n"
+    "inflated here and compared with its size and CRC-32. One line per entry, \"ok:\"\n"
+    "or one \"bad:\" line for each problem, naming the entry; then the verdict.\n"
+    "Exit status 0: the extractor will write every file, 1: it will not.\n"
+    "\n"
+    "  --json       the same as one JSON object\n"
+    "  -q, --quiet  leave out the \"ok:\" lines\n"
+    "  -h, --help   this text\n";
+
+namespace {
+
+const std::vector<OptionSpec> OPTIONS = {
+    {"--json", nullptr, false},
+    {"--quiet", "-q", false},
+    {"--help", "-h", false},
+};
+
+// Each entry's problems, and those of the archive as a whole.
+struct Findings {
+    std::vector<std::vector<std::string>> entries;
+    std::vector<std::string> archive;
+    size_t count = 0;
+};
+
+Findings findings_of(const Bytes& file, const ArchiveSource& source) {
+    Findings f;
+    f.entries.resize(source.zip.records.size());
+    for (const ArchiveProblem& p : check_archive(file, source.zip, source.own_name)) {
+        (p.entry < 0 ? f.archive : f.entries[static_cast<size_t>(p.entry)]).push_back(p.text);
+        ++f.count;
+    }
+    return f;
+}
+
+std::string verdict_text(const Findings& f, const ArchiveSource& source) {
+    if (f.count == 0) return "good (" + std::to_string(source.zip.records.size()) + " entries checked)";
+    return "bad (" + std::to_string(f.count) + (f.count == 1 ? " problem)" : " problems)");
+}
+
+void write_text(std::ostream& out, const std::string& path, const ArchiveSource& source, const Findings& f,
+                bool quiet) {
+    if (!quiet)
+        out << "testing " << path << ": " << holder_word(source.holder) << ", archive of "
+            << source.zip.records.size() << " entries\n";
+    for (const std::string& problem : f.archive) out << "bad: " << problem << "\n";
+    for (size_t i = 0; i < f.entries.size(); ++i) {
+        std::string name = dos_path_of(source.zip.records[i].name);
+        if (f.entries[i].empty() && !quiet) out << "ok: " << name << "\n";
+        for (const std::string& problem : f.entries[i]) out << "bad: " << name << " " << problem << "\n";
+    }
+    out << "verdict: " << verdict_text(f, source) << "\n";
+}
+
+void write_json(std::ostream& out, const std::string& path, const ArchiveSource& source, const Findings& f) {
+    JsonWriter json(out);
+    json.begin_object();
+    json.field("file", path);
+    json.field("holder", holder_word(source.holder));
+    json.key("archive_problems");
+    json.begin_array();
+    for (const std::string& problem : f.archive) json.value(problem);
+    json.end_array();
+    json.key("entries");
+    json.begin_array();
+    for (size_t i = 0; i < f.entries.size(); ++i) {
+        json.begin_object();
+        json.field("name", source.zip.records[i].name);
+        json.field("path", dos_path_of(source.zip.records[i].name));
+        json.field("ok", f.entries[i].empty());
+        json.key("problems");
+        json.begin_array();
+        for (const std::string& problem : f.entries[i]) json.value(problem);
+        json.end_array();
+        json.end_object();
+    }
+    json.end_array();
+    json.field("problems", uint64_t{f.count});
+    json.field("good", f.count == 0);
+    json.end_object();
+}
+
+}  // namespace
+
+int cmd_test(const Args& args, std::ostream& out, std::ostream& err) {
+    ParsedOptions options;
+    int status = parse_command("test", args, OPTIONS, TEST_USAGE, options, out, err);
+    if (status >= 0) return status;
+    if (options.positional.size() != 1) return fail(err, "test takes one file", "test");
+    const std::string& path = options.positional[0];
+    Bytes file;
+    std::string error;
+    if (!read_whole_file(path, file, error)) return fail(err, error);
+    ArchiveSource source;
+    if (!find_archive(file, path, source, error)) return fail(err, error);
+    Findings findings = findings_of(file, source);
+    if (options.has("--json"))
+        write_json(out, path, source, findings);
+    else
+        write_text(out, path, source, findings, options.has("--quiet"));
+    return findings.count == 0 ? 0 : 1;
+}
