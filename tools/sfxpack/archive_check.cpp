@@ -116,6 +116,15 @@ std::vector<ArchiveProblem> check_archive(const Bytes& file, const ZipListing& z
     return problems;
 }
 
+int expected_extractor_exit(const std::vector<ArchiveProblem>& problems) {
+    int code = 0;
+    for (const ArchiveProblem& p : problems) {
+        int this_one = p.kind == ArchiveProblem::archive ? 2 : p.kind == ArchiveProblem::refused ? 3 : 1;
+        if (this_one == 2 || code == 0 || (this_one == 3 && code == 1)) code = this_one;
+    }
+    return code;
+}
+
 std::vector<std::string> archive_problems(const Bytes& file, const ZipListing& zip, uint64_t payload_offset,
                                           const std::string& own_name) {
     std::vector<std::string> sentences;

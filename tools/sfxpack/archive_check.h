@@ -35,6 +35,11 @@ struct ArchiveProblem {
 // top-level entry of that name is refused.
 std::vector<ArchiveProblem> check_archive(const Bytes& file, const ZipListing& zip, const std::string& own_name);
 
+// The exit code the extractor ends with on an archive with these problems
+// (run where every path fits): 2 the archive cannot be read, 3 an entry is
+// refused and nothing is written, 1 some files fail, 0 every file is written.
+int expected_extractor_exit(const std::vector<ArchiveProblem>& problems);
+
 // The problems above as sentences that name the entry ("archive entry
 // \"A.TXT\" is encrypted"), and the one rule of ours on top: offsets that
 // count from the payload's start at `payload_offset` in `file`.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <set>
 #include <unistd.h>
 
 #include "archive_check.h"
@@ -41,9 +42,8 @@ const std::vector<OptionSpec> OPTIONS = {
 
 bool is_directory(const ZipRecord& r) { return !r.name.empty() && r.name.back() == '/'; }
 
-TreePath path_of(const ZipRecord& r) {
-    return tree_path_of(is_directory(r) ? r.name.substr(0, r.name.size() - 1) + "/" : r.name);
-}
+// A directory's name ends in '/': all folders, no leaf.
+TreePath path_of(const ZipRecord& r) { return tree_path_of(r.name); }
 
 void say_problem(std::ostream& err, const std::string& where, const std::string& text) {
     err << "sfxpack: " << where << ": " << text << "\n";
@@ -51,15 +51,19 @@ void say_problem(std::ostream& err, const std::string& where, const std::string&
 
 // What stands in the way below `root`, one line each; true when nothing does.
 bool check_destination(int root, const std::string& dir, const ZipListing& zip, bool replace, std::ostream& err) {
+    std::set<std::string> told;   // a folder in the way of many entries is named once
     bool clear = true;
     for (const ZipRecord& r : zip.records) {
         std::string where = dir + "/" + printable_name(r.name);
-        std::string why;
-        TreeEntry entry = tree_entry_at(root, path_of(r), why);
+        std::string blocker, why;
+        TreeEntry entry = tree_entry_at(root, path_of(r), blocker, why);
         std::string problem;
-        if (entry == TreeEntry::blocked)
-            problem = why;
-        else if (is_directory(r))
+        if (entry == TreeEntry::blocked) {
+            clear = false;
+            if (told.insert(blocker).second) say_problem(err, dir + "/" + printable_name(blocker), why);
+            continue;
+        }
+        if (is_directory(r))
             problem = entry == TreeEntry::folder || entry == TreeEntry::nothing ? "" : "is in the way of a folder";
         else if (entry == TreeEntry::file && !replace)
             problem = "exists (-f replaces it)";
@@ -81,8 +85,8 @@ struct Counts {
     unsigned files = 0, replaced = 0, failed = 0;
 };
 
-bool extract_file(int root, const std::string& dir, const Bytes& file, const ZipRecord& r, bool replace,
-                  bool& replaced, std::string& error) {
+bool extract_file(int root, const Bytes& file, const ZipRecord& r, bool replace, bool& replaced,
+                  std::string& error) {
     Bytes data;
     if (!zip_record_data(file, r, data, error)) {
         error = "damaged, not written: " + error;
@@ -91,12 +95,11 @@ bool extract_file(int root, const std::string& dir, const Bytes& file, const Zip
     TreePath path = path_of(r);
     int folder = open_tree_folder(root, path.folders, true, error);
     if (folder < 0) return false;
-    std::string why;
-    replaced = tree_entry_at(root, path, why) == TreeEntry::file;
+    std::string blocker, why;
+    replaced = tree_entry_at(root, path, blocker, why) == TreeEntry::file;
     bool ok = write_tree_file(folder, path.leaf, data, (r.external_attributes & ZIP_ATTR_READONLY) != 0,
                               dos_time_moment(r.dos_date, r.dos_time), replace, error);
     close(folder);
-    (void)dir;
     return ok;
 }
 
@@ -117,7 +120,7 @@ Counts extract_all(int root, const std::string& dir, const Bytes& file, const Zi
         }
         ++counts.files;
         bool replaced = false;
-        if (!extract_file(root, dir, file, r, replace, replaced, error)) {
+        if (!extract_file(root, file, r, replace, replaced, error)) {
             say_problem(err, where, error);
             ++counts.failed;
             continue;

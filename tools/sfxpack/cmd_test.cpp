@@ -34,21 +34,29 @@ struct Findings {
     std::vector<std::vector<std::string>> entries;
     std::vector<std::string> archive;
     size_t count = 0;
+    int extractor_exit = 0;
 };
 
 Findings findings_of(const Bytes& file, const ArchiveSource& source) {
     Findings f;
     f.entries.resize(source.zip.records.size());
-    for (const ArchiveProblem& p : check_archive(file, source.zip, source.own_name)) {
+    std::vector<ArchiveProblem> problems = check_archive(file, source.zip, source.own_name);
+    for (const ArchiveProblem& p : problems) {
         (p.entry < 0 ? f.archive : f.entries[static_cast<size_t>(p.entry)]).push_back(p.text);
         ++f.count;
     }
+    f.extractor_exit = expected_extractor_exit(problems);
     return f;
 }
 
 std::string verdict_text(const Findings& f, const ArchiveSource& source) {
     if (f.count == 0) return "good (" + std::to_string(source.zip.records.size()) + " entries checked)";
-    return "bad (" + std::to_string(f.count) + (f.count == 1 ? " problem)" : " problems)");
+    std::string text = "bad (" + std::to_string(f.count) + (f.count == 1 ? " problem): " : " problems): ");
+    switch (f.extractor_exit) {
+    case 2: return text + "the extractor cannot read the archive and writes nothing (exit code 2)";
+    case 3: return text + "the extractor refuses the archive and writes nothing (exit code 3)";
+    default: return text + "the extractor writes every other file (exit code 1)";
+    }
 }
 
 void write_text(std::ostream& out, const std::string& path, const ArchiveSource& source, const Findings& f,
@@ -90,6 +98,7 @@ void write_json(std::ostream& out, const std::string& path, const ArchiveSource&
     json.end_array();
     json.field("problems", uint64_t{f.count});
     json.field("good", f.count == 0);
+    json.field("extractor_exit_code", uint64_t(f.extractor_exit));
     json.end_object();
 }
 

@@ -75,7 +75,7 @@ TreePath tree_path_of(const std::string& name) {
     }
 }
 
-TreeEntry tree_entry_at(int root, const TreePath& path, std::string& why) {
+TreeEntry tree_entry_at(int root, const TreePath& path, std::string& blocker, std::string& why) {
     int dir = dup(root);
     std::string so_far;
     for (const std::string& folder : path.folders) {
@@ -84,13 +84,15 @@ TreeEntry tree_entry_at(int root, const TreePath& path, std::string& why) {
         if (entry != TreeEntry::folder) {
             close(dir);
             if (entry == TreeEntry::nothing) return TreeEntry::nothing;   // made when it is written
-            why = so_far + " is " + entry_word(entry) + ", not a folder";
+            blocker = so_far;
+            why = std::string("is ") + entry_word(entry) + ", not a folder";
             return TreeEntry::blocked;
         }
         int next = open_folder_at(dir, folder);
         close(dir);
         if (next < 0) {
-            why = so_far + " cannot be opened: " + std::strerror(errno);
+            blocker = so_far;
+            why = std::string("cannot be opened: ") + std::strerror(errno);
             return TreeEntry::blocked;
         }
         dir = next;

@@ -23,10 +23,11 @@ TreePath tree_path_of(const std::string& name);
 // What is at a path now, looked at without following links.
 enum class TreeEntry { nothing, file, folder, link, other, blocked };
 
-// What stands at `path` below `root` (a descriptor of a folder). `blocked`
-// when one of its folders is missing or is not a folder (then `why` says
-// which one and what it is).
-TreeEntry tree_entry_at(int root, const TreePath& path, std::string& why);
+// What stands at `path` below `root` (a descriptor of a folder): `nothing`
+// when one of its folders is missing; `blocked` when one of them is not a
+// folder (then `blocker` is that folder's path below the root and `why`
+// what it is instead).
+TreeEntry tree_entry_at(int root, const TreePath& path, std::string& blocker, std::string& why);
 
 // Opens (with `create`, makes first, one component at a time) the folders of
 // `path` below `root`; returns a descriptor of the last one, or -1 with
