@@ -110,6 +110,11 @@ Counts extract_all(int root, const std::string& dir, const Bytes& file, const Zi
         std::string where = dir + "/" + printable_name(r.name);
         std::string error;
         if (is_directory(r)) {
+            if (!r.local_problem.empty()) {   // the extractor checks a directory's local header too
+                say_problem(err, where, "damaged, not created: " + r.local_problem);
+                ++counts.failed;
+                continue;
+            }
             int folder = open_tree_folder(root, path_of(r).folders, true, error);
             if (folder < 0) {
                 say_problem(err, where, error);
