@@ -21,7 +21,12 @@ bool is_archive_path(const char* path, uint16_t length) {
         char component[COMPONENT_MAX + 1];
         uint16_t size = (uint16_t)(end - start);
         if (size == 0 || size >= sizeof component) return false;
-        for (uint16_t i = 0; i < size; i++) component[i] = path[start + i];
+        for (uint16_t i = 0; i < size; i++) {
+            // A NUL would end the name early for the check and for DOS alike,
+            // so what is checked would not be what is created.
+            if (path[start + i] == 0) return false;
+            component[i] = path[start + i];
+        }
         component[size] = 0;
         if (!is_upper_case_plain_name(component)) return false;
         start = (uint16_t)(end + 1);

@@ -92,6 +92,17 @@ TEST(ExtractFileName, ArchivePaths) {
     }
 }
 
+// Names come from the archive with their lengths: a NUL inside one must not
+// cut what is checked short of what is stored.
+TEST(ExtractFileName, ANulByteInsideANameIsRefused) {
+    const char hides_a_path[] = "A\0\\..\\X";
+    const char hides_a_tail[] = "A.TXT\0B";
+    const char in_a_folder[] = "A/\0B";
+    EXPECT_FALSE(is_archive_path(hides_a_path, sizeof hides_a_path - 1));
+    EXPECT_FALSE(is_archive_path(hides_a_tail, sizeof hides_a_tail - 1));
+    EXPECT_FALSE(is_archive_path(in_a_folder, sizeof in_a_folder - 1));
+}
+
 TEST(ExtractFileName, ArchiveOrderPutsADirectoryRightBeforeWhatItHolds) {
     auto cmp = [](const char* a, const char* b) {
         return compare_archive_paths(a, (uint16_t)strlen(a), b, (uint16_t)strlen(b));
