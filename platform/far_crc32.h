@@ -1,6 +1,6 @@
 // The inner loop of a table-driven CRC-32 over bytes in far memory (a DOS
-// block), in assembly on DOS: no copy to near memory, six instructions a
-// byte.
+// block), in assembly on DOS: no copy to near memory, about three and a
+// half instructions a byte.
 #pragma once
 #include "types.h"
 

@@ -41,6 +41,17 @@ function mixedFolder(dir) {
   copyAs([...elfs, wasm], path.join(dir, 'BIN'), 'BIN');
 }
 
+// Bytes Deflate cannot shrink (sfxpack stores them): 1 MiB from a fixed LCG.
+function storedFolder(dir) {
+  const data = Buffer.alloc(1 << 20);
+  let x = 12345;
+  for (let i = 0; i < data.length; i++) {
+    x = (Math.imul(x, 1103515245) + 12345) >>> 0;
+    data[i] = x >>> 24;
+  }
+  copyAs([data], dir, 'BIN');
+}
+
 function folderBytes(dir) {
   let n = 0;
   for (const name of fs.readdirSync(dir)) {
@@ -73,10 +84,13 @@ async function main() {
     console.log(`EXTRACT.EXE: ${fs.statSync(EXTRACT).size} bytes (goal: under 8192)`);
     const mixed = path.join(work, 'mixed');
     mixedFolder(mixed);
+    const stored = path.join(work, 'stored');
+    storedFolder(stored);
     const cases = [
       { name: 'PRODUCT', dir: path.join(paths.repoRoot, 'samples', 'product'), what: 'samples/product' },
       { name: 'MIXED', dir: mixed, what: 'mixed folder (text and binary)' },
       { name: 'TEXT', dir: path.join(mixed, 'TEXT'), what: 'its text files only' },
+      { name: 'STORED', dir: stored, what: '1 MiB of random bytes (stored)' },
     ];
     console.log('\ncompression (archive bytes, smaller is better):');
     for (const c of cases) {
