@@ -166,7 +166,7 @@ const char* write_data(const ZipArchive& zip, const ZipEntry& entry, uint32_t da
     case INFLATE_READ_FAILED: return "DAMAGED (read error)";
     }
     if (!written) return "NOT WRITTEN (disk full)";
-    if (g_window.total != entry.size) return "DAMAGED (shorter than its size)";
+    if (g_window.left != 0) return "DAMAGED (shorter than its size)";
     if (g_window.crc != entry.crc) return "DAMAGED (CRC mismatch)";
     return nullptr;
 }

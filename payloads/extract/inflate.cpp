@@ -211,7 +211,7 @@ HOT InflateResult huffman_codes(Bits* b, Window* out) {
         int16_t code = decode(b, &g_dist);
         if (code < 0 || code >= 30) return INFLATE_BAD_DATA;
         uint16_t distance = (uint16_t)(DIST_BASE[code] + take(b, DIST_EXTRA[code]));
-        if (distance > out->total) return INFLATE_BAD_DATA;   // before the file's first byte
+        if (distance > window_total(out)) return INFLATE_BAD_DATA;   // before the file's first byte
         if (!window_copy(out, distance, length)) return INFLATE_TOO_LONG;
         if (b->in->past_end > 4) return INFLATE_DATA_SHORT;
     }

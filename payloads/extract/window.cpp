@@ -1,7 +1,6 @@
 #include "window.h"
 #include "crc32.h"
 #include "far_crc32.h"
-#include "farmem.h"
 #include "files.h"
 
 namespace {
@@ -15,22 +14,7 @@ void write_block(Window* w, uint16_t count) {
 // The block position moved by `count`; a full block goes to the file.
 void advance(Window* w, uint16_t count) {
     w->position = (uint16_t)(w->position + count);
-    if (w->position == WINDOW_BYTES) {
-        write_block(w, WINDOW_BYTES);
-        w->position = 0;
-    }
-}
-
-// `count` near bytes into the block, split where the block wraps.
-void block_write(Window* w, const uint8_t* data, uint16_t count) {
-    while (count > 0) {
-        uint16_t room = (uint16_t)(WINDOW_BYTES - w->position);
-        uint16_t n = count < room ? count : room;
-        far_write_bytes(w->segment, w->position, data, n);
-        advance(w, n);
-        data += n;
-        count = (uint16_t)(count - n);
-    }
+    if (w->position == WINDOW_BYTES) window_flush(w);
 }
 }  // namespace
 
@@ -38,23 +22,23 @@ void window_start(Window* w, uint16_t segment, int16_t file, uint32_t size) {
     w->segment = segment;
     w->file = file;
     w->position = 0;
-    w->staged = 0;
-    w->total = 0;
-    w->limit = size;
+    w->left = size;
+    w->size = size;
     w->crc = 0;
     w->write_failed = false;
 }
 
-void window_unstage(Window* w) {
-    uint16_t count = w->staged;
-    w->staged = 0;
-    block_write(w, w->stage, count);
+void window_flush(Window* w) {
+    write_block(w, WINDOW_BYTES);
+    w->position = 0;
 }
 
+// A match copy is one byte move when neither end crosses the block's end
+// (the move goes upwards, so an overlapping source repeats its bytes);
+// otherwise it goes in pieces split where either end wraps.
 bool window_copy(Window* w, uint16_t distance, uint16_t length) {
-    if (length > w->limit - w->total) return false;
-    window_unstage(w);
-    w->total += length;
+    if (length > w->left) return false;
+    w->left -= length;
     while (length > 0) {
         uint16_t from = (uint16_t)((w->position - distance) & (WINDOW_BYTES - 1));
         uint16_t n = length;
@@ -70,15 +54,20 @@ bool window_copy(Window* w, uint16_t distance, uint16_t length) {
 }
 
 bool window_append(Window* w, const uint8_t* data, uint16_t count) {
-    if (count > w->limit - w->total) return false;
-    window_unstage(w);
-    w->total += count;
-    block_write(w, data, count);
+    if (count > w->left) return false;
+    w->left -= count;
+    while (count > 0) {
+        uint16_t room = (uint16_t)(WINDOW_BYTES - w->position);
+        uint16_t n = count < room ? count : room;
+        far_write_bytes(w->segment, w->position, data, n);
+        advance(w, n);
+        data += n;
+        count = (uint16_t)(count - n);
+    }
     return true;
 }
 
 bool window_finish(Window* w) {
-    window_unstage(w);
     write_block(w, w->position);
     w->position = 0;
     return !w->write_failed;

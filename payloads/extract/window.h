@@ -1,30 +1,30 @@
 // The output of one file on its way to disk: the last 32 KiB of it in a
 // DOS memory block (the Deflate window), written to the file and added to
-// the CRC-32 each time the block fills up. Literal bytes gather in a small
-// near buffer first and go to the block in one move.
+// the CRC-32 each time the block fills up. Bytes go straight into the block.
 #pragma once
 #include <stdint.h>
+#include "farmem.h"
 
 enum {
     WINDOW_BYTES      = 0x8000,
     WINDOW_PARAGRAPHS = WINDOW_BYTES / 16,
-    STAGE_BYTES       = 256,
 };
 
 struct Window {
     uint16_t segment;     // the DOS block
     int16_t file;         // where full windows go
     uint16_t position;    // next byte of the block to fill, below WINDOW_BYTES
-    uint16_t staged;      // bytes waiting in `stage`
-    uint32_t total;       // bytes of the file produced so far, staged ones included
-    uint32_t limit;       // the file's size: producing more is damaged data
+    uint32_t left;        // bytes the file may still grow by
+    uint32_t size;        // the file's size: producing more is damaged data
     uint32_t crc;         // of the bytes written to the file
     bool write_failed;    // a short write: the disk is full
-    uint8_t stage[STAGE_BYTES];
 };
 
 // A fresh file of `size` bytes to be written to `file`.
 void window_start(Window* w, uint16_t segment, int16_t file, uint32_t size);
+
+// Bytes of the file produced so far.
+inline uint32_t window_total(const Window* w) { return w->size - w->left; }
 
 // One byte more; false once the file would grow past its size.
 inline bool window_put(Window* w, uint8_t byte);
@@ -39,13 +39,13 @@ bool window_append(Window* w, const uint8_t* data, uint16_t count);
 // Writes what is left to the file. False when a write was short.
 bool window_finish(Window* w);
 
-// Internal: moves the staged bytes into the block.
-void window_unstage(Window* w);
+// Internal: the block is full; it goes to the file.
+void window_flush(Window* w);
 
 inline __attribute__((always_inline)) bool window_put(Window* w, uint8_t byte) {
-    if (w->total >= w->limit) return false;
-    if (w->staged == STAGE_BYTES) window_unstage(w);
-    w->stage[w->staged++] = byte;
-    w->total++;
+    if (w->left == 0) return false;
+    w->left--;
+    far_poke8(w->segment, w->position, byte);
+    if (++w->position == WINDOW_BYTES) window_flush(w);
     return true;
 }
