@@ -34,6 +34,7 @@ Huffman g_dist;
 uint8_t g_lengths[MAX_LIT_CODES + MAX_DIST_CODES];
 
 #define HOT inline __attribute__((always_inline))
+#define COLD __attribute__((noinline))
 
 // Input bits, lowest first.
 struct Bits {
@@ -42,16 +43,15 @@ struct Bits {
     uint16_t count;
 };
 
-HOT void need(Bits* b, uint16_t n) {
+// At least `n` bits (up to 25) in the buffer.
+COLD void need(Bits* b, uint16_t n) {
     while (b->count < n) {
-        Input* in = b->in;
-        uint8_t byte = in->at < in->end ? in->buffer[in->at++] : input_byte(in);
-        b->buffer |= (uint32_t)byte << b->count;
+        b->buffer |= (uint32_t)input_byte(b->in) << b->count;
         b->count = (uint16_t)(b->count + 8);
     }
 }
 
-HOT uint16_t take(Bits* b, uint16_t n) {
+COLD uint16_t take(Bits* b, uint16_t n) {
     need(b, n);
     uint16_t value = (uint16_t)(b->buffer & ((1u << n) - 1));
     b->buffer >>= n;
@@ -110,7 +110,7 @@ int32_t decode_slow(uint32_t bits, const Huffman* h) {
 }
 
 // The next symbol, or -1 for a code the table does not have.
-HOT int16_t decode(Bits* b, const Huffman* h) {
+COLD int16_t decode(Bits* b, const Huffman* h) {
     need(b, MAX_BITS);
     uint16_t entry = h->fast[b->buffer & (FAST_SIZE - 1)];
     uint16_t len = entry >> 9;
@@ -194,33 +194,81 @@ InflateResult stored_block(Bits* b, Window* out) {
     return INFLATE_OK;
 }
 
-// The bit buffer is copied into a local for the loop: kept in registers,
-// it is not reloaded after every byte stored.
-HOT InflateResult huffman_codes(Bits* b, Window* out) {
-    for (;;) {
-        int16_t symbol = decode(b, &g_lit);
-        if (symbol < 0) return INFLATE_BAD_DATA;
-        if (symbol < 256) {
-            if (!window_put(out, (uint8_t)symbol)) return INFLATE_TOO_LONG;
-            continue;
-        }
-        if (symbol == END_OF_BLOCK) return INFLATE_OK;
-        symbol = (int16_t)(symbol - 257);
-        if (symbol >= 29) return INFLATE_BAD_DATA;
-        uint16_t length = (uint16_t)(LENGTH_BASE[symbol] + take(b, LENGTH_EXTRA[symbol]));
-        int16_t code = decode(b, &g_dist);
-        if (code < 0 || code >= 30) return INFLATE_BAD_DATA;
-        uint16_t distance = (uint16_t)(DIST_BASE[code] + take(b, DIST_EXTRA[code]));
-        if (distance > window_total(out)) return INFLATE_BAD_DATA;   // before the file's first byte
-        if (!window_copy(out, distance, length)) return INFLATE_TOO_LONG;
-        if (b->in->past_end > 4) return INFLATE_DATA_SHORT;
+// A symbol of a Huffman code from the bits in `bits` (at least MAX_BITS of
+// them): its length in bits << 9 | the symbol, 0 for a code the table does
+// not have.
+HOT uint16_t lookup(uint32_t bits, const Huffman* h) {
+    uint16_t entry = h->fast[bits & (FAST_SIZE - 1)];
+    if (entry == 0) {
+        int32_t found = decode_slow(bits, h);
+        entry = found < 0 ? 0 : (uint16_t)((uint16_t)(found >> 16) << 9 | (uint16_t)found);
     }
+    return entry;
 }
 
+// The literal and match loop. The bit buffer and the window position live
+// in locals (registers) and go back to their structures around the calls
+// that use them: a window flush, a match copy, a refill from the file.
 InflateResult huffman_block(Bits* b, Window* out) {
-    Bits bits = *b;
-    InflateResult result = huffman_codes(&bits, out);
-    *b = bits;
+    Input* in = b->in;
+    uint32_t buffer = b->buffer;
+    uint16_t count = b->count;
+    InflateResult result;
+    // At least n bits (n up to 16): two bytes at a time while the input
+    // buffer has them.
+#define NEED(n)                                                                        \
+    if (count < (n)) {                                                                 \
+        if ((uint16_t)(in->at + 2) <= in->end) {                                       \
+            buffer |= (uint32_t)(in->buffer[in->at] | in->buffer[in->at + 1] << 8) << count; \
+            in->at = (uint16_t)(in->at + 2);                                           \
+            count = (uint16_t)(count + 16);                                            \
+        } else {                                                                       \
+            b->buffer = buffer;                                                        \
+            b->count = count;                                                          \
+            need(b, (n));                                                              \
+            buffer = b->buffer;                                                        \
+            count = b->count;                                                          \
+        }                                                                              \
+    }
+    for (;;) {
+        NEED(MAX_BITS);
+        uint16_t entry = lookup(buffer, &g_lit);
+        if (entry == 0) { result = INFLATE_BAD_DATA; break; }
+        uint16_t len = entry >> 9;
+        uint16_t symbol = entry & 0x1FF;
+        buffer >>= len;
+        count = (uint16_t)(count - len);
+        if (symbol < 256) {
+            if (!window_put(out, (uint8_t)symbol)) { result = INFLATE_TOO_LONG; break; }
+            continue;
+        }
+        if (symbol == END_OF_BLOCK) { result = INFLATE_OK; break; }
+        symbol = (uint16_t)(symbol - 257);
+        if (symbol >= 29) { result = INFLATE_BAD_DATA; break; }
+        uint16_t extra = LENGTH_EXTRA[symbol];
+        NEED(extra);
+        uint16_t length = (uint16_t)(LENGTH_BASE[symbol] + (buffer & ((1u << extra) - 1)));
+        buffer >>= extra;
+        count = (uint16_t)(count - extra);
+        NEED(MAX_BITS);
+        entry = lookup(buffer, &g_dist);
+        uint16_t code = entry & 0x1FF;
+        if (entry == 0 || code >= 30) { result = INFLATE_BAD_DATA; break; }
+        len = entry >> 9;
+        buffer >>= len;
+        count = (uint16_t)(count - len);
+        extra = DIST_EXTRA[code];
+        NEED(extra);
+        uint16_t distance = (uint16_t)(DIST_BASE[code] + (buffer & ((1u << extra) - 1)));
+        buffer >>= extra;
+        count = (uint16_t)(count - extra);
+        if (distance > window_total(out)) { result = INFLATE_BAD_DATA; break; }   // before the file's first byte
+        if (!window_copy(out, distance, length)) { result = INFLATE_TOO_LONG; break; }
+        if (in->past_end > 4) { result = INFLATE_DATA_SHORT; break; }
+    }
+#undef NEED
+    b->buffer = buffer;
+    b->count = count;
     return result;
 }
 }  // namespace
