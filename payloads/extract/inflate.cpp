@@ -3,8 +3,12 @@
 
 namespace {
 const uint16_t MAX_BITS = 15;
-const uint16_t FAST_BITS = 9;
-const uint16_t FAST_SIZE = 1u << FAST_BITS;
+// First-level table sizes: literal/length codes, distance codes, and the
+// code length code (at most 7 bits long, so all of it).
+const uint16_t LIT_FAST_BITS = 9;
+const uint16_t DIST_FAST_BITS = 8;
+const uint16_t LENGTHS_FAST_BITS = 7;
+const uint16_t FAST_SIZE_MAX = 1u << LIT_FAST_BITS;
 const uint16_t MAX_LIT_CODES = 288;
 const uint16_t MAX_DIST_CODES = 32;
 const uint16_t END_OF_BLOCK = 256;
@@ -20,13 +24,14 @@ const uint8_t DIST_EXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
 // The order code length code lengths come in.
 const uint8_t CODE_LENGTH_ORDER[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
-// A canonical Huffman code. `fast` answers codes of up to FAST_BITS bits
-// from the next FAST_BITS input bits (length << 9 | symbol; 0 for a longer
+// A canonical Huffman code. `fast` answers codes of up to `fast_bits` bits
+// from the next `fast_bits` input bits (length << 9 | symbol; 0 for a longer
 // code or none); `count` and `symbol` decode any code a bit at a time.
 struct Huffman {
     uint16_t count[MAX_BITS + 1];
     uint16_t symbol[MAX_LIT_CODES];
-    uint16_t fast[FAST_SIZE];
+    uint16_t fast_bits;
+    uint16_t fast[FAST_SIZE_MAX];
 };
 
 Huffman g_lit;
@@ -61,7 +66,9 @@ COLD uint16_t take(Bits* b, uint16_t n) {
 
 // False for an over-subscribed set of lengths. An incomplete one is kept:
 // its unused codes fail when met.
-bool build(Huffman* h, const uint8_t* lengths, uint16_t n) {
+bool build(Huffman* h, const uint8_t* lengths, uint16_t n, uint16_t fast_bits) {
+    uint16_t fast_size = (uint16_t)(1u << fast_bits);
+    h->fast_bits = fast_bits;
     for (uint16_t len = 0; len <= MAX_BITS; len++) h->count[len] = 0;
     for (uint16_t s = 0; s < n; s++) h->count[lengths[s]]++;
     int32_t left = 1;
@@ -69,25 +76,33 @@ bool build(Huffman* h, const uint8_t* lengths, uint16_t n) {
         left = (left << 1) - h->count[len];
         if (left < 0) return false;
     }
+    // Codes of one length are consecutive numbers; the fast table is indexed
+    // by them bit-reversed (first bit lowest), so each length keeps its next
+    // code reversed and counts upwards in reversed order.
     uint16_t offset[MAX_BITS + 2];
-    uint16_t next_code[MAX_BITS + 2];
+    uint16_t reversed[LIT_FAST_BITS + 1];
     offset[1] = 0;
-    next_code[1] = 0;
+    uint16_t code = 0;
     for (uint16_t len = 1; len <= MAX_BITS; len++) {
         offset[len + 1] = (uint16_t)(offset[len] + h->count[len]);
-        next_code[len + 1] = (uint16_t)((next_code[len] + h->count[len]) << 1);
+        if (len <= fast_bits) {
+            uint16_t r = 0;
+            for (uint16_t i = 0; i < len; i++) r = (uint16_t)(r << 1 | ((code >> i) & 1));
+            reversed[len] = r;
+        }
+        code = (uint16_t)((code + h->count[len]) << 1);
     }
-    for (uint16_t i = 0; i < FAST_SIZE; i++) h->fast[i] = 0;
+    for (uint16_t i = 0; i < fast_size; i++) h->fast[i] = 0;
     for (uint16_t s = 0; s < n; s++) {
         uint16_t len = lengths[s];
         if (len == 0) continue;
         h->symbol[offset[len]++] = s;
-        uint16_t code = next_code[len]++;
-        if (len > FAST_BITS) continue;
-        uint16_t reversed = 0;
-        for (uint16_t i = 0; i < len; i++) reversed = (uint16_t)(reversed << 1 | ((code >> i) & 1));
-        for (uint16_t i = reversed; i < FAST_SIZE; i = (uint16_t)(i + (1u << len)))
-            h->fast[i] = (uint16_t)(len << 9 | s);
+        if (len > fast_bits) continue;
+        uint16_t r = reversed[len];
+        for (uint16_t i = r; i < fast_size; i = (uint16_t)(i + (1u << len))) h->fast[i] = (uint16_t)(len << 9 | s);
+        uint16_t bit = (uint16_t)(1u << (len - 1));   // the code's last bit
+        while (r & bit) bit >>= 1;
+        reversed[len] = bit != 0 ? (uint16_t)((r & (bit - 1)) + bit) : 0;
     }
     return true;
 }
@@ -112,7 +127,7 @@ int32_t decode_slow(uint32_t bits, const Huffman* h) {
 // The next symbol, or -1 for a code the table does not have.
 COLD int16_t decode(Bits* b, const Huffman* h) {
     need(b, MAX_BITS);
-    uint16_t entry = h->fast[b->buffer & (FAST_SIZE - 1)];
+    uint16_t entry = h->fast[b->buffer & ((1u << h->fast_bits) - 1)];
     uint16_t len = entry >> 9;
     int16_t symbol = (int16_t)(entry & 0x1FF);
     if (entry == 0) {
@@ -132,9 +147,9 @@ void build_fixed() {
     for (; s < 256; s++) g_lengths[s] = 9;
     for (; s < 280; s++) g_lengths[s] = 7;
     for (; s < MAX_LIT_CODES; s++) g_lengths[s] = 8;
-    build(&g_lit, g_lengths, MAX_LIT_CODES);
+    build(&g_lit, g_lengths, MAX_LIT_CODES, LIT_FAST_BITS);
     for (s = 0; s < 30; s++) g_lengths[s] = 5;
-    build(&g_dist, g_lengths, 30);
+    build(&g_dist, g_lengths, 30, DIST_FAST_BITS);
 }
 
 // The code lengths of a dynamic block, then both codes.
@@ -145,7 +160,7 @@ bool build_dynamic(Bits* b) {
     if (lit_count > 286 || dist_count > 30) return false;
     for (uint16_t i = 0; i < 19; i++) g_lengths[CODE_LENGTH_ORDER[i]] = i < length_count ? (uint8_t)take(b, 3) : 0;
     // The code length code lives in the distance table until the lengths are read.
-    if (!build(&g_dist, g_lengths, 19)) return false;
+    if (!build(&g_dist, g_lengths, 19, LENGTHS_FAST_BITS)) return false;
     uint16_t total = (uint16_t)(lit_count + dist_count);
     for (uint16_t i = 0; i < total;) {
         int16_t symbol = decode(b, &g_dist);
@@ -169,7 +184,8 @@ bool build_dynamic(Bits* b) {
         while (repeat-- > 0) g_lengths[i++] = value;
     }
     if (g_lengths[END_OF_BLOCK] == 0) return false;
-    return build(&g_lit, g_lengths, lit_count) && build(&g_dist, g_lengths + lit_count, dist_count);
+    return build(&g_lit, g_lengths, lit_count, LIT_FAST_BITS) &&
+           build(&g_dist, g_lengths + lit_count, dist_count, DIST_FAST_BITS);
 }
 
 InflateResult stored_block(Bits* b, Window* out) {
@@ -197,8 +213,8 @@ InflateResult stored_block(Bits* b, Window* out) {
 // A symbol of a Huffman code from the bits in `bits` (at least MAX_BITS of
 // them): its length in bits << 9 | the symbol, 0 for a code the table does
 // not have.
-HOT uint16_t lookup(uint32_t bits, const Huffman* h) {
-    uint16_t entry = h->fast[bits & (FAST_SIZE - 1)];
+HOT uint16_t lookup(uint32_t bits, const Huffman* h, uint16_t fast_bits) {
+    uint16_t entry = h->fast[bits & ((1u << fast_bits) - 1)];
     if (entry == 0) {
         int32_t found = decode_slow(bits, h);
         entry = found < 0 ? 0 : (uint16_t)((uint16_t)(found >> 16) << 9 | (uint16_t)found);
@@ -232,7 +248,7 @@ InflateResult huffman_block(Bits* b, Window* out) {
     }
     for (;;) {
         NEED(MAX_BITS);
-        uint16_t entry = lookup(buffer, &g_lit);
+        uint16_t entry = lookup(buffer, &g_lit, LIT_FAST_BITS);
         if (entry == 0) { result = INFLATE_BAD_DATA; break; }
         uint16_t len = entry >> 9;
         uint16_t symbol = entry & 0x1FF;
@@ -251,7 +267,7 @@ InflateResult huffman_block(Bits* b, Window* out) {
         buffer >>= extra;
         count = (uint16_t)(count - extra);
         NEED(MAX_BITS);
-        entry = lookup(buffer, &g_dist);
+        entry = lookup(buffer, &g_dist, DIST_FAST_BITS);
         uint16_t code = entry & 0x1FF;
         if (entry == 0 || code >= 30) { result = INFLATE_BAD_DATA; break; }
         len = entry >> 9;

@@ -86,10 +86,14 @@ async function main() {
     mixedFolder(mixed);
     const stored = path.join(work, 'stored');
     storedFolder(stored);
+    const one = path.join(work, 'one');
+    copyAs([Buffer.concat(fs.readdirSync(path.join(mixed, 'TEXT')).sort()
+      .map((f) => fs.readFileSync(path.join(mixed, 'TEXT', f))))], one, 'TXT');
     const cases = [
       { name: 'PRODUCT', dir: path.join(paths.repoRoot, 'samples', 'product'), what: 'samples/product' },
       { name: 'MIXED', dir: mixed, what: 'mixed folder (text and binary)' },
       { name: 'TEXT', dir: path.join(mixed, 'TEXT'), what: 'its text files only' },
+      { name: 'ONE', dir: one, what: 'the same text as one file' },
       { name: 'STORED', dir: stored, what: '1 MiB of random bytes (stored)' },
     ];
     console.log('\ncompression (archive bytes, smaller is better):');
