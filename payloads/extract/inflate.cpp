@@ -30,7 +30,6 @@ const uint8_t CODE_LENGTH_ORDER[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 
 struct Huffman {
     uint16_t count[MAX_BITS + 1];
     uint16_t symbol[MAX_LIT_CODES];
-    uint16_t fast_bits;
     uint16_t fast[FAST_SIZE_MAX];
 };
 
@@ -68,7 +67,6 @@ COLD uint16_t take(Bits* b, uint16_t n) {
 // its unused codes fail when met.
 bool build(Huffman* h, const uint8_t* lengths, uint16_t n, uint16_t fast_bits) {
     uint16_t fast_size = (uint16_t)(1u << fast_bits);
-    h->fast_bits = fast_bits;
     for (uint16_t len = 0; len <= MAX_BITS; len++) h->count[len] = 0;
     for (uint16_t s = 0; s < n; s++) h->count[lengths[s]]++;
     int32_t left = 1;
@@ -78,28 +76,35 @@ bool build(Huffman* h, const uint8_t* lengths, uint16_t n, uint16_t fast_bits) {
     }
     // Codes of one length are consecutive numbers; the fast table is indexed
     // by them bit-reversed (first bit lowest), so each length keeps its next
-    // code reversed and counts upwards in reversed order.
+    // code reversed and counts upwards in reversed order. A code longer than
+    // the table marks its first `fast_bits` bits 0 (see decode_slow); in a
+    // complete code that leaves no entry unwritten, so only an incomplete
+    // one needs the table cleared first.
     uint16_t offset[MAX_BITS + 2];
-    uint16_t reversed[LIT_FAST_BITS + 1];
+    uint16_t reversed[MAX_BITS + 1];
     offset[1] = 0;
     uint16_t code = 0;
     for (uint16_t len = 1; len <= MAX_BITS; len++) {
         offset[len + 1] = (uint16_t)(offset[len] + h->count[len]);
-        if (len <= fast_bits) {
+        if (h->count[len] != 0) {
             uint16_t r = 0;
             for (uint16_t i = 0; i < len; i++) r = (uint16_t)(r << 1 | ((code >> i) & 1));
             reversed[len] = r;
         }
         code = (uint16_t)((code + h->count[len]) << 1);
     }
-    for (uint16_t i = 0; i < fast_size; i++) h->fast[i] = 0;
+    if (left != 0)
+        for (uint16_t i = 0; i < fast_size; i++) h->fast[i] = 0;
     for (uint16_t s = 0; s < n; s++) {
         uint16_t len = lengths[s];
         if (len == 0) continue;
         h->symbol[offset[len]++] = s;
-        if (len > fast_bits) continue;
         uint16_t r = reversed[len];
-        for (uint16_t i = r; i < fast_size; i = (uint16_t)(i + (1u << len))) h->fast[i] = (uint16_t)(len << 9 | s);
+        if (len > fast_bits) {
+            h->fast[r & (fast_size - 1)] = 0;
+        } else {
+            for (uint16_t i = r; i < fast_size; i = (uint16_t)(i + (1u << len))) h->fast[i] = (uint16_t)(len << 9 | s);
+        }
         uint16_t bit = (uint16_t)(1u << (len - 1));   // the code's last bit
         while (r & bit) bit >>= 1;
         reversed[len] = bit != 0 ? (uint16_t)((r & (bit - 1)) + bit) : 0;
@@ -124,23 +129,6 @@ int32_t decode_slow(uint32_t bits, const Huffman* h) {
     return -1;
 }
 
-// The next symbol, or -1 for a code the table does not have.
-COLD int16_t decode(Bits* b, const Huffman* h) {
-    need(b, MAX_BITS);
-    uint16_t entry = h->fast[b->buffer & ((1u << h->fast_bits) - 1)];
-    uint16_t len = entry >> 9;
-    int16_t symbol = (int16_t)(entry & 0x1FF);
-    if (entry == 0) {
-        int32_t found = decode_slow(b->buffer, h);
-        if (found < 0) return -1;
-        len = (uint16_t)(found >> 16);
-        symbol = (int16_t)(found & 0xFFFF);
-    }
-    b->buffer >>= len;
-    b->count = (uint16_t)(b->count - len);
-    return symbol;
-}
-
 void build_fixed() {
     uint16_t s = 0;
     for (; s < 144; s++) g_lengths[s] = 8;
@@ -163,8 +151,13 @@ bool build_dynamic(Bits* b) {
     if (!build(&g_dist, g_lengths, 19, LENGTHS_FAST_BITS)) return false;
     uint16_t total = (uint16_t)(lit_count + dist_count);
     for (uint16_t i = 0; i < total;) {
-        int16_t symbol = decode(b, &g_dist);
-        if (symbol < 0) return false;
+        // Code length codes are at most 7 bits: the table holds all of them.
+        if (b->count < LENGTHS_FAST_BITS) need(b, LENGTHS_FAST_BITS);
+        uint16_t entry = g_dist.fast[b->buffer & ((1u << LENGTHS_FAST_BITS) - 1)];
+        if (entry == 0) return false;
+        b->buffer >>= entry >> 9;
+        b->count = (uint16_t)(b->count - (entry >> 9));
+        uint16_t symbol = entry & 0x1FF;
         if (symbol < 16) {
             g_lengths[i++] = (uint8_t)symbol;
             continue;
