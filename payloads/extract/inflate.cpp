@@ -1,12 +1,13 @@
 #include "inflate.h"
+#include "far_inflate.h"
 #include "files.h"
 
 namespace {
 const uint16_t MAX_BITS = 15;
 // First-level table sizes: literal/length codes, distance codes, and the
 // code length code (at most 7 bits long, so all of it).
-const uint16_t LIT_FAST_BITS = 9;
-const uint16_t DIST_FAST_BITS = 8;
+const uint16_t LIT_FAST_BITS = FAST_LIT_BITS;
+const uint16_t DIST_FAST_BITS = FAST_DIST_BITS;
 const uint16_t LENGTHS_FAST_BITS = 7;
 const uint16_t FAST_SIZE_MAX = 1u << LIT_FAST_BITS;
 const uint16_t MAX_LIT_CODES = 288;
@@ -215,6 +216,33 @@ HOT uint16_t lookup(uint32_t bits, const Huffman* h, uint16_t fast_bits) {
     return entry;
 }
 
+// Hands the loop's state to the fast path and takes back what it did.
+HOT void run_fast(Input* in, Window* out, uint32_t* buffer, uint16_t* count) {
+    FastInflate f;
+    f.bits = *buffer;
+    f.count = *count;
+    f.window = out->segment;
+    f.in = in->buffer + in->at;
+    f.in_end = in->buffer + in->end;
+    f.out = out->position;
+    uint32_t stop = out->position + out->left;
+    if (out->left >= WINDOW_BYTES || stop > WINDOW_BYTES) stop = WINDOW_BYTES;
+    f.out_stop = (uint16_t)(stop - FAST_MATCH_MAX);
+    f.before = window_total(out) - out->position;
+    f.lit = g_lit.fast;
+    f.dist = g_dist.fast;
+    f.length_base = LENGTH_BASE;
+    f.length_extra = LENGTH_EXTRA;
+    f.dist_base = DIST_BASE;
+    f.dist_extra = DIST_EXTRA;
+    far_inflate_fast(&f);
+    out->left -= (uint16_t)(f.out - out->position);
+    out->position = f.out;
+    in->at = (uint16_t)(f.in - in->buffer);
+    *buffer = f.bits;
+    *count = f.count;
+}
+
 // The literal and match loop. The bit buffer and the window position live
 // in locals (registers) and go back to their structures around the calls
 // that use them: a window flush, a match copy, a refill from the file.
@@ -240,6 +268,10 @@ InflateResult huffman_block(Bits* b, Window* out) {
         }                                                                              \
     }
     for (;;) {
+        // Whenever a whole match fits in the input, the window and the file.
+        if ((uint16_t)(in->end - in->at) >= 8 && out->position < WINDOW_BYTES - FAST_MATCH_MAX &&
+            out->left >= 2 * FAST_MATCH_MAX)
+            run_fast(in, out, &buffer, &count);
         NEED(MAX_BITS);
         uint16_t entry = lookup(buffer, &g_lit, LIT_FAST_BITS);
         if (entry == 0) { result = INFLATE_BAD_DATA; break; }

@@ -1,0 +1,4 @@
+#include "far_inflate.h"
+
+// The simulated PC decodes every symbol in the caller's careful loop.
+void far_inflate_fast(FastInflate*) {}
