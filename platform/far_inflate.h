@@ -1,10 +1,10 @@
 // The fast path of Deflate decoding: literals and matches of a Huffman
 // block straight into the window (a DOS block), in assembly on DOS. It runs
-// only while every symbol is sure to fit: at least two input bytes before
-// `in_end`, room for the longest match below `out_stop`, codes found in the
-// first-level tables, distances within the file and not across the
-// window's wrap. At anything else it stops before that symbol and leaves it
-// to the caller's careful loop (the simulated PC leaves every symbol to it).
+// only while every symbol is sure to fit: two input bytes left for each
+// refill, every byte of the symbol's output below `out_stop`, codes found
+// in the first-level tables, distances within the file. At anything else it
+// stops before that symbol and leaves it to the caller's careful loop (the
+// simulated PC leaves every symbol to it).
 #pragma once
 #include "types.h"
 #include "target.h"
@@ -12,7 +12,6 @@
 enum {
     FAST_LIT_BITS  = 9,   // first-level table of the literal/length code
     FAST_DIST_BITS = 8,   // and of the distance code
-    FAST_MATCH_MAX = 258,
 };
 
 // Table entries: code length << 9 | symbol, 0 for a code not in the table.
@@ -23,7 +22,7 @@ struct FastInflate {
     const uint8_t* in;           // next input byte
     const uint8_t* in_end;       // past the last one
     uint16_t out;                // window offset of the next output byte
-    uint16_t out_stop;           // a symbol starts only below this offset
+    uint16_t out_stop;           // output stops below this offset (32768 at most)
     uint32_t before;             // bytes of the file before window offset 0
     const uint16_t* lit;         // 1 << FAST_LIT_BITS entries
     const uint16_t* dist;        // 1 << FAST_DIST_BITS entries

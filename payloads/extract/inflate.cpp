@@ -227,7 +227,7 @@ HOT void run_fast(Input* in, Window* out, uint32_t* buffer, uint16_t* count) {
     f.out = out->position;
     uint32_t stop = out->position + out->left;
     if (out->left >= WINDOW_BYTES || stop > WINDOW_BYTES) stop = WINDOW_BYTES;
-    f.out_stop = (uint16_t)(stop - FAST_MATCH_MAX);
+    f.out_stop = (uint16_t)stop;
     f.before = window_total(out) - out->position;
     f.lit = g_lit.fast;
     f.dist = g_dist.fast;
@@ -238,6 +238,7 @@ HOT void run_fast(Input* in, Window* out, uint32_t* buffer, uint16_t* count) {
     far_inflate_fast(&f);
     out->left -= (uint16_t)(f.out - out->position);
     out->position = f.out;
+    if (out->position == WINDOW_BYTES) window_flush(out);
     in->at = (uint16_t)(f.in - in->buffer);
     *buffer = f.bits;
     *count = f.count;
@@ -268,10 +269,8 @@ InflateResult huffman_block(Bits* b, Window* out) {
         }                                                                              \
     }
     for (;;) {
-        // Whenever a whole match fits in the input, the window and the file.
-        if ((uint16_t)(in->end - in->at) >= 8 && out->position < WINDOW_BYTES - FAST_MATCH_MAX &&
-            out->left >= 2 * FAST_MATCH_MAX)
-            run_fast(in, out, &buffer, &count);
+        // Whenever a symbol's bits are surely in the input buffer.
+        if ((uint16_t)(in->end - in->at) >= 8 && out->left != 0) run_fast(in, out, &buffer, &count);
         NEED(MAX_BITS);
         uint16_t entry = lookup(buffer, &g_lit, LIT_FAST_BITS);
         if (entry == 0) { result = INFLATE_BAD_DATA; break; }

@@ -114,12 +114,24 @@ void far_inflate_fast(FastInflate* s) {
         "cmpl %%ebx, %%eax\n\t"
         "jb 8f\n\t"                      // before the file's first byte
         "movw %%di, %%ax\n\t"
-        "subw %%bx, %%ax\n\t"
-        "jb 8f\n\t"                      // across the window's wrap
+        "addw %[length], %%ax\n\t"
+        "cmpw %[out_stop], %%ax\n\t"
+        "ja 8f\n\t"                      // past the file's size or the window's top
         "pushl %%esi\n\t"
         "pushl %%ecx\n\t"
-        "movzwl %%ax, %%esi\n\t"
+        "movw %%di, %%si\n\t"
+        "subw %%bx, %%si\n\t"
+        "andw $0x7FFF, %%si\n\t"       // the source, from the window's top when it wraps
         "movzwl %[length], %%ecx\n\t"
+        "movw %%si, %%ax\n\t"
+        "addw %%cx, %%ax\n\t"
+        "subw $0x8000, %%ax\n\t"
+        "jbe 4f\n\t"
+        "subw %%ax, %%cx\n\t"          // up to the top, then AX more from 0
+        "rep movsb %%fs:(%%si), %%es:(%%di)\n\t"
+        "xorw %%si, %%si\n\t"
+        "movw %%ax, %%cx\n"
+        "4:\n\t"
         "rep movsb %%fs:(%%si), %%es:(%%di)\n\t"
         "popl %%ecx\n\t"
         "popl %%esi\n\t"
