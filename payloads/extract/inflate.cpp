@@ -244,72 +244,41 @@ HOT void run_fast(Input* in, Window* out, uint32_t* buffer, uint16_t* count) {
     *count = f.count;
 }
 
-// The literal and match loop. The bit buffer and the window position live
-// in locals (registers) and go back to their structures around the calls
-// that use them: a window flush, a match copy, a refill from the file.
+// The next symbol of `h`, or -1 for a code it does not have.
+COLD int16_t decode(Bits* b, const Huffman* h, uint16_t fast_bits) {
+    need(b, MAX_BITS);
+    uint16_t entry = lookup(b->buffer, h, fast_bits);
+    if (entry == 0) return -1;
+    b->buffer >>= entry >> 9;
+    b->count = (uint16_t)(b->count - (entry >> 9));
+    return (int16_t)(entry & 0x1FF);
+}
+
+// The literal and match loop: the fast path while it can, a symbol at a
+// time where it stops (near the end of the input buffer, a long code, the
+// end of the block, a damaged symbol).
 InflateResult huffman_block(Bits* b, Window* out) {
     Input* in = b->in;
-    uint32_t buffer = b->buffer;
-    uint16_t count = b->count;
-    InflateResult result;
-    // At least n bits (n up to 16): two bytes at a time while the input
-    // buffer has them.
-#define NEED(n)                                                                        \
-    if (count < (n)) {                                                                 \
-        if ((uint16_t)(in->at + 2) <= in->end) {                                       \
-            buffer |= (uint32_t)(in->buffer[in->at] | in->buffer[in->at + 1] << 8) << count; \
-            in->at = (uint16_t)(in->at + 2);                                           \
-            count = (uint16_t)(count + 16);                                            \
-        } else {                                                                       \
-            b->buffer = buffer;                                                        \
-            b->count = count;                                                          \
-            need(b, (n));                                                              \
-            buffer = b->buffer;                                                        \
-            count = b->count;                                                          \
-        }                                                                              \
-    }
     for (;;) {
         // Whenever a symbol's bits are surely in the input buffer.
-        if ((uint16_t)(in->end - in->at) >= 8 && out->left != 0) run_fast(in, out, &buffer, &count);
-        NEED(MAX_BITS);
-        uint16_t entry = lookup(buffer, &g_lit, LIT_FAST_BITS);
-        if (entry == 0) { result = INFLATE_BAD_DATA; break; }
-        uint16_t len = entry >> 9;
-        uint16_t symbol = entry & 0x1FF;
-        buffer >>= len;
-        count = (uint16_t)(count - len);
+        if ((uint16_t)(in->end - in->at) >= 8 && out->left != 0) run_fast(in, out, &b->buffer, &b->count);
+        int16_t symbol = decode(b, &g_lit, LIT_FAST_BITS);
+        if (symbol < 0) return INFLATE_BAD_DATA;
         if (symbol < 256) {
-            if (!window_put(out, (uint8_t)symbol)) { result = INFLATE_TOO_LONG; break; }
+            if (!window_put(out, (uint8_t)symbol)) return INFLATE_TOO_LONG;
             continue;
         }
-        if (symbol == END_OF_BLOCK) { result = INFLATE_OK; break; }
-        symbol = (uint16_t)(symbol - 257);
-        if (symbol >= 29) { result = INFLATE_BAD_DATA; break; }
-        uint16_t extra = LENGTH_EXTRA[symbol];
-        NEED(extra);
-        uint16_t length = (uint16_t)(LENGTH_BASE[symbol] + (buffer & ((1u << extra) - 1)));
-        buffer >>= extra;
-        count = (uint16_t)(count - extra);
-        NEED(MAX_BITS);
-        entry = lookup(buffer, &g_dist, DIST_FAST_BITS);
-        uint16_t code = entry & 0x1FF;
-        if (entry == 0 || code >= 30) { result = INFLATE_BAD_DATA; break; }
-        len = entry >> 9;
-        buffer >>= len;
-        count = (uint16_t)(count - len);
-        extra = DIST_EXTRA[code];
-        NEED(extra);
-        uint16_t distance = (uint16_t)(DIST_BASE[code] + (buffer & ((1u << extra) - 1)));
-        buffer >>= extra;
-        count = (uint16_t)(count - extra);
-        if (distance > window_total(out)) { result = INFLATE_BAD_DATA; break; }   // before the file's first byte
-        if (!window_copy(out, distance, length)) { result = INFLATE_TOO_LONG; break; }
-        if (in->past_end > 4) { result = INFLATE_DATA_SHORT; break; }
+        if (symbol == END_OF_BLOCK) return INFLATE_OK;
+        symbol = (int16_t)(symbol - 257);
+        if (symbol >= 29) return INFLATE_BAD_DATA;
+        uint16_t length = (uint16_t)(LENGTH_BASE[symbol] + take(b, LENGTH_EXTRA[symbol]));
+        int16_t code = decode(b, &g_dist, DIST_FAST_BITS);
+        if (code < 0 || code >= 30) return INFLATE_BAD_DATA;
+        uint16_t distance = (uint16_t)(DIST_BASE[code] + take(b, DIST_EXTRA[code]));
+        if (distance > window_total(out)) return INFLATE_BAD_DATA;   // before the file's first byte
+        if (!window_copy(out, distance, length)) return INFLATE_TOO_LONG;
+        if (in->past_end > 4) return INFLATE_DATA_SHORT;
     }
-#undef NEED
-    b->buffer = buffer;
-    b->count = count;
-    return result;
 }
 }  // namespace
 
