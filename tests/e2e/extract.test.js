@@ -8,6 +8,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
+const zlib = require('zlib');
 const { boot, saveErrorlevel, paths } = require('./lib');
 const { zipAfter } = require('./support/zip');
 
@@ -44,8 +45,38 @@ const ESCAPING = [
   { name: 'OTHER.BIN', data: OTHER },
 ];
 
+// One fixed-Huffman block: `count` literal 'A's, a match of length 10 from
+// 400 bytes back (before the file's first byte when count < 400), `count`
+// more 'A's.
+function tooFarBack(count) {
+  const bits = [];
+  const put = (value, n) => { for (let i = 0; i < n; i++) bits.push((value >> i) & 1); };
+  const code = (value, n) => { for (let i = n - 1; i >= 0; i--) bits.push((value >> i) & 1); };
+  put(1, 1);
+  put(1, 2);
+  for (let i = 0; i < count; i++) code(0x30 + 0x41, 8);
+  code(264 - 256, 7);        // length 10
+  code(17, 5);               // distance 385 + 15
+  put(15, 7);
+  for (let i = 0; i < count; i++) code(0x30 + 0x41, 8);
+  code(0, 7);                // end of block
+  const out = Buffer.alloc(Math.ceil(bits.length / 8));
+  bits.forEach((bit, i) => { out[i >> 3] |= bit << (i & 7); });
+  return out;
+}
+
+// Streams long enough that the fast decoding path meets the damage.
+const FLIPPED = zlib.deflateRawSync(TEXT, { level: 9 });
+FLIPPED[FLIPPED.length >> 1] ^= 0x5A;
+const CORRUPT = [
+  { name: 'FARBACK.TXT', data: Buffer.alloc(610, 0x41), packed: tooFarBack(300) },
+  { name: 'FLIPPED.TXT', data: TEXT, packed: FLIPPED },
+  { name: 'LONGER.TXT', data: TEXT, size: 5000 },
+  { name: 'OK.TXT', data: README },
+];
+
 // Each case runs in its folder with output and exit code saved at the root.
-const CASES = ['GOOD', 'DAMAGED', 'ESCAPE'];
+const CASES = ['GOOD', 'DAMAGED', 'ESCAPE', 'CORRUPT'];
 
 let dos;
 
@@ -56,6 +87,7 @@ before(async () => {
       { path: 'GOOD/EXTRACT.EXE', contents: extractorWith(GOOD) },
       { path: 'DAMAGED/EXTRACT.EXE', contents: extractorWith(DAMAGED) },
       { path: 'ESCAPE/EXTRACT.EXE', contents: extractorWith(ESCAPING) },
+      { path: 'CORRUPT/EXTRACT.EXE', contents: extractorWith(CORRUPT) },
     ],
     commands: CASES.map((name) => [
       `cd ${name}`, `EXTRACT.EXE >..\\${name}.OUT`, saveErrorlevel(`${name}.RC`), 'cd \\',
@@ -108,4 +140,14 @@ test('names with .. or a drive refuse the archive and nothing is written', async
     assert.ok(!everything.some((p) => p.endsWith(stray)), `${stray} was written: ${everything.join(', ')}`);
   }
   assert.notEqual(await dos.exitCode('ESCAPE.RC'), 0);
+});
+
+test('damaged Deflate streams fail their file, which is deleted, and the rest is written', async () => {
+  const lines = (await dos.readText('CORRUPT.OUT')).split('\r\n');
+  assert.equal(lines[0], `  FARBACK.TXT  ${String(610).padStart(10)} bytes DAMAGED (bad compressed data)`);
+  assert.match(lines[1], new RegExp(`^  FLIPPED\\.TXT  ${String(TEXT.length).padStart(10)} bytes DAMAGED \\(`));
+  assert.equal(lines[2], `  LONGER.TXT   ${String(5000).padStart(10)} bytes DAMAGED (longer than its size)`);
+  assert.equal(lines.slice(3).join('\r\n'), '  OK.TXT               16 bytes ok\r\n3 of 4 files failed\r\n');
+  assert.deepEqual(await pathsUnder('CORRUPT'), ['EXTRACT.EXE', 'OK.TXT']);
+  assert.notEqual(await dos.exitCode('CORRUPT.RC'), 0);
 });

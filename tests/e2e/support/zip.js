@@ -6,7 +6,9 @@ const zlib = require('zlib');
 const { crc32 } = require('../lib/crc32'); // Node 18 has no zlib.crc32
 
 // entries: [{name, data, method (8 deflated by zlib, or 0), attributes,
-// date, time, badCrc}]; `prefix` the bytes in front (the extractor).
+// date, time, badCrc, packed (compressed bytes to store as they are), size
+// (the size to declare in place of data's)}]; `prefix` the bytes in front
+// (the extractor).
 function zipAfter(prefix, entries) {
   const locals = [];
   const centrals = [];
@@ -14,7 +16,7 @@ function zipAfter(prefix, entries) {
   for (const e of entries) {
     const data = e.data || Buffer.alloc(0);
     const method = e.method === undefined ? 8 : e.method;
-    const packed = method === 8 ? zlib.deflateRawSync(data, { level: 9 }) : data;
+    const packed = e.packed || (method === 8 ? zlib.deflateRawSync(data, { level: 9 }) : data);
     const name = Buffer.from(e.name, 'latin1');
     const common = Buffer.alloc(26);
     common.writeUInt16LE(20, 0);
@@ -24,7 +26,7 @@ function zipAfter(prefix, entries) {
     common.writeUInt16LE(e.date || 0x21, 8);
     common.writeUInt32LE((crc32(data) ^ (e.badCrc ? 0x80 : 0)) >>> 0, 10);
     common.writeUInt32LE(packed.length, 14);
-    common.writeUInt32LE(data.length, 18);
+    common.writeUInt32LE(e.size === undefined ? data.length : e.size, 18);
     common.writeUInt16LE(name.length, 22);
     common.writeUInt16LE(0, 24);
     const local = Buffer.concat([Buffer.from([0x50, 0x4b, 3, 4]), common, name, packed]);
