@@ -7,7 +7,6 @@
 // simulated PC leaves every symbol to it).
 #pragma once
 #include "types.h"
-#include "target.h"
 
 enum {
     FAST_LIT_BITS  = 9,   // first-level table of the literal/length code

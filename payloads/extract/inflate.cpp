@@ -4,12 +4,11 @@
 
 namespace {
 const uint16_t MAX_BITS = 15;
-// First-level table sizes: literal/length codes, distance codes, and the
-// code length code (at most 7 bits long, so all of it).
-const uint16_t LIT_FAST_BITS = FAST_LIT_BITS;
-const uint16_t DIST_FAST_BITS = FAST_DIST_BITS;
+// First-level table sizes: FAST_LIT_BITS and FAST_DIST_BITS (shared with
+// the fast path), and the code length code's (at most 7 bits long, so all
+// of it).
 const uint16_t LENGTHS_FAST_BITS = 7;
-const uint16_t FAST_SIZE_MAX = 1u << LIT_FAST_BITS;
+const uint16_t FAST_SIZE_MAX = 1u << FAST_LIT_BITS;
 const uint16_t MAX_LIT_CODES = 288;
 const uint16_t MAX_DIST_CODES = 32;
 const uint16_t END_OF_BLOCK = 256;
@@ -136,9 +135,9 @@ void build_fixed() {
     for (; s < 256; s++) g_lengths[s] = 9;
     for (; s < 280; s++) g_lengths[s] = 7;
     for (; s < MAX_LIT_CODES; s++) g_lengths[s] = 8;
-    build(&g_lit, g_lengths, MAX_LIT_CODES, LIT_FAST_BITS);
+    build(&g_lit, g_lengths, MAX_LIT_CODES, FAST_LIT_BITS);
     for (s = 0; s < 30; s++) g_lengths[s] = 5;
-    build(&g_dist, g_lengths, 30, DIST_FAST_BITS);
+    build(&g_dist, g_lengths, 30, FAST_DIST_BITS);
 }
 
 // The code lengths of a dynamic block, then both codes.
@@ -178,8 +177,8 @@ bool build_dynamic(Bits* b) {
         while (repeat-- > 0) g_lengths[i++] = value;
     }
     if (g_lengths[END_OF_BLOCK] == 0) return false;
-    return build(&g_lit, g_lengths, lit_count, LIT_FAST_BITS) &&
-           build(&g_dist, g_lengths + lit_count, dist_count, DIST_FAST_BITS);
+    return build(&g_lit, g_lengths, lit_count, FAST_LIT_BITS) &&
+           build(&g_dist, g_lengths + lit_count, dist_count, FAST_DIST_BITS);
 }
 
 InflateResult stored_block(Bits* b, Window* out) {
@@ -262,7 +261,7 @@ InflateResult huffman_block(Bits* b, Window* out) {
     for (;;) {
         // Whenever a symbol's bits are surely in the input buffer.
         if ((uint16_t)(in->end - in->at) >= 8 && out->left != 0) run_fast(in, out, &b->buffer, &b->count);
-        int16_t symbol = decode(b, &g_lit, LIT_FAST_BITS);
+        int16_t symbol = decode(b, &g_lit, FAST_LIT_BITS);
         if (symbol < 0) return INFLATE_BAD_DATA;
         if (symbol < 256) {
             if (!window_put(out, (uint8_t)symbol)) return INFLATE_TOO_LONG;
@@ -272,7 +271,7 @@ InflateResult huffman_block(Bits* b, Window* out) {
         symbol = (int16_t)(symbol - 257);
         if (symbol >= 29) return INFLATE_BAD_DATA;
         uint16_t length = (uint16_t)(LENGTH_BASE[symbol] + take(b, LENGTH_EXTRA[symbol]));
-        int16_t code = decode(b, &g_dist, DIST_FAST_BITS);
+        int16_t code = decode(b, &g_dist, FAST_DIST_BITS);
         if (code < 0 || code >= 30) return INFLATE_BAD_DATA;
         uint16_t distance = (uint16_t)(DIST_BASE[code] + take(b, DIST_EXTRA[code]));
         if (distance > window_total(out)) return INFLATE_BAD_DATA;   // before the file's first byte
