@@ -56,7 +56,7 @@ void far_inflate_fast(FastInflate* s) {
         "1:\n\t"
         REFILL("9f")
         "movw %%dx, %%bx\n\t"
-        "andw $0x1FF, %%bx\n\t"
+        "andw %[lit_mask], %%bx\n\t"
         "movw (%%ebp,%%ebx,2), %%ax\n\t"
         "movb %%ah, %%cl\n\t"
         "shrb $1, %%cl\n\t"
@@ -90,7 +90,8 @@ void far_inflate_fast(FastInflate* s) {
         "addw %%ax, %%bx\n\t"
         "movw %%bx, %[length]\n\t"
         REFILL("8f")
-        "movzbl %%dl, %%ebx\n\t"
+        "movw %%dx, %%bx\n\t"
+        "andw %[dist_mask], %%bx\n\t"
         "movl %[dist], %%eax\n\t"
         "movw (%%eax,%%ebx,2), %%ax\n\t"
         "movb %%ah, %%cl\n\t"
@@ -156,7 +157,8 @@ void far_inflate_fast(FastInflate* s) {
         : [window] "m"(g_fast.window), [in_stop] "m"(g_in_stop), [out_stop] "m"(g_fast.out_stop),
           [before] "m"(g_fast.before), [lit] "m"(g_fast.lit), [dist] "m"(g_fast.dist),
           [length_base] "m"(g_fast.length_base), [length_extra] "m"(g_fast.length_extra),
-          [dist_base] "m"(g_fast.dist_base), [dist_extra] "m"(g_fast.dist_extra)
+          [dist_base] "m"(g_fast.dist_base), [dist_extra] "m"(g_fast.dist_extra),
+          [lit_mask] "i"((1u << FAST_LIT_BITS) - 1), [dist_mask] "i"((1u << FAST_DIST_BITS) - 1)
         : "eax", "ebx", "ecx", "edx", "esi", "edi", "memory", "cc");
     *s = g_fast;
 }
