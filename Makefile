@@ -18,11 +18,14 @@ DOS_OPT ?= -Os
 # The stub alone is built with the smallest of the settings measured (make
 # size): -Oz, data aligned only as the ABI asks, seven passes that make it
 # larger here, and callee-popped arguments (-mrtd: assembly and library
-# routines are declared cdecl where they meet C++). Its objects are its own
+# routines are declared cdecl where they meet C++), no inlining that grows a
+# frame already past 128 bytes (its locals would then need 32-bit
+# displacements) and loop invariants left in place. Its objects are its own
 # (build/dos/stub): the other programs keep DOS_OPT.
 STUB_OPT ?= -Oz -malign-data=abi -fno-expensive-optimizations -fno-tree-ter \
   -fno-optimize-sibling-calls -fno-shrink-wrap -fno-ipa-modref -fno-forward-propagate \
-  -fno-partial-inlining -mrtd
+  -fno-partial-inlining -mrtd --param=large-stack-frame=128 --param=large-stack-frame-growth=0 \
+  -fno-move-loop-invariants
 DOS_BASE_CXXFLAGS := -m16 -march=i386 -mpreferred-stack-boundary=2 -mgeneral-regs-only \
   -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie -fno-asynchronous-unwind-tables \
   -fno-stack-protector -fno-threadsafe-statics -fno-builtin -fno-common \
