@@ -10,6 +10,7 @@
 #include "drives.h"
 #include "farmem.h"
 #include "files.h"
+#include "rt/heap.h"
 #include "rt/str.h"
 
 namespace {
@@ -33,6 +34,7 @@ const uint16_t DOS_DATA_SEG = 0x50;
 const uint16_t DOS_SINGLE_DRIVE = 0x04;
 
 // Every character from 1 to 255, so the field takes whatever is typed.
+const uint16_t EVERY_CHAR_BYTES = 256;
 void fill_every_char(char* set) {
     for (int16_t i = 0; i < 255; i++) set[i] = (char)(i + 1);
     set[255] = 0;
@@ -189,11 +191,16 @@ int16_t ask_yes_no() {
     }
 }
 
-int16_t ask_destination() {
+// Kept out of line: inlined into the start-up routine, whose frame is
+// large, the DOS build's code grows by 144 bytes.
+__attribute__((noinline)) int16_t ask_destination() {
+    // In the heap, not on the stack: the dialog is where the stack runs
+    // deepest, and the heap gives it back when the dialog is done.
+    char* every_char = (char*)heap_alloc(EVERY_CHAR_BYTES);
+    if (!every_char) return 0;
+    fill_every_char(every_char);
     int16_t dialog = win_create(DIALOG_WIDTH, DIALOG_HEIGHT, DIALOG_X, DIALOG_Y, 1, 1, ' ',
                                 7, 1, 15, 1);
-    char every_char[256];
-    fill_every_char(every_char);
     char destination[DEST_BUFFER];
     current_dir_text(destination);
 
@@ -212,10 +219,12 @@ int16_t ask_destination() {
                                        FIELD_ROW, every_char, 1, nullptr, nullptr, nullptr);
         scr_set_cursor_shape(CURSOR_HIDDEN, CURSOR_HIDDEN);
         if (edited != EDIT_ENTER) {
+            heap_free(every_char);
             scr_restore_cursor();
             return 0;
         }
         if (accept_destination(destination)) {
+            heap_free(every_char);
             win_close(dialog);
             scr_restore_cursor();
             return 1;

@@ -3,16 +3,18 @@
 // PC gives the code it runs, so that a host test of a screen that no longer
 // fits fails as the stub would. Sized from the peaks the measuring build
 // of the stub reports (make bench), with a margin:
-// - heap: peak 9,576 bytes (German, the longest title). The host build
-//   needs more for the same screens (its pointers are 8 bytes: the window
-//   table alone is 1,600 bytes larger) and must fit the same figure, so the
-//   margin is 2,712 bytes (28%). The environment's copy lies below the heap,
-//   in room of its own (platform/dos/start.cpp). What
-//   the heap does not use is given back before each child runs: the margin
-//   costs nothing while the payload runs.
-// - stack: peak 1,036 bytes, plus 500 (48%) for BIOS calls and interrupt
-//   handlers of others that run on our stack.
+// - heap: peak 9,840 bytes (German, the longest title; the dialog's set
+//   of accepted characters is in it). The host build needs more for the
+//   same screens (its pointers are 8 bytes: the window table alone is
+//   1,600 bytes larger) and must fit the same figure, so the margin is
+//   2,448 bytes (25%). The environment's copy lies below the heap, in room
+//   of its own (platform/dos/start.cpp). What the heap does not use is given
+//   back before each child runs: the margin costs nothing while the payload
+//   runs.
+// - stack: peak 700 bytes (the same on every path make bench measures),
+//   plus 516 (74%) for BIOS calls and interrupt handlers of others that run
+//   on our stack.
 #pragma once
 
 const unsigned STUB_HEAP_BYTES = 12288;
-const unsigned STUB_STACK_BYTES = 1536;
+const unsigned STUB_STACK_BYTES = 1216;

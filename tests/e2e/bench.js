@@ -10,7 +10,9 @@
 //    (STUBSTK.EXE) through a whole installation that creates its directory,
 //    runs a payload whose output scrolls (CHATTY) and fails to start its
 //    setup program, so the error box is shown over the redrawn screen. It writes MEMUSE.TXT (heap and
-//    stack) and STACKUSE.TXT (the capture stack) into the destination.
+//    stack) and STACKUSE.TXT (the capture stack) into the destination. Then, in English, the other
+//    boxes after the dialog: the question to replace an existing copy (answered yes) and the box of
+//    a payload that fails.
 // Figures only: nothing here passes or fails.
 const fs = require('fs');
 const path = require('path');
@@ -34,6 +36,9 @@ const number = (text, file) => {
 };
 
 // The destination field of the dialog, on row 13 in every language.
+// mov ax, 4C01h; int 21h: a payload that ends with exit code 1.
+const FAILING_PAYLOAD = Buffer.from([0xb8, 0x01, 0x4c, 0xcd, 0x21]);
+
 const fieldShows = (dos, dir) => dos.waitForText(`[${dir} `, { row: 13, timeout: 30000, name: `bench-${dir.replace(/\W+/g, '-')}` });
 
 async function heldMemory() {
@@ -88,6 +93,26 @@ async function peaks() {
   });
 }
 
+async function failurePeaks() {
+  const pkg = buildPackage({ stub: measuringStubBytes(), payload: FAILING_PAYLOAD, setupName: 'NOINST' });
+  return withDos({
+    files: [{ path: 'FAILPKG.EXE', contents: pkg }, { path: 'FAIL/PAYLOAD.EXE', contents: 'an older copy\r\n' }],
+    commands: ['cd FAIL', 'C:\\FAILPKG.EXE', 'cd \\'],
+  }, async (dos) => {
+    await fieldShows(dos, 'C:\\FAIL');
+    await dos.press(Key.Enter);
+    await dos.waitForScreen((s) => s.line(11).includes('?'), { timeout: 10000, name: 'bench-overwrite' });
+    await dos.type('Y');
+    await dos.waitForScreen((s) => s.textAt(21, 10, 2) === '[ ', { timeout: 30000, name: 'bench-payload-failed' });
+    await dos.type(' ');
+    await dos.waitForEnd({ timeout: 60000 });
+    const text = await dos.readText('FAIL/MEMUSE.TXT');
+    const heap = text.match(/heap (\d+)/), stack = text.match(/stack (\d+)/);
+    if (!heap || !stack) throw new Error(`FAIL/MEMUSE.TXT: ${JSON.stringify(text)}`);
+    return { heap: Number(heap[1]), stack: Number(stack[1]), capture: number(await dos.readText('FAIL/STACKUSE.TXT'), 'FAIL/STACKUSE.TXT') };
+  });
+}
+
 async function main() {
   const size = fs.statSync(path.join(paths.dosBuildDir, 'STUB.EXE')).size;
   const spare = SIZE_GOAL - size;
@@ -105,6 +130,8 @@ async function main() {
   for (const r of results) {
     console.log(`  ${r.language.name.padEnd(9)} ${String(r.heap).padStart(5)}  ${String(r.stack).padStart(6)}  ${String(r.capture).padStart(13)}`);
   }
+  const f = await failurePeaks();
+  console.log(`  replace + payload failed (English): heap ${f.heap}, stack ${f.stack}, capture stack ${f.capture}`);
 }
 
 main().catch((e) => {
