@@ -3,6 +3,7 @@
 #include "driver/dialog.h"
 #include "driver/boxes.h"
 #include "driver/messages.h"
+#include "driver/sequence.h"
 #include "driver/traps.h"
 #include "windows/line_editor.h"
 #include "windows/window.h"
@@ -43,14 +44,11 @@ void fill_every_char(char* set) {
 // The current directory in full form ("C:\GAMES"), or "" when that would
 // not fit the field.
 void current_dir_text(char* text) {
-    char dir[DEST_BUFFER];
+    char path[3 + DEST_BUFFER];
     text[0] = 0;
-    if (dos_get_current_dir(dir) != 0) return;
-    if (3 + rt_strlen(dir) > DEST_TEXT_MAX) return;
-    text[0] = (char)('A' + dos_get_drive());
-    text[1] = ':';
-    text[2] = '\\';
-    rt_strcpy(text + 3, dir);
+    if (current_dir_path(path) != 0) return;
+    if (rt_strlen(path) > DEST_TEXT_MAX) return;
+    rt_strcpy(text, path);
 }
 
 // One diskette drive: point DOS at the letter about to be used, so that
@@ -158,10 +156,7 @@ int16_t check_destination(const char* typed) {
     g_crit_error = 0;
     if (root || drive_alone) {
         char current[3 + DEST_BUFFER];
-        current[0] = (char)('A' + target);
-        current[1] = ':';
-        current[2] = '\\';
-        if (dos_get_current_dir(current + 3) != 0) return failure(DEST_NOT_FOUND);
+        if (current_dir_path(current) != 0) return failure(DEST_NOT_FOUND);
         if (dos_chdir(root ? path : current) != 0) return failure(DEST_NOT_FOUND);
         g_crit_error = 0;
         return DEST_OK;

@@ -93,11 +93,15 @@ int16_t command_interpreter(char* out, uint16_t size) {
 }
 }  // namespace
 
-int16_t build_full_path(char* out, const char* name, bool upper_name) {
+int16_t current_dir_path(char* out) {
     out[0] = (char)('A' + dos_get_drive());
     out[1] = ':';
     out[2] = '\\';
-    if (dos_get_current_dir(out + 3) != 0) return -1;
+    return dos_get_current_dir(out + 3) == 0 ? 0 : -1;
+}
+
+int16_t build_full_path(char* out, const char* name, bool upper_name) {
+    if (current_dir_path(out) != 0) return -1;
     size_t n = rt_strlen(out);
     if (out[n - 1] != '\\') out[n++] = '\\';
     for (size_t i = 0; name[i] != 0 && n + 1 < FULL_PATH_BUFFER; i++)

@@ -18,6 +18,10 @@ const uint16_t FULL_PATH_BUFFER = 3 + 64 + 1 + 12 + 1;
 void copy_run_and_setup(int16_t package_handle, const PackageHeader* header,
                         const char* package_path);
 
+// The current drive's current directory in full form ("C:\GAMES", "C:\")
+// into out, which holds 3 + 64 + 1 bytes. 0, or -1 when DOS cannot read it.
+int16_t current_dir_path(char* out);
+
 // "D:\DIR\" + name (one backslash after the root) into out, which holds
 // FULL_PATH_BUFFER bytes. Letters of name are taken upper case when
 // upper_name is set. 0, or -1 when the current directory cannot be read.
