@@ -22,14 +22,6 @@ const uint8_t BACKGROUND_ATTR = 0x70;   // black on light grey
 const uint8_t OUTPUT_CAPTION_ATTR = 0x74;   // red on light grey
 const int16_t OUTPUT_WIDTH = 74;
 
-// Built once, drawn at start and whenever the screen must be redrawn.
-Cell g_background_line[SCREEN_COLUMNS];
-
-void build_background_line() {
-    for (int16_t i = 0; i < SCREEN_COLUMNS; i++)
-        g_background_line[i] = (Cell)(BACKGROUND_ATTR << 8 | BACKGROUND_CHAR);
-}
-
 
 void hide_cursor() { scr_set_cursor_shape(CURSOR_HIDDEN, CURSOR_HIDDEN); }
 
@@ -61,9 +53,12 @@ void write_window_texts(const char* title) {
 }
 }  // namespace
 
+// One row of the background, built on the stack each time: the program
+// keeps no copy of it while a child runs.
 void paint_background() {
-    for (int16_t row = 1; row <= SCREEN_ROWS; row++)
-        scr_put_block(1, row, SCREEN_COLUMNS, row, g_background_line);
+    Cell line[SCREEN_COLUMNS];
+    for (int16_t i = 0; i < SCREEN_COLUMNS; i++) line[i] = (Cell)(BACKGROUND_ATTR << 8 | BACKGROUND_CHAR);
+    for (int16_t row = 1; row <= SCREEN_ROWS; row++) scr_put_block(1, row, SCREEN_COLUMNS, row, line);
 }
 
 void clear_screen() {
@@ -88,7 +83,6 @@ void run_installation(int16_t package_handle, const PackageHeader* header,
 
     scr_save_cursor();   // the cursor as the program found it
     hide_cursor();
-    build_background_line();
     paint_background();
     delay_ms(500);
     win_show(g_title_win);
