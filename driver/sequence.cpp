@@ -24,7 +24,6 @@ const uint16_t COPY_PARAGRAPHS = COPY_CHUNK / 16;
 const uint16_t COMSPEC_BUFFER = 128;
 
 char g_path[FULL_PATH_BUFFER];
-char g_comspec[COMSPEC_BUFFER];
 
 void hide_cursor() { scr_set_cursor_shape(CURSOR_HIDDEN, CURSOR_HIDDEN); }
 
@@ -90,6 +89,39 @@ int16_t command_interpreter(char* out, uint16_t size) {
     char* space = rt_strchr(out, ' ');
     if (space) *space = 0;
     return 0;
+}
+}  // namespace
+
+namespace {
+// Starts the setup program from the current directory, a batch file
+// through the command interpreter. Ends the program when DOS started it;
+// returns after the error box when it could not be started. Its paths are
+// on the stack: the program keeps no copy of them while a child runs.
+void start_setup(const char* setup_name) {
+    // Upper case, as DOS keeps names: the batch test below is exact, and a
+    // batch file must never be started directly.
+    char path[FULL_PATH_BUFFER];
+    bool have_path = build_full_path(path, setup_name, true) == 0;
+    // A setup path that could not be built counts as a failed start.
+    bool batch = have_path && rt_strstr(path, ".BAT") != 0;
+    char comspec[COMSPEC_BUFFER];
+    if (batch && command_interpreter(comspec, sizeof comspec) != 0) {
+        error_box(message(MSG_NO_COMMAND_COM));
+        return;
+    }
+    scr_restore_cursor();
+    win_hide(g_title_win);
+    clear_screen();
+    int16_t started = 2;
+    if (batch) started = run_program(comspec, "/c", path, (const char*)0);
+    else if (have_path) started = run_program(path, (const char*)0);
+    if (started == 0) dos_exit(0);
+
+    scr_save_cursor();
+    hide_cursor();
+    paint_background();
+    win_show(g_title_win);
+    error_boxf(message(MSG_SETUP_FAILED), setup_name);
 }
 }  // namespace
 
@@ -189,9 +221,6 @@ void copy_run_and_setup(int16_t package, const PackageHeader* header, const char
         return;
     }
 
-    // Upper case, as DOS keeps names: the batch test below is exact, and a
-    // batch file must never be started directly.
-    bool have_setup_path = build_full_path(g_path, header->setup_name, true) == 0;
     delay_ms(500);
     show_status(0);
     delay_ms(500);
@@ -199,24 +228,5 @@ void copy_run_and_setup(int16_t package, const PackageHeader* header, const char
     show_status(message(MSG_RUNNING_SETUP));
     delay_ms(1500);
     show_status(0);
-
-    // A setup path that could not be built counts as a failed start.
-    bool batch = have_setup_path && rt_strstr(g_path, ".BAT") != 0;
-    if (batch && command_interpreter(g_comspec, sizeof g_comspec) != 0) {
-        error_box(message(MSG_NO_COMMAND_COM));
-        return;
-    }
-    scr_restore_cursor();
-    win_hide(g_title_win);
-    clear_screen();
-    int16_t started = 2;
-    if (batch) started = run_program(g_comspec, "/c", g_path, (const char*)0);
-    else if (have_setup_path) started = run_program(g_path, (const char*)0);
-    if (started == 0) dos_exit(0);
-
-    scr_save_cursor();
-    hide_cursor();
-    paint_background();
-    win_show(g_title_win);
-    error_boxf(message(MSG_SETUP_FAILED), header->setup_name);
+    start_setup(header->setup_name);
 }
