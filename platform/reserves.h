@@ -11,10 +11,10 @@
 //   of its own (platform/dos/start.cpp). What the heap does not use is given
 //   back before each child runs: the margin costs nothing while the payload
 //   runs.
-// - stack: peak 700 bytes (the same on every path make bench measures),
-//   plus 516 (74%) for BIOS calls and interrupt handlers of others that run
-//   on our stack.
+// - stack: peak 736 bytes (starting the setup program; 700 on the other
+//   paths make bench measures), plus 512 (70%) for BIOS calls and interrupt
+//   handlers of others that run on our stack.
 #pragma once
 
 const unsigned STUB_HEAP_BYTES = 12288;
-const unsigned STUB_STACK_BYTES = 1216;
+const unsigned STUB_STACK_BYTES = 1248;
