@@ -561,7 +561,9 @@ TEST_F(ExtractRun, DamagedOrEmptyArchives) {
         install_program(row.program);
         EXPECT_EQ(run(), row.status);
         EXPECT_EQ(sim_console(), crlf(row.output));
-        if (row.status == EXTRACT_NO_ARCHIVE) EXPECT_TRUE(written().empty());
+        if (row.status == EXTRACT_NO_ARCHIVE) {
+            EXPECT_TRUE(written().empty());
+        }
     }
 }
 
