@@ -262,7 +262,7 @@ TEST(SfxArchive, CreateIsReproducibleWithAFixedDate) {
         EXPECT_EQ(r.dos_date, (21 << 9) | (2 << 5) | 3);
         EXPECT_EQ(r.dos_time, (4 << 11) | (5 << 5) | 3);
     }
-    EXPECT_TRUE(analysis.problems.empty()) << analysis.problems[0];
+    EXPECT_TRUE(analysis.problems.empty()) << analysis.problems[0].text;
 
     Made bad = create_from(work, {"--from-dir", work / "P", "--date", "1979-01-01 00:00"});
     EXPECT_EQ(bad.result.status, 1);
@@ -319,7 +319,7 @@ TEST(SfxArchive, FromZipTakesAnotherToolsArchive) {
     for (const ZipRecord& r : analysis.archive.records) got.push_back({r.name, r.external_attributes});
     EXPECT_EQ(got, (std::vector<std::pair<std::string, uint32_t>>{{"DOCS/", 0x10}, {"DOCS/README.TXT", 0x20},
                                                                    {"RO.TXT", 0x21}}));
-    EXPECT_TRUE(analysis.problems.empty()) << analysis.problems[0];
+    EXPECT_TRUE(analysis.problems.empty()) << analysis.problems[0].text;
 }
 
 TEST(SfxArchive, FromZipRefusals) {

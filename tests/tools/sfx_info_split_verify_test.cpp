@@ -161,7 +161,7 @@ TEST(SfxReadBack, ProblemsOfGoodTruncatedAndTamperedPackages) {
         SCOPED_TRACE(c.what);
         PackageAnalysis a = analyze_package(c.make());
         std::string all;
-        for (const std::string& p : a.problems) all += "\n  " + p;
+        for (const PackageProblem& p : a.problems) all += "\n  " + p.text;
         if (c.only_these) {
             EXPECT_EQ(a.problems.size(), c.problems.size()) << all;
         }

@@ -8,7 +8,34 @@
 #include "mz.h"
 #include "printable.h"
 
+const char* problem_part_word(PackageProblem::Part part) {
+    switch (part) {
+    case PackageProblem::stub: return "stub";
+    case PackageProblem::header: return "header";
+    case PackageProblem::payload: return "payload";
+    case PackageProblem::archive: return "archive";
+    }
+    return "";
+}
+
 namespace {
+
+void add(std::vector<PackageProblem>& problems, PackageProblem::Part part, const std::string& text,
+         const std::string& field = "") {
+    PackageProblem problem;
+    problem.part = part;
+    problem.text = text;
+    problem.field = field;
+    problems.push_back(problem);
+}
+
+// Adds a problem the stub refuses the package for: it is the refusal.
+void add_refusal(PackageAnalysis& a, PackageProblem::Part part, const std::string& text,
+                 const std::string& field = "") {
+    add(a.problems, part, text, field);
+    a.problems.back().stub_refuses = true;
+    a.refusal = text;
+}
 
 std::string hex4(uint16_t value) {
     char text[8];
@@ -20,18 +47,20 @@ std::string hex4(uint16_t value) {
 // name unless it is NOINST in any case); returns the index of its first
 // problem in `problems`, or -1 when it has none.
 long check_name_field(const char* field_name, const NameField& field, const std::string& text,
-                      std::vector<std::string>& problems, bool no_setup_allowed = false) {
+                      std::vector<PackageProblem>& problems, bool no_setup_allowed = false) {
     size_t before = problems.size();
     std::string quoted = std::string(field_name) + " \"" + printable_name(text) + "\"";
     if (!name_field_has_nul(field)) {
-        problems.push_back(std::string(field_name) + " has no NUL within its 13 bytes");
+        add(problems, PackageProblem::header, std::string(field_name) + " has no NUL within its 13 bytes",
+            field_name);
     } else if (!name_field_padding_is_clean(field)) {
-        problems.push_back(quoted + " is followed by bytes that are not NUL");
+        add(problems, PackageProblem::header, quoted + " is followed by bytes that are not NUL", field_name);
     }
     std::string fixed;
     NameCheck verdict = no_setup_allowed && is_no_setup_name(text) ? NameCheck::ok : check_dos_name(text, fixed);
     if (verdict != NameCheck::ok)
-        problems.push_back(quoted + " " + name_check_reason(verdict) + " (an upper-case 8.3 name is needed)");
+        add(problems, PackageProblem::header,
+            quoted + " " + name_check_reason(verdict) + " (an upper-case 8.3 name is needed)", field_name);
     return problems.size() > before ? static_cast<long>(before) : -1;
 }
 
@@ -48,70 +77,87 @@ void apply_stub_verdict(PackageAnalysis& a, long payload_problem, long setup_pro
     default: return;   // accepted, or a wrong magic (reported already)
     }
     if (problem < 0 || !a.refusal.empty()) return;
-    std::string& line = a.problems[static_cast<size_t>(problem)];
-    line += ": the stub reports the package as corrupted";
-    a.refusal = line;
+    PackageProblem& refused = a.problems[static_cast<size_t>(problem)];
+    refused.text += ": the stub reports the package as corrupted";
+    refused.stub_refuses = true;
+    a.refusal = refused.text;
     a.names_refused = true;
 }
 
 void check_header(PackageAnalysis& a) {
     const PackageHeader& h = a.header;
     if (!a.magic_ok) {
-        a.problems.push_back("magic is " + hex4(h.magic) + ", not " + hex4(PACKAGE_MAGIC) +
-                             " (\"VZ\"): the stub reports the package as corrupted");
-        a.refusal = a.problems.back();
+        add_refusal(a, PackageProblem::header,
+                    "magic is " + hex4(h.magic) + ", not " + hex4(PACKAGE_MAGIC) +
+                        " (\"VZ\"): the stub reports the package as corrupted",
+                    "magic");
     }
     long payload_problem = check_name_field("payload_name", h.payload_name, a.payload_name, a.problems);
     if (runs_through_comspec(a.payload_name))
-        a.problems.push_back(
+        add(a.problems, PackageProblem::header,
             "payload_name \"" + printable_name(a.payload_name) +
-            "\" is a batch file: the stub runs the payload directly, which DOS cannot do with a batch file");
+                "\" is a batch file: the stub runs the payload directly, which DOS cannot do with a batch file",
+            "payload_name");
     // NOINST's field is checked for its NUL and padding like any other.
     long setup_problem = check_name_field("setup_name", h.setup_name, a.setup_name, a.problems, true);
     apply_stub_verdict(a, payload_problem, setup_problem);
     if (!is_no_setup_name(a.setup_name)) {
         if (a.setup_name == a.payload_name)
-            a.problems.push_back(
-                "setup_name is the payload's name: the payload copy is deleted before the setup program "
-                "runs");
+            add(a.problems, PackageProblem::header,
+                "setup_name is the payload's name: the payload copy is deleted before the setup program runs",
+                "setup_name");
     }
     if (h.payload_size < 0)
-        a.problems.push_back("payload_size " + std::to_string(h.payload_size) +
-                             " is negative: the free-space check always passes");
+        add(a.problems, PackageProblem::header,
+            "payload_size " + std::to_string(h.payload_size) + " is negative: the free-space check always passes",
+            "payload_size");
     else if (static_cast<uint64_t>(h.payload_size) != a.payload_length)
-        a.problems.push_back("payload_size is " + std::to_string(h.payload_size) + " but the payload has " +
-                             std::to_string(a.payload_length) + " bytes");
+        add(a.problems, PackageProblem::header,
+            "payload_size is " + std::to_string(h.payload_size) + " but the payload has " +
+                std::to_string(a.payload_length) + " bytes",
+            "payload_size");
     if (!is_written_language_value(h.language))
-        a.problems.push_back("language " + std::to_string(h.language) +
-                             " is neither 0-5 nor FFFFh (automatic); the stub treats it as automatic");
+        add(a.problems, PackageProblem::header,
+            "language " + std::to_string(h.language) +
+                " is neither 0-5 nor FFFFh (automatic); the stub treats it as automatic",
+            "language");
 }
 
 void check_payload(const Bytes& file, PackageAnalysis& a) {
     Bytes payload(file.begin() + static_cast<std::ptrdiff_t>(a.payload_offset), file.end());
     a.payload_program = classify_program(payload);
     switch (a.payload_program.kind) {
-    case ProgramKind::empty: a.problems.push_back("there is no payload: nothing follows the header"); return;
+    case ProgramKind::empty:
+        add(a.problems, PackageProblem::payload, "there is no payload: nothing follows the header");
+        return;
     case ProgramKind::mz_broken:
     case ProgramKind::text:
     case ProgramKind::too_big_for_com:
-        a.problems.push_back("DOS cannot run the payload: " +
-                             describe_program(a.payload_program, a.payload_length));
+        add(a.problems, PackageProblem::payload,
+            "DOS cannot run the payload: " + describe_program(a.payload_program, a.payload_length));
         return;
     case ProgramKind::com: return;
     case ProgramKind::mz: break;
     }
     a.archive_offset = a.payload_offset + a.payload_program.image_length;
     a.archive = read_zip(file, a.archive_offset, false);
-    for (const std::string& problem : archive_problems(file, a.archive, a.payload_offset, a.payload_name))
-        a.problems.push_back(problem);
+    for (const ArchiveProblem& p : archive_problem_list(file, a.archive, a.payload_offset, a.payload_name)) {
+        add(a.problems, PackageProblem::archive, p.text);
+        a.problems.back().entry = p.entry;
+        a.problems.back().extractor = p.kind == ArchiveProblem::archive   ? "unreadable"
+                                      : p.kind == ArchiveProblem::refused ? "refused"
+                                      : p.kind == ArchiveProblem::damaged ? "damaged"
+                                                                           : "";
+    }
     if (!a.archive.found) return;
     bool setup_found = is_no_setup_name(a.setup_name);
     for (const ZipRecord& e : a.archive.records)
         if (e.name == a.setup_name) setup_found = true;
     // An empty name is reported with the header's fields.
     if (!setup_found && a.archive.damage.empty() && !a.setup_name.empty())
-        a.problems.push_back("the setup program " + printable_name(a.setup_name) +
-                             " is not among the archive's files");
+        add(a.problems, PackageProblem::archive,
+            "the setup program " + printable_name(a.setup_name) + " is not among the archive's files",
+            "setup_name");
 }
 
 }  // namespace
@@ -120,9 +166,9 @@ PackageAnalysis analyze_package(const Bytes& file) {
     PackageAnalysis a;
     a.file_size = file.size();
     if (file.size() < MZ_LENGTH_FIELDS_END) {
-        a.problems.push_back("the file has " + std::to_string(file.size()) +
-                             " bytes: too short for the MZ header words that give the stub's length");
-        a.refusal = a.problems.back();
+        add_refusal(a, PackageProblem::stub,
+                    "the file has " + std::to_string(file.size()) +
+                        " bytes: too short for the MZ header words that give the stub's length");
         return a;
     }
     a.has_length_fields = true;
@@ -131,23 +177,24 @@ PackageAnalysis analyze_package(const Bytes& file) {
     a.pages = get_le16(file, 4);
     a.stub_length = mz_image_length(a.last_page_bytes, a.pages);
     if (!a.mz_signature)
-        a.problems.push_back("the file does not start with \"MZ\": DOS does not load it as an MZ program");
+        add(a.problems, PackageProblem::stub,
+            "the file does not start with \"MZ\": DOS does not load it as an MZ program");
     if (a.stub_length < MZ_HEADER_SIZE)
-        a.problems.push_back("the stub's MZ header gives an image of " + std::to_string(a.stub_length) +
-                             " bytes, less than an MZ header");
+        add(a.problems, PackageProblem::stub,
+            "the stub's MZ header gives an image of " + std::to_string(a.stub_length) +
+                " bytes, less than an MZ header");
     if (a.stub_length > file.size()) {
-        a.problems.push_back("the stub's MZ header gives an image of " + std::to_string(a.stub_length) +
-                             " bytes but the file has " + std::to_string(file.size()) +
-                             ": there is no package header");
-        a.refusal = a.problems.back();
+        add_refusal(a, PackageProblem::stub,
+                    "the stub's MZ header gives an image of " + std::to_string(a.stub_length) +
+                        " bytes but the file has " + std::to_string(file.size()) + ": there is no package header");
         return a;
     }
     uint64_t after_stub = file.size() - a.stub_length;
     if (after_stub < PACKAGE_HEADER_SIZE) {
-        a.problems.push_back("the package header is incomplete: " + std::to_string(after_stub) + " of " +
-                             std::to_string(PACKAGE_HEADER_SIZE) +
-                             " bytes follow the stub image; the stub reports the package as corrupted");
-        a.refusal = a.problems.back();
+        add_refusal(a, PackageProblem::header,
+                    "the package header is incomplete: " + std::to_string(after_stub) + " of " +
+                        std::to_string(PACKAGE_HEADER_SIZE) +
+                        " bytes follow the stub image; the stub reports the package as corrupted");
         return a;
     }
     a.header_complete = true;

@@ -10,6 +10,24 @@
 #include "header.h"
 #include "program_kind.h"
 
+// One thing wrong with a package, located: the part of the file it is in,
+// the header field or the archive entry at fault, and whether the stub
+// refuses the package for it.
+struct PackageProblem {
+    enum Part { stub, header, payload, archive };
+    Part part = stub;
+    std::string text;           // the sentence verify lists
+    std::string field;          // the header field ("payload_name"), or ""
+    int entry = -1;             // index into archive.records, or -1
+    bool stub_refuses = false;  // the stub reports the package as corrupted
+    // For an archive problem, what the extractor does: "unreadable" (writes
+    // nothing), "refused" (writes nothing), "damaged" (that file fails), or
+    // "" (a rule of ours: the archive's offsets).
+    std::string extractor;
+};
+
+const char* problem_part_word(PackageProblem::Part part);
+
 struct PackageAnalysis {
     uint64_t file_size = 0;
     bool has_length_fields = false;  // the file holds the MZ words that give the stub length
@@ -27,7 +45,7 @@ struct PackageAnalysis {
     ProgramInfo payload_program{ProgramKind::empty, 0};
     ZipListing archive;           // the ZIP behind an MZ payload, when there is one
     uint64_t archive_offset = 0;  // in the package file: where the payload's load image ends
-    std::vector<std::string> problems;
+    std::vector<PackageProblem> problems;
     std::string refusal;  // why the stub would refuse the file, or empty
     bool names_refused = false;  // the header is there, but the stub refuses its name fields
 };

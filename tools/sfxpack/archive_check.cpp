@@ -119,29 +119,38 @@ std::vector<ArchiveProblem> check_archive(const Bytes& file, const ZipListing& z
 int expected_extractor_exit(const std::vector<ArchiveProblem>& problems) {
     int code = 0;
     for (const ArchiveProblem& p : problems) {
+        if (p.kind == ArchiveProblem::offsets) continue;
         int this_one = p.kind == ArchiveProblem::archive ? 2 : p.kind == ArchiveProblem::refused ? 3 : 1;
         if (this_one == 2 || code == 0 || (this_one == 3 && code == 1)) code = this_one;
     }
     return code;
 }
 
+std::vector<ArchiveProblem> archive_problem_list(const Bytes& file, const ZipListing& zip, uint64_t payload_offset,
+                                                 const std::string& own_name) {
+    std::vector<ArchiveProblem> list;
+    bool offsets_told = !zip.found || !zip.damage.empty() || zip.shift == payload_offset;
+    auto tell_offsets = [&] {
+        list.push_back({ArchiveProblem::offsets, -1,
+                        "the archive's offsets count from file offset " + std::to_string(zip.shift) +
+                            ", not from the payload's start at " + std::to_string(payload_offset)});
+        offsets_told = true;
+    };
+    for (ArchiveProblem p : check_archive(file, zip, own_name)) {
+        if (p.entry >= 0 && !offsets_told) tell_offsets();
+        if (p.entry >= 0)
+            p.text = "archive entry \"" + printable_name(zip.records[static_cast<size_t>(p.entry)].name) + "\" " +
+                     p.text;
+        list.push_back(std::move(p));
+    }
+    if (!offsets_told) tell_offsets();
+    return list;
+}
+
 std::vector<std::string> archive_problems(const Bytes& file, const ZipListing& zip, uint64_t payload_offset,
                                           const std::string& own_name) {
     std::vector<std::string> sentences;
-    bool offsets_told = !zip.found || !zip.damage.empty() || zip.shift == payload_offset;
-    for (const ArchiveProblem& p : check_archive(file, zip, own_name)) {
-        if (p.entry >= 0 && !offsets_told) {
-            sentences.push_back("the archive's offsets count from file offset " + std::to_string(zip.shift) +
-                                ", not from the payload's start at " + std::to_string(payload_offset));
-            offsets_told = true;
-        }
-        sentences.push_back(p.entry < 0 ? p.text
-                                        : "archive entry \"" +
-                                              printable_name(zip.records[static_cast<size_t>(p.entry)].name) + "\" " +
-                                              p.text);
-    }
-    if (!offsets_told)
-        sentences.push_back("the archive's offsets count from file offset " + std::to_string(zip.shift) +
-                            ", not from the payload's start at " + std::to_string(payload_offset));
+    for (const ArchiveProblem& p : archive_problem_list(file, zip, payload_offset, own_name))
+        sentences.push_back(p.text);
     return sentences;
 }

@@ -23,6 +23,7 @@ struct ArchiveProblem {
         archive,   // the archive as a whole: nothing is extracted
         refused,   // the entry breaks a rule checked before anything is written: nothing is extracted
         damaged,   // the entry's local header or data: that file fails, the others are written
+        offsets,   // a rule of ours on a package's archive: its offsets count from the payload's start
     };
     Kind kind;
     int entry;         // index into the listing's records; -1 for the archive
@@ -45,3 +46,6 @@ int expected_extractor_exit(const std::vector<ArchiveProblem>& problems);
 // count from the payload's start at `payload_offset` in `file`.
 std::vector<std::string> archive_problems(const Bytes& file, const ZipListing& zip, uint64_t payload_offset,
                                           const std::string& own_name = "");
+// The same, each with its kind and entry; `text` is the whole sentence.
+std::vector<ArchiveProblem> archive_problem_list(const Bytes& file, const ZipListing& zip, uint64_t payload_offset,
+                                                 const std::string& own_name = "");

@@ -138,7 +138,7 @@ void write_info_json(std::ostream& out, const std::string& path, const PackageAn
     json.end_array();
     json.key("problems");
     json.begin_array();
-    for (const std::string& problem : a.problems) json.value(problem);
+    for (const PackageProblem& problem : a.problems) json.value(problem.text);
     json.end_array();
     json.end_object();
 }
