@@ -3,9 +3,13 @@
 #include <functional>
 #include <random>
 
+#include <nlohmann/json.hpp>
+
 #include "analysis.h"
+#include "archive.h"
 #include "describe.h"
 #include "sfx_fixture.h"
+#include "zip_read.h"
 
 using namespace sfxtest;
 
@@ -328,6 +332,142 @@ TEST(SfxReadBack, InfoJson) {
                   "    \"payload_size is 600 but the payload has 601 bytes\"\n"
                   "  ]\n"
                   "}\n");
+}
+
+TEST(SfxReadBack, VerifyJsonOfAGoodPackage) {
+    TempDir dir;
+    write_bytes(dir / "P.EXE", good_package());
+    RunResult r = run({"verify", "--json", dir / "P.EXE"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "{\n"
+              "  \"file\": \"" +
+                  (dir / "P.EXE") +
+                  "\",\n"
+                  "  \"file_size\": 1334,\n"
+                  "  \"good\": true,\n"
+                  "  \"stub_accepts\": true,\n"
+                  "  \"stub_actions\": [\n"
+                  "    \"language: automatic (from the DOS country code)\",\n"
+                  "    \"free space: needs more than 600 bytes on the destination drive\",\n"
+                  "    \"payload: copies 600 bytes to SFX.EXE in the destination directory, runs it with an "
+                  "empty command tail, deletes it\",\n"
+                  "    \"setup program: INSTALL.BAT (run through COMSPEC)\"\n"
+                  "  ],\n"
+                  "  \"problems\": []\n"
+                  "}\n");
+}
+
+namespace {
+
+const Bytes EXTRACTOR = fake_mz(900, 5);
+
+// An extractor payload whose archive holds `files`, its offsets counting from
+// `base` bytes before the payload's start (0: as the stub and extractor
+// expect).
+Bytes archive_payload(const std::vector<ArchiveFile>& files, uint32_t base = 0) {
+    return cat(EXTRACTOR, encode_archive(files, static_cast<uint32_t>(EXTRACTOR.size()) + base));
+}
+
+Bytes text_bytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+}  // namespace
+
+TEST(SfxReadBack, VerifyJsonLocatesEveryProblem) {
+    struct Problem {
+        const char* part;
+        const char* field;  // "" for null
+        const char* entry;  // "" for null
+        bool stub_refuses;
+        const char* extractor;  // "" for null
+        const char* text;       // a part of the text
+    };
+    struct Row {
+        const char* what;
+        std::function<Bytes()> make;
+        bool stub_accepts;
+        std::vector<Problem> problems;  // all of them, in order
+    };
+    const std::vector<ArchiveFile> two = {{"A.TXT", 0x21, 0, 0x20, text_bytes("aaaa")},
+                                          {"B.TXT", 0x21, 0, 0x20, text_bytes("bbbb")}};
+    const Row rows[] = {
+        {"too short for the MZ words", cut_at(5), false,
+         {{"stub", "", "", true, "", "5 bytes: too short"}}},
+        {"no MZ, payload_size and language wrong",
+         [] {
+             Bytes p = package(STUB, "SFX.EXE", "NOINST", PAYLOAD, 9);
+             p[0] = 'X';
+             put_le32(p, HEADER_AT + 28, 1000);
+             return p;
+         },
+         true,
+         {{"stub", "", "", false, "", "does not start with \"MZ\""},
+          {"header", "payload_size", "", false, "", "payload_size is 1000 but the payload has 600"},
+          {"header", "language", "", false, "", "language 9 is neither"}}},
+        {"wrong magic", changed([](Bytes& p) { p[HEADER_AT] = 'X'; }), false,
+         {{"header", "magic", "", true, "", "magic is 5A58h"}}},
+        {"header cut short", cut_at(HEADER_AT + 20), false,
+         {{"header", "", "", true, "", "header is incomplete: 20 of 34"}}},
+        {"payload_name without NUL: the first of its problems is the refusal",
+         changed([](Bytes& p) { set_field(p, HEADER_AT + 2, "ABCDEFGHIJKLM", 13); }), false,
+         {{"header", "payload_name", "", true, "", "has no NUL within its 13 bytes: the stub reports"},
+          {"header", "payload_name", "", false, "", "needs 1 to 8 characters"}}},
+        {"no payload", cut_at(PAYLOAD_AT), true,
+         {{"header", "payload_size", "", false, "", "payload has 0 bytes"},
+          {"payload", "", "", false, "", "there is no payload"}}},
+        {"setup program not in the archive",
+         [two] { return package(STUB, "SFX.EXE", "SETUP.EXE", archive_payload(two)); }, true,
+         {{"archive", "setup_name", "", false, "", "the setup program SETUP.EXE is not among"}}},
+        {"entries refused and damaged",
+         [] {
+             Bytes payload = archive_payload({{"B.TXT", 0x21, 0, 0x20, text_bytes("bbbb")},
+                                              {"a.txt", 0x21, 0, 0x20, text_bytes("aaaa")}});
+             ZipListing zip = read_zip(payload, EXTRACTOR.size(), false);
+             payload[zip.records[0].data_offset] ^= 0x55;
+             return package(STUB, "SFX.EXE", "NOINST", payload);
+         },
+         true,
+         {{"archive", "", "B.TXT", false, "damaged", "archive entry \"B.TXT\" is damaged"},
+          {"archive", "", "a.txt", false, "refused", "archive entry \"a.txt\" has \"a.txt\""}}},
+        {"an empty archive", [] { return package(STUB, "SFX.EXE", "NOINST", archive_payload({})); }, true,
+         {{"archive", "", "", false, "archive", "the archive is empty"}}},
+        {"offsets from the file's start",
+         [two] { return package(STUB, "SFX.EXE", "NOINST", archive_payload(two, PAYLOAD_AT)); }, true,
+         {{"archive", "", "", false, "", "offsets count from file offset 0, not from the payload's start at 734"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        write_bytes(dir / "P.EXE", row.make());
+        RunResult r = run({"verify", dir / "P.EXE", "--json"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "");
+        nlohmann::json j = nlohmann::json::parse(r.out);
+        EXPECT_EQ(j["good"], false);
+        EXPECT_EQ(j["stub_accepts"], row.stub_accepts);
+        EXPECT_EQ(j["stub_actions"].size(), row.stub_accepts ? 4u : 1u);
+        const nlohmann::json& problems = j["problems"];
+        ASSERT_EQ(problems.size(), row.problems.size()) << r.out;
+        // The text output lists the same sentences in the same order.
+        std::string text = run({"verify", dir / "P.EXE"}).out;
+        std::string listed;
+        for (size_t i = 0; i < problems.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Problem& want = row.problems[i];
+            const nlohmann::json& got = problems[i];
+            auto or_null = [](const char* s) { return *s ? nlohmann::json(s) : nlohmann::json(nullptr); };
+            EXPECT_EQ(got.size(), 6u) << got;
+            EXPECT_EQ(got["part"], want.part);
+            EXPECT_EQ(got["field"], or_null(want.field));
+            EXPECT_EQ(got["entry"], or_null(want.entry));
+            EXPECT_EQ(got["stub_refuses"], want.stub_refuses);
+            EXPECT_EQ(got["extractor"], or_null(want.extractor));
+            std::string sentence = got["text"];
+            EXPECT_TRUE(contains(sentence, want.text)) << sentence;
+            listed += "  - " + sentence + "\n";
+        }
+        EXPECT_TRUE(contains(text, "problems:\n" + listed + "verdict: bad")) << text;
+    }
 }
 
 TEST(SfxReadBack, WhatTheStubWillDo) {

@@ -144,7 +144,7 @@ void check_payload(const Bytes& file, PackageAnalysis& a) {
     for (const ArchiveProblem& p : archive_problem_list(file, a.archive, a.payload_offset, a.payload_name)) {
         add(a.problems, PackageProblem::archive, p.text);
         a.problems.back().entry = p.entry;
-        a.problems.back().extractor = p.kind == ArchiveProblem::archive   ? "unreadable"
+        a.problems.back().extractor = p.kind == ArchiveProblem::archive   ? "archive"
                                       : p.kind == ArchiveProblem::refused ? "refused"
                                       : p.kind == ArchiveProblem::damaged ? "damaged"
                                                                            : "";

@@ -20,9 +20,10 @@ struct PackageProblem {
     std::string field;          // the header field ("payload_name"), or ""
     int entry = -1;             // index into archive.records, or -1
     bool stub_refuses = false;  // the stub reports the package as corrupted
-    // For an archive problem, what the extractor does: "unreadable" (writes
-    // nothing), "refused" (writes nothing), "damaged" (that file fails), or
-    // "" (a rule of ours: the archive's offsets).
+    // For an archive problem, what the extractor makes of it: "archive" (it
+    // cannot use the archive and writes nothing), "refused" (it refuses the
+    // entry and writes nothing), "damaged" (that file fails, the others are
+    // written), or "" (a rule of ours: where the archive's offsets count from).
     std::string extractor;
 };
 

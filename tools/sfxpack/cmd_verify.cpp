@@ -13,11 +13,13 @@ extern const char* const VERIFY_USAGE =
     "payload is an MZ or COM program, and an extractor archive's names and CRC-32s.\n"
     "Lists every problem and what the stub will do. Exit status 0: good, 1: bad.\n"
     "\n"
-    "  --json       the same as one JSON object: the verdict (good, stub_accepts)\n"
-    "               and each problem with its part of the file (stub, header,\n"
-    "               payload, archive), the header field or archive entry at fault,\n"
-    "               whether the stub refuses the package for it, what the\n"
-    "               extractor does about an archive problem, and its text\n"
+    "  --json       the same as one JSON object: the verdict (good, stub_accepts),\n"
+    "               what the stub will do, and each problem with its part of the\n"
+    "               file (stub, header, payload, archive), the header field or\n"
+    "               archive entry at fault, whether the stub refuses the package\n"
+    "               for it, what the extractor makes of an archive problem\n"
+    "               (archive: it cannot use the archive; refused: it writes\n"
+    "               nothing; damaged: that file fails) and the text above\n"
     "  -h, --help   this text\n";
 
 namespace {
