@@ -1,4 +1,8 @@
+// The words are parsed by cxxopts; what it throws is said again here in our
+// own one-line messages, naming the option as the user can write it.
 #include "options.h"
+
+#include <cxxopts.hpp>
 
 std::string ParsedOptions::get(const std::string& name) const {
     auto found = values.find(name);
@@ -7,61 +11,77 @@ std::string ParsedOptions::get(const std::string& name) const {
 
 namespace {
 
-const OptionSpec* find_spec(const std::vector<OptionSpec>& specs, const std::string& word) {
+// What cxxopts stores for a flag given without "=VALUE". No word of a command
+// line can hold a NUL, so a flag with any other value was given one.
+const std::string FLAG_GIVEN(1, '\0');
+
+// The option as written in messages: its long name, "--output", for any name
+// of it cxxopts reports ("o" or "output"); an unknown name with the dashes it
+// needs ("-x", "--bogus").
+std::string option_word(const std::vector<OptionSpec>& specs, const std::string& name) {
     for (const OptionSpec& spec : specs)
-        if (word == spec.name || (spec.alias && word == spec.alias)) return &spec;
-    return nullptr;
+        if (name == spec.name + 2 || (spec.alias && name == spec.alias + 1)) return spec.name;
+    return (name.size() == 1 ? "-" : "--") + name;
+}
+
+// The name between cxxopts's quotes in one of its messages.
+std::string quoted_name(const std::string& message) {
+    size_t start = message.find(cxxopts::LQUOTE);
+    size_t end = message.rfind(cxxopts::RQUOTE);
+    if (start == std::string::npos || end == std::string::npos || end < start + cxxopts::LQUOTE.size())
+        return message;
+    start += cxxopts::LQUOTE.size();
+    return message.substr(start, end - start);
 }
 
 }  // namespace
 
 bool parse_options(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
                    ParsedOptions& out, std::string& error) {
-    bool options_ended = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (options_ended || arg.size() < 2 || arg[0] != '-') {
-            out.positional.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            options_ended = true;
-            continue;
-        }
-        std::string word = arg;
-        std::string inline_value;
-        bool has_inline_value = false;
-        size_t equals = arg.find('=');
-        if (arg.compare(0, 2, "--") == 0 && equals != std::string::npos) {
-            word = arg.substr(0, equals);
-            inline_value = arg.substr(equals + 1);
-            has_inline_value = true;
-        }
-        const OptionSpec* spec = find_spec(specs, word);
-        if (!spec) {
-            error = "unknown option " + word;
-            return false;
-        }
-        if (out.has(spec->name)) {
-            error = "option " + std::string(spec->name) + " is given twice";
-            return false;
-        }
-        if (!spec->takes_value) {
-            if (has_inline_value) {
-                error = "option " + std::string(spec->name) + " takes no value";
+    cxxopts::Options parser("sfxpack");
+    auto add = parser.add_options();
+    for (const OptionSpec& spec : specs) {
+        std::string names = spec.alias ? std::string(spec.alias + 1) + "," + (spec.name + 2) : spec.name + 2;
+        if (spec.takes_value)
+            add(names, "", cxxopts::value<std::string>());
+        else
+            add(names, "", cxxopts::value<std::string>()->implicit_value(FLAG_GIVEN));
+    }
+    std::vector<const char*> argv = {"sfxpack"};
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    try {
+        cxxopts::ParseResult result = parser.parse(static_cast<int>(argv.size()), argv.data());
+        for (const cxxopts::KeyValue& given : result.arguments()) {
+            std::string word = option_word(specs, given.key());
+            if (out.has(word)) {
+                error = "option " + word + " is given twice";
                 return false;
             }
-            out.values[spec->name] = "";
-            continue;
+            bool flag = false;
+            for (const OptionSpec& spec : specs)
+                if (word == spec.name) flag = !spec.takes_value;
+            if (flag && given.value() != FLAG_GIVEN) {
+                error = "option " + word + " takes no value";
+                return false;
+            }
+            out.values[word] = flag ? "" : given.value();
         }
-        if (has_inline_value) {
-            out.values[spec->name] = inline_value;
-        } else if (i + 1 < args.size()) {
-            out.values[spec->name] = args[++i];
-        } else {
-            error = "option " + std::string(spec->name) + " needs a value";
-            return false;
-        }
+        out.positional = result.unmatched();
+    } catch (const cxxopts::exceptions::no_such_option& e) {
+        error = "unknown option " + option_word(specs, quoted_name(e.what()));
+        return false;
+    } catch (const cxxopts::exceptions::invalid_option_syntax& e) {
+        error = "unknown option " + quoted_name(e.what());  // "--x", "-%": the word as given
+        return false;
+    } catch (const cxxopts::exceptions::missing_argument& e) {
+        error = "option " + option_word(specs, quoted_name(e.what())) + " needs a value";
+        return false;
+    } catch (const cxxopts::exceptions::option_requires_argument& e) {
+        error = "option " + option_word(specs, quoted_name(e.what())) + " needs a value";
+        return false;
+    } catch (const cxxopts::exceptions::exception& e) {
+        error = e.what();
+        return false;
     }
     return true;
 }

@@ -18,8 +18,9 @@ struct ParsedOptions {
     std::string get(const std::string& name) const;
 };
 
-// Parses `args` against `specs`. Accepts "--name value", "--name=value" and
-// the alias form "-o value". Refuses unknown options, a missing value and an
-// option given twice. "--" ends the options.
+// Parses `args` against `specs` (through cxxopts). Accepts "--name value",
+// "--name=value", the alias forms "-o value" and "-oVALUE", and flag aliases
+// together ("-qf"). Refuses unknown options, a missing value, a value given
+// to a flag and an option given twice. "--" ends the options.
 bool parse_options(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
                    ParsedOptions& out, std::string& error);
