@@ -23,8 +23,8 @@ TEST(SfxOptions, AcceptedForms) {
         {{"A", "--output", "X.EXE", "B"}, {{"--output", "X.EXE"}}, {"A", "B"}},
         {{"--output=X.EXE", "-f"}, {{"--output", "X.EXE"}, {"--force", ""}}, {}},
         {{"-o", "X.EXE", "-q"}, {{"--output", "X.EXE"}, {"--quiet", ""}}, {}},
-        {{"-oX.EXE"}, {{"--output", "X.EXE"}}, {}},
         {{"-qf", "P"}, {{"--quiet", ""}, {"--force", ""}}, {"P"}},
+        {{"-qo", "X.EXE"}, {{"--quiet", ""}, {"--output", "X.EXE"}}, {}},
         {{"--setup="}, {{"--setup", ""}}, {}},
         {{"--output", ""}, {{"--output", ""}}, {}},
         // A value is the next word, whatever it looks like.
@@ -54,7 +54,8 @@ TEST(SfxOptions, Refusals) {
         {{"--bogus"}, "unknown option --bogus"},
         {{"--bogus=3"}, "unknown option --bogus"},
         {{"-x"}, "unknown option -x"},
-        {{"-qx"}, "unknown option -x"},
+        {{"-qx"}, "unknown option -x in -qx"},
+        {{"-json"}, "unknown option -j in -json"},
         {{"--x"}, "unknown option --x"},
         {{"-%"}, "unknown option -%"},
         {{"--output"}, "option --output needs a value"},
@@ -66,6 +67,11 @@ TEST(SfxOptions, Refusals) {
         {{"--force=yes"}, "option --force takes no value"},
         {{"--force=false"}, "option --force takes no value"},
         {{"--json="}, "option --json takes no value"},
+        // getopt would read -f, then -o with the value "rce"; -o with "utput".
+        {{"-force"}, "-force: -o takes its value as the next word; long options start with --"},
+        {{"-output", "X.EXE"}, "-output: -o takes its value as the next word; long options start with --"},
+        {{"-oX.EXE"}, "-oX.EXE: -o takes its value as the next word; long options start with --"},
+        {{"-qoX.EXE"}, "-qoX.EXE: -o takes its value as the next word; long options start with --"},
     };
     for (const Row& row : rows) {
         std::string words;
@@ -86,7 +92,8 @@ TEST(SfxOptions, CommandsRefuseInOneLine) {
     } rows[] = {
         {{"verify", "--json=1", "P.EXE"}, "sfxpack: option --json takes no value"},
         {{"info", "-j", "P.EXE"}, "sfxpack: unknown option -j"},
-        {{"split", "-fz", "P.EXE", "OUT"}, "sfxpack: unknown option -z"},
+        {{"split", "-fz", "P.EXE", "OUT"}, "sfxpack: unknown option -z in -fz"},
+        {{"extract", "-force", "P.EXE", "OUT"}, "sfxpack: unknown option -o in -force"},
         {{"test", "-q", "--quiet", "P.EXE"}, "sfxpack: option --quiet is given twice"},
         {{"preview", "P.EXE", "--country"}, "sfxpack: option --country needs a value"},
         {{"create", "-o"}, "sfxpack: option --output needs a value"},

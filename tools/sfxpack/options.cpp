@@ -34,6 +34,39 @@ std::string quoted_name(const std::string& message) {
     return message.substr(start, end - start);
 }
 
+bool is_cluster(const std::string& word) {
+    return word.size() > 2 && word[0] == '-' && word[1] != '-';
+}
+
+// A word of flag aliases with an unknown letter in it ("-qz"), named whole.
+std::string cluster_with(const std::vector<std::string>& args, char letter) {
+    for (const std::string& word : args) {
+        if (word == "--") break;
+        if (is_cluster(word) && word.find(letter, 1) != std::string::npos) return word;
+    }
+    return "";
+}
+
+// cxxopts reads "-force" as -f and -o with the value "rce", and "-output" as
+// -o with "utput", as getopt does. Here an alias takes its value from the
+// next word only (a long option also from "--output=VALUE"): a value joined
+// to the alias's word is refused, with the word.
+std::string misplaced_value(const std::vector<std::string>& args, const OptionSpec& spec,
+                            const std::string& value) {
+    const std::string alias = spec.alias, name = spec.name;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& w = args[i];
+        if (w == name + "=" + value) return "";
+        bool takes_next = w == alias || w == name || (is_cluster(w) && w.back() == alias[1]);
+        if (takes_next && i + 1 < args.size() && args[i + 1] == value) return "";
+    }
+    for (const std::string& w : args)
+        if (is_cluster(w) && w.size() >= value.size() + 2 &&
+            w.compare(w.size() - value.size() - 1, std::string::npos, alias.substr(1) + value) == 0)
+            return w + ": " + alias + " takes its value as the next word; long options start with --";
+    return "";
+}
+
 }  // namespace
 
 bool parse_options(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
@@ -67,8 +100,16 @@ bool parse_options(const std::vector<std::string>& args, const std::vector<Optio
             out.values[word] = flag ? "" : given.value();
         }
         out.positional = result.unmatched();
+        for (const OptionSpec& spec : specs) {
+            if (!spec.alias || !spec.takes_value || !out.has(spec.name)) continue;
+            error = misplaced_value(args, spec, out.get(spec.name));
+            if (!error.empty()) return false;
+        }
     } catch (const cxxopts::exceptions::no_such_option& e) {
-        error = "unknown option " + option_word(specs, quoted_name(e.what()));
+        std::string name = quoted_name(e.what());
+        error = "unknown option " + option_word(specs, name);
+        std::string cluster = name.size() == 1 ? cluster_with(args, name[0]) : "";
+        if (!cluster.empty()) error += " in " + cluster;
         return false;
     } catch (const cxxopts::exceptions::invalid_option_syntax& e) {
         error = "unknown option " + quoted_name(e.what());  // "--x", "-%": the word as given

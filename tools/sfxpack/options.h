@@ -19,8 +19,9 @@ struct ParsedOptions {
 };
 
 // Parses `args` against `specs` (through cxxopts). Accepts "--name value",
-// "--name=value", the alias forms "-o value" and "-oVALUE", and flag aliases
-// together ("-qf"). Refuses unknown options, a missing value, a value given
-// to a flag and an option given twice. "--" ends the options.
+// "--name=value", the alias form "-o value" and flag aliases together
+// ("-qf", "-qo value"). Refuses unknown options, a missing value, a value
+// given to a flag, a value joined to an alias ("-oFILE", "-force": a long
+// option with one dash) and an option given twice. "--" ends the options.
 bool parse_options(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
                    ParsedOptions& out, std::string& error);
