@@ -122,7 +122,11 @@ TEST(SfxArchive, NamesAndTheirOrder) {
     EXPECT_EQ(fixed_archive_name("dir/sub/x.y"), "DIR/SUB/X.Y");
     EXPECT_EQ(fixed_archive_name("dir/"), "DIR/");
     EXPECT_EQ(fixed_archive_name("a b/c"), "");
-    std::vector<ArchiveFile> files = {{"A-B"}, {"A/Z"}, {"A/"}, {"B"}, {"A!"}, {"A/B/"}, {"A/B/C"}};
+    std::vector<ArchiveFile> files;
+    for (const char* name : {"A-B", "A/Z", "A/", "B", "A!", "A/B/", "A/B/C"}) {
+        files.emplace_back();
+        files.back().name = name;
+    }
     sort_archive_files(files);
     std::vector<std::string> names;
     for (const ArchiveFile& f : files) names.push_back(f.name);
