@@ -1,5 +1,6 @@
 // Filling the error box and the status box.
 #include "driver/boxes.h"
+#include "driver/messages.h"
 #include "windows/line_editor.h"
 #include "windows/window.h"
 #include "rt/format.h"
@@ -8,6 +9,12 @@
 
 int16_t g_error_win = -1;
 int16_t g_status_win = -1;
+
+void create_boxes() {
+    g_status_win = win_create(BOX_WIDTH, 5, 9, 9, 2, 1, ' ', 7, 1, 15, 0);
+    g_error_win = win_create(BOX_WIDTH, 5, 9, 17, 2, 1, ' ', 7, 4, 15, 0);
+    win_write(g_error_win, 1, 4, message(MSG_HIT_ANY_KEY));
+}
 
 const char* box_fit_text(const char* text, int16_t* column) {
     size_t n = rt_strlen(text);

@@ -1,6 +1,6 @@
 // The error box and the status box: one line of text each, fitted and
 // centred in the box's 60-column interior. Both windows are created at
-// start-up; the texts live on the screen only, never in the windows'
+// start-up by create_boxes; the texts live on the screen only, never in the windows'
 // images, so hiding a box takes its text away.
 #pragma once
 #include <stdint.h>
@@ -13,6 +13,9 @@ const int16_t BOX_TEXT_ROW = 2;
 const uint16_t BOX_TEXT_MAX = 60;        // longer texts lose their beginning
 const uint16_t ERROR_BOXF_BUFFER = 66;   // 65 characters and the NUL
 
+// Creates both boxes (hidden) and writes the error box's fixed prompt. A
+// box that cannot be created keeps a negative handle.
+void create_boxes();
 // Shows text in the error box, waits for any key, hides the box.
 void error_box(const char* text);
 // Formats (as sprintf, at most 65 characters) and shows the result.

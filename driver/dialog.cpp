@@ -3,7 +3,7 @@
 #include "driver/dialog.h"
 #include "driver/boxes.h"
 #include "driver/messages.h"
-#include "driver/sequence.h"
+#include "driver/paths.h"
 #include "driver/traps.h"
 #include "windows/line_editor.h"
 #include "windows/window.h"
@@ -212,7 +212,7 @@ __attribute__((noinline)) int16_t ask_destination() {
         scr_save_cursor();
         int16_t edited = win_edit_line(dialog, destination, (int16_t)DEST_TEXT_MAX, FIELD_COL,
                                        FIELD_ROW, every_char, 1, nullptr, nullptr, nullptr);
-        scr_set_cursor_shape(CURSOR_HIDDEN, CURSOR_HIDDEN);
+        scr_hide_cursor();
         if (edited != EDIT_ENTER) {
             heap_free(every_char);
             scr_restore_cursor();

@@ -1,7 +1,7 @@
 // The installer's entry: start-up and the package check, then the
 // installation itself.
 #include "driver/fatal.h"
-#include "driver/install.h"
+#include "driver/installation.h"
 #include "driver/language.h"
 #include "driver/messages.h"
 #include "driver/package.h"

@@ -14,6 +14,8 @@ void scr_set_cursor_shape(uint8_t start_line, uint8_t end_line) {
     bios_set_cursor_shape(start_line, end_line);
 }
 
+void scr_hide_cursor() { scr_set_cursor_shape(CURSOR_HIDDEN, CURSOR_HIDDEN); }
+
 void scr_get_cursor(uint8_t* start_line, uint8_t* end_line) {
     uint8_t row, column;
     bios_get_cursor(&row, &column, start_line, end_line);

@@ -62,12 +62,13 @@ struct CursorState {
     uint8_t end_line;
 };
 
-const uint8_t CURSOR_HIDDEN = 0x20;   // scr_set_cursor_shape(CURSOR_HIDDEN, CURSOR_HIDDEN)
+const uint8_t CURSOR_HIDDEN = 0x20;   // start line with bit 5 set
 const int16_t CURSOR_STACK_DEPTH = 8;
 
 void scr_goto(int16_t column, int16_t row);   // 0-based
 void scr_set_cursor_shape(uint8_t start_line, uint8_t end_line);
 void scr_get_cursor(uint8_t* start_line, uint8_t* end_line);   // the shape only
+void scr_hide_cursor();   // shape CURSOR_HIDDEN, CURSOR_HIDDEN; the position stays
 
 // Saves and restores pair like brackets. A restore with nothing saved does
 // nothing. A save made while CURSOR_STACK_DEPTH states are already held is

@@ -3,7 +3,7 @@
 // start, so that rows of a table cannot leak into each other.
 #pragma once
 #include "driver/boxes.h"
-#include "driver/install.h"
+#include "driver/screens.h"
 #include "driver/messages.h"
 #include "driver/traps.h"
 #include "screen/screen.h"

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "driver/installation.h"
 #include "driver/package.h"
 #include "drives.h"
 #include "files.h"

@@ -1,11 +1,12 @@
 // Copy, run, clean up, start the setup program.
-#include "driver/sequence.h"
+#include "driver/payload.h"
 #include "driver/boxes.h"
 #include "driver/dialog.h"
-#include "driver/install.h"
 #include "driver/launcher.h"
 #include "driver/messages.h"
 #include "driver/package.h"
+#include "driver/paths.h"
+#include "driver/screens.h"
 #include "windows/capture.h"
 #include "windows/window.h"
 #include "bios.h"
@@ -24,8 +25,6 @@ const uint16_t COPY_PARAGRAPHS = COPY_CHUNK / 16;
 const uint16_t COMSPEC_BUFFER = 128;
 
 char g_path[FULL_PATH_BUFFER];
-
-void hide_cursor() { scr_set_cursor_shape(CURSOR_HIDDEN, CURSOR_HIDDEN); }
 
 // Create or cut to length 0, for writing, with normal attributes when new.
 // An existing read-only file or a directory of that name fails.
@@ -118,29 +117,12 @@ void start_setup(const char* setup_name) {
     if (started == 0) dos_exit(0);
 
     scr_save_cursor();
-    hide_cursor();
+    scr_hide_cursor();
     paint_background();
     win_show(g_title_win);
     error_boxf(message(MSG_SETUP_FAILED), setup_name);
 }
 }  // namespace
-
-int16_t current_dir_path(char* out) {
-    out[0] = (char)('A' + dos_get_drive());
-    out[1] = ':';
-    out[2] = '\\';
-    return dos_get_current_dir(out + 3) == 0 ? 0 : -1;
-}
-
-int16_t build_full_path(char* out, const char* name, bool upper_name) {
-    if (current_dir_path(out) != 0) return -1;
-    size_t n = rt_strlen(out);
-    if (out[n - 1] != '\\') out[n++] = '\\';
-    for (size_t i = 0; name[i] != 0 && n + 1 < FULL_PATH_BUFFER; i++)
-        out[n++] = upper_name ? (char)rt_toupper((uint8_t)name[i]) : name[i];
-    out[n] = 0;
-    return 0;
-}
 
 int32_t current_drive_free_space() {
     uint16_t sectors, clusters, bytes;
@@ -153,8 +135,8 @@ int32_t current_drive_free_space() {
     return (int32_t)(cluster_bytes * clusters);
 }
 
-void copy_run_and_setup(int16_t package, const PackageHeader* header, const char* package_path) {
-    hide_cursor();
+void install_payload(int16_t package, const PackageHeader* header, const char* package_path) {
+    scr_hide_cursor();
     uint16_t buffer;
     if (dos_alloc_top(COPY_PARAGRAPHS, &buffer) != 0) {
         error_box(message(MSG_OUT_OF_MEMORY));
@@ -206,7 +188,7 @@ void copy_run_and_setup(int16_t package, const PackageHeader* header, const char
     scr_restore_cursor();
     uint16_t ended = run_and_report(g_path);
     scr_save_cursor();
-    hide_cursor();
+    scr_hide_cursor();
     capture_stop();
     win_hide(g_output_win);
     capture_stack_report();

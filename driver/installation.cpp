@@ -1,0 +1,41 @@
+// The installation's steps in order: the opening screen, the destination
+// dialog, the payload, and the common ending.
+#include "driver/installation.h"
+#include "driver/dialog.h"
+#include "driver/payload.h"
+#include "driver/screens.h"
+#include "windows/window.h"
+#include "drives.h"
+#include "process.h"
+#include "timer.h"
+
+namespace {
+// Restores the most recent saved cursor, clears the screen and exits with
+// status 0.
+[[noreturn]] void common_ending() {
+    scr_restore_cursor();
+    clear_screen();
+    dos_exit(0);
+}
+}  // namespace
+
+void run_installation(int16_t package_handle, const PackageHeader* header,
+                      const char* package_path) {
+    create_installer_windows();
+
+    scr_save_cursor();   // the cursor as the program found it
+    scr_hide_cursor();
+    paint_background();
+    delay_ms(500);
+    win_show(g_title_win);
+    delay_ms(1000);
+    scr_restore_cursor();
+    scr_save_cursor();   // the same state, for the common ending
+
+    // Esc leaves the user on the drive they started from; each drive's
+    // directory stays as the dialog left it.
+    uint8_t start_drive = dos_get_drive();
+    if (ask_destination()) install_payload(package_handle, header, package_path);
+    else dos_set_drive(start_drive);
+    common_ending();
+}

@@ -1,0 +1,48 @@
+// The installer's windows and the background behind them.
+#include "driver/screens.h"
+#include "driver/boxes.h"
+#include "driver/fatal.h"
+#include "driver/messages.h"
+#include "windows/window.h"
+#include "bios.h"
+#include "process.h"
+#include "rt/str.h"
+
+int16_t g_title_win = -1;
+int16_t g_output_win = -1;
+
+namespace {
+const uint8_t BACKGROUND_CHAR = 0xB1;   // medium shade
+const uint8_t BACKGROUND_ATTR = 0x70;   // black on light grey
+const uint8_t OUTPUT_CAPTION_ATTR = 0x74;   // red on light grey
+const int16_t OUTPUT_WIDTH = 74;
+}  // namespace
+
+void create_installer_windows() {
+    const char* title = message(MSG_TITLE);
+    int16_t title_width = (int16_t)(rt_strlen(title) + 4);
+    g_title_win = win_create(title_width, 3, (int16_t)((SCREEN_COLUMNS - title_width) / 2), 1,
+                             1, 1, ' ', 0, 7, 1, 7);
+    create_boxes();
+    g_output_win = win_create(OUTPUT_WIDTH, 7, 3, 16, 1, 1, ' ', 1, 7, 7, 0);
+    if (g_title_win < 0 || g_status_win < 0 || g_error_win < 0 || g_output_win < 0)
+        console_fatal_exit(MSG_OUT_OF_MEMORY, nullptr);
+
+    win_write(g_title_win, 2, 1, title);
+    const char* caption = message(MSG_OUTPUT_CAPTION);
+    int16_t caption_col = (int16_t)((OUTPUT_WIDTH - (int16_t)rt_strlen(caption)) / 2);
+    win_write_attr(g_output_win, caption_col, 0, OUTPUT_CAPTION_ATTR, caption);
+}
+
+// One row of the background, built on the stack each time: the program
+// keeps no copy of it while a child runs.
+void paint_background() {
+    Cell line[SCREEN_COLUMNS];
+    for (int16_t i = 0; i < SCREEN_COLUMNS; i++) line[i] = (Cell)(BACKGROUND_ATTR << 8 | BACKGROUND_CHAR);
+    for (int16_t row = 1; row <= SCREEN_ROWS; row++) scr_put_block(1, row, SCREEN_COLUMNS, row, line);
+}
+
+void clear_screen() {
+    bios_clear_screen((uint8_t)(start_console_attr() & 0x7F));
+    scr_goto(0, 0);
+}
