@@ -11,8 +11,8 @@ int16_t g_error_win = -1;
 int16_t g_status_win = -1;
 
 void create_boxes() {
-    g_status_win = win_create(BOX_WIDTH, 5, 9, 9, 2, 1, ' ', 7, 1, 15, 0);
-    g_error_win = win_create(BOX_WIDTH, 5, 9, 17, 2, 1, ' ', 7, 4, 15, 0);
+    g_status_win = win_create_at(STATUS_BOX_RECT, STATUS_BOX_STYLE);
+    g_error_win = win_create_at(ERROR_BOX_RECT, ERROR_BOX_STYLE);
     win_write(g_error_win, 1, 4, message(MSG_HIT_ANY_KEY));
 }
 
@@ -22,7 +22,7 @@ const char* box_fit_text(const char* text, int16_t* column) {
         text += n - BOX_TEXT_MAX;
         n = BOX_TEXT_MAX;
     }
-    *column = (int16_t)((BOX_WIDTH - (int16_t)n) / 2);
+    *column = centred_start(BOX_WIDTH, (int16_t)n);
     return text;
 }
 

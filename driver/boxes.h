@@ -4,11 +4,11 @@
 // images, so hiding a box takes its text away.
 #pragma once
 #include <stdint.h>
+#include "driver/layout.h"
 
 extern int16_t g_error_win;    // 62 x 5, framed; text row 2
 extern int16_t g_status_win;   // 62 x 5, framed; text row 2
 
-const int16_t BOX_WIDTH = 62;
 const int16_t BOX_TEXT_ROW = 2;
 const uint16_t BOX_TEXT_MAX = 60;        // longer texts lose their beginning
 const uint16_t ERROR_BOXF_BUFFER = 66;   // 65 characters and the NUL

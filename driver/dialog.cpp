@@ -3,7 +3,9 @@
 #include "driver/dialog.h"
 #include "driver/boxes.h"
 #include "driver/messages.h"
+#include "driver/layout.h"
 #include "driver/paths.h"
+#include "driver/screens.h"
 #include "driver/traps.h"
 #include "windows/line_editor.h"
 #include "windows/window.h"
@@ -15,11 +17,8 @@
 #include "rt/str.h"
 
 namespace {
-// The dialog window and its layout (window columns and rows, frame included).
-const int16_t DIALOG_WIDTH = 71;
-const int16_t DIALOG_HEIGHT = 5;
-const int16_t DIALOG_X = 4;
-const int16_t DIALOG_Y = 11;
+// The dialog's texts (window columns and rows, frame included); its
+// window is DIALOG_RECT in driver/layout.h.
 const uint8_t CAPTION_ATTR = 0x1E;   // yellow on blue
 const uint8_t FIELD_ATTR = 0x0F;     // white on black
 const int16_t FIELD_ROW = 2;
@@ -194,14 +193,11 @@ __attribute__((noinline)) int16_t ask_destination() {
     char* every_char = (char*)heap_alloc(EVERY_CHAR_BYTES);
     if (!every_char) return 0;
     fill_every_char(every_char);
-    int16_t dialog = win_create(DIALOG_WIDTH, DIALOG_HEIGHT, DIALOG_X, DIALOG_Y, 1, 1, ' ',
-                                7, 1, 15, 1);
+    int16_t dialog = win_create_at(DIALOG_RECT, DIALOG_STYLE);
     char destination[DEST_BUFFER];
     current_dir_text(destination);
 
-    const char* caption = message(MSG_WHERE);
-    int16_t caption_len = (int16_t)rt_strlen(caption);
-    win_write_attr(dialog, (int16_t)((DIALOG_WIDTH - caption_len) / 2), 0, CAPTION_ATTR, caption);
+    write_caption(dialog, DIALOG_RECT.width, CAPTION_ATTR, message(MSG_WHERE));
     win_show(dialog);
     scr_save_cursor();
 

@@ -2,6 +2,7 @@
 #include "driver/screens.h"
 #include "driver/boxes.h"
 #include "driver/fatal.h"
+#include "driver/layout.h"
 #include "driver/messages.h"
 #include "windows/window.h"
 #include "bios.h"
@@ -15,23 +16,23 @@ namespace {
 const uint8_t BACKGROUND_CHAR = 0xB1;   // medium shade
 const uint8_t BACKGROUND_ATTR = 0x70;   // black on light grey
 const uint8_t OUTPUT_CAPTION_ATTR = 0x74;   // red on light grey
-const int16_t OUTPUT_WIDTH = 74;
 }  // namespace
 
 void create_installer_windows() {
     const char* title = message(MSG_TITLE);
-    int16_t title_width = (int16_t)(rt_strlen(title) + 4);
-    g_title_win = win_create(title_width, 3, (int16_t)((SCREEN_COLUMNS - title_width) / 2), 1,
-                             1, 1, ' ', 0, 7, 1, 7);
+    g_title_win = win_create_at(title_rect((int16_t)rt_strlen(title)), TITLE_STYLE);
     create_boxes();
-    g_output_win = win_create(OUTPUT_WIDTH, 7, 3, 16, 1, 1, ' ', 1, 7, 7, 0);
+    g_output_win = win_create_at(OUTPUT_RECT, OUTPUT_STYLE);
     if (g_title_win < 0 || g_status_win < 0 || g_error_win < 0 || g_output_win < 0)
         console_fatal_exit(MSG_OUT_OF_MEMORY, nullptr);
 
-    win_write(g_title_win, 2, 1, title);
-    const char* caption = message(MSG_OUTPUT_CAPTION);
-    int16_t caption_col = (int16_t)((OUTPUT_WIDTH - (int16_t)rt_strlen(caption)) / 2);
-    win_write_attr(g_output_win, caption_col, 0, OUTPUT_CAPTION_ATTR, caption);
+    win_write(g_title_win, TITLE_MARGIN, 1, title);
+    write_caption(g_output_win, OUTPUT_RECT.width, OUTPUT_CAPTION_ATTR,
+                  message(MSG_OUTPUT_CAPTION));
+}
+
+void write_caption(int16_t window, int16_t width, uint8_t attr, const char* caption) {
+    win_write_attr(window, centred_start(width, (int16_t)rt_strlen(caption)), 0, attr, caption);
 }
 
 // One row of the background, built on the stack each time: the program

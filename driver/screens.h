@@ -12,6 +12,9 @@ extern int16_t g_output_win;   // 74 x 7, the payload's console output
 // be created, the console fatal exit is taken with MSG_OUT_OF_MEMORY.
 void create_installer_windows();
 
+// `caption` in attr, centred in the top row of a window `width` wide.
+void write_caption(int16_t window, int16_t width, uint8_t attr, const char* caption);
+
 // The shaded background on every screen row.
 void paint_background();
 // Blanks the screen to spaces in the attribute found under the cursor at

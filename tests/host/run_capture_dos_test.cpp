@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "driver/launcher.h"
+#include "driver/layout.h"
 #include "files.h"
 #include "grid.h"
 #include "process.h"
@@ -28,7 +29,7 @@ bool hooked(uint8_t vector, EntryRoutine entry) { return same(sim_vector(vector)
 
 // The output window as the installer has it: 74 x 7 at column 3, row 16.
 int16_t shown_output_window() {
-    int16_t h = win_create(74, 7, 3, 16, 1, 1, ' ', 1, 7, 7, 0);
+    int16_t h = win_create_at(OUTPUT_RECT, OUTPUT_STYLE);
     EXPECT_GE(h, 0);
     EXPECT_EQ(win_show(h), 0);
     return h;

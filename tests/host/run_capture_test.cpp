@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "driver/launcher.h"
+#include "driver/layout.h"
 #include "grid.h"
 #include "process.h"
 #include "sim.h"
@@ -23,7 +24,7 @@ const char* const CHILD = "C:\\PAYLOAD.EXE";
 // The output window as the installer has it: 74 x 7 at column 3, row 16,
 // inner area 72 x 5.
 int16_t output_window() {
-    int16_t h = win_create(74, 7, 3, 16, 1, 1, ' ', 1, 7, 7, 0);
+    int16_t h = win_create_at(OUTPUT_RECT, OUTPUT_STYLE);
     EXPECT_GE(h, 0);
     return h;
 }

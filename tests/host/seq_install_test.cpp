@@ -114,13 +114,13 @@ std::string trimmed(const std::string& s) {
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-// The text of the status box (top row 9) or error box (top row 17), or
+// The text of the status box or the error box (by its top row), or
 // "<hidden>" when its frame is not on the screen.
 std::string box_text(int top) {
-    if ((sim_cell(9, top) & 0xFF) != 0xC9) return "<hidden>";
-    return trimmed(sim_row_text(top + 2).substr(10, 60));
+    if ((sim_cell(STATUS_BOX_RECT.x, top) & 0xFF) != 0xC9) return "<hidden>";
+    return trimmed(sim_row_text(top + BOX_TEXT_ROW).substr(STATUS_BOX_RECT.x + 1, BOX_TEXT_MAX));
 }
-const int STATUS_TOP = 9, ERROR_TOP = 17;
+const int STATUS_TOP = STATUS_BOX_RECT.y, ERROR_TOP = ERROR_BOX_RECT.y;
 
 bool title_shown() {
     return sim_row_text(2).find(message_text(MSG_TITLE, Language(g_language))) != std::string::npos;
@@ -168,7 +168,8 @@ void register_payload(const std::string& dos_path, const PayloadScript& script,
         seen->before = grid::snapshot();
         for (int i = 1; i <= script.lines; i++)
             sim_child_print(("payload line " + std::to_string(i) + "\r\n").c_str());
-        seen->window = grid::text(3, 16, 74, 7);
+        const WindowRect& out = OUTPUT_RECT;
+        seen->window = grid::text(out.x, out.y, out.width, out.height);
         seen->after = grid::snapshot();
         for (uint16_t key : script.keys) sim_push_key(key);
         if (!script.chdir_to.empty()) {
@@ -596,8 +597,9 @@ TEST(SeqPayload, WhatThePayloadSees) {
         EXPECT_EQ(sim_console(), c.dos_calls_int29 ? "" : "\r");
         EXPECT_EQ(seen.dos_hooked, !c.dos_calls_int29);
         // Nothing outside the window's inner rows changed while it printed.
-        for (int row = 17; row <= 21; row++)
-            for (int col = 4; col < 76; col++) seen.before[row * 80 + col] = seen.after[row * 80 + col];
+        const WindowRect& out = OUTPUT_RECT;
+        for (int row = out.y + 1; row < out.y + out.height - 1; row++)
+            for (int col = out.x + 1; col < out.x + out.width - 1; col++) seen.before[row * 80 + col] = seen.after[row * 80 + col];
         EXPECT_TRUE(grid::SameScreen(seen.after, seen.before));
         EXPECT_TRUE(same_far(sim_vector(0x29), ORIGINAL_29H));
         EXPECT_TRUE(same_far(sim_vector(0x21), ORIGINAL_21H));

@@ -8,9 +8,10 @@
 
 namespace {
 
-// Screen rows of the text row of each box (x 9, text row 2), interior only.
-const int INTERIOR_COL = 10, INTERIOR_WIDTH = 60;
-const int STATUS_TEXT_ROW = 11, ERROR_TEXT_ROW = 19;
+// Screen rows of the text row of each box, interior only.
+const int INTERIOR_COL = STATUS_BOX_RECT.x + 1, INTERIOR_WIDTH = BOX_TEXT_MAX;
+const int STATUS_TEXT_ROW = STATUS_BOX_RECT.y + BOX_TEXT_ROW;
+const int ERROR_TEXT_ROW = ERROR_BOX_RECT.y + BOX_TEXT_ROW;
 
 std::string interior(int row) { return grid::text(INTERIOR_COL, row, INTERIOR_WIDTH, 1)[0]; }
 
@@ -87,7 +88,7 @@ TEST(UiBoxes, NextShowingStartsFromTheBlankBox) {
     error_box("That's a file, not a directory");
     EXPECT_EQ(error_box_waiting(""), SIM_OUT_OF_KEYS);
     const std::string blank = "║" + std::string(60, ' ') + "║";
-    EXPECT_TRUE(grid::Matches(grid::text(9, 17, 62, 5),
+    EXPECT_TRUE(grid::Matches(grid::text(ERROR_BOX_RECT.x, ERROR_BOX_RECT.y, BOX_WIDTH, ERROR_BOX_RECT.height),
                               {"╔" + repeat("═", 60) + "╗", blank, blank, blank,
                                "╚[ Hit any key ]" + repeat("═", 45) + "╝"}));
 }

@@ -167,17 +167,20 @@ void type(const std::string& text) {
 }
 const uint16_t KEY_WORD_ENTER = 0x1C0D, KEY_WORD_ESC = 0x011B;
 
-const int DIALOG_X = 4, DIALOG_Y = 11, DIALOG_W = 71;
+const int DIALOG_X = DIALOG_RECT.x, DIALOG_Y = DIALOG_RECT.y, DIALOG_W = DIALOG_RECT.width;
 const int FIELD_SCREEN_COL = DIALOG_X + 3, FIELD_SCREEN_ROW = DIALOG_Y + 2;
 const SimCursor START_CURSOR = {24, 5, 6, 7};
 
 std::string field() { return grid::text(FIELD_SCREEN_COL, FIELD_SCREEN_ROW, 64, 1)[0]; }
 std::string padded(const std::string& s, size_t n) { return s + std::string(n - s.size(), ' '); }
-std::string error_row() { return grid::text(10, 19, 60, 1)[0]; }
-std::string status_row() { return grid::text(10, 11, 60, 1)[0]; }
+std::string box_row(const WindowRect& box) {
+    return grid::text(box.x + 1, box.y + BOX_TEXT_ROW, BOX_TEXT_MAX, 1)[0];
+}
+std::string error_row() { return box_row(ERROR_BOX_RECT); }
+std::string status_row() { return box_row(STATUS_BOX_RECT); }
 std::string centred60(const std::string& s) {
-    std::string row(60, ' ');
-    row.replace((62 - s.size()) / 2 - 1, s.size(), s);
+    std::string row(BOX_TEXT_MAX, ' ');
+    row.replace((BOX_WIDTH - s.size()) / 2 - 1, s.size(), s);
     return row;
 }
 bool shown(int16_t handle) { return g_windows[handle].flags & WF_SHOWN; }

@@ -66,9 +66,8 @@ std::string glyphs(const std::string& cp437) {
     return out;
 }
 
-struct Rect { int col, row, width, height; };
-bool inside(const Rect& r, int col, int row) {
-    return col >= r.col && col < r.col + r.width && row >= r.row && row < r.row + r.height;
+bool inside(const WindowRect& r, int col, int row) {
+    return col >= r.x && col < r.x + r.width && row >= r.y && row < r.y + r.height;
 }
 
 // The screen while the dialog waits for its first key: the title bar
@@ -95,15 +94,22 @@ TEST(UiInstall, OpeningScreen) {
         EXPECT_EQ(attrs[0], "70" + repeat(" 70", c.title_width - 1));
         EXPECT_EQ(attrs[1], "70" + repeat(" 71", c.title_width - 2) + " 70");
 
-        const Rect title_bar = {x, 1, c.title_width, 3}, dialog = {4, 11, 71, 5};
-        const Rect shadows[] = {{x + 2, 4, c.title_width, 1}, {x + c.title_width, 2, 2, 2},
-                                {6, 16, 71, 1}, {75, 12, 2, 4}};
+        const WindowRect title_bar = {(int16_t)x, 1, (int16_t)c.title_width, 3};
+        const WindowRect& dialog = DIALOG_RECT;
+        // Each shadow: the row below moved two columns right, and the two
+        // columns to the right below the top row.
+        const WindowRect shadows[] = {
+            {(int16_t)(x + 2), 4, (int16_t)c.title_width, 1},
+            {(int16_t)(x + c.title_width), 2, 2, 2},
+            {(int16_t)(dialog.x + 2), (int16_t)(dialog.y + dialog.height), dialog.width, 1},
+            {(int16_t)(dialog.x + dialog.width), (int16_t)(dialog.y + 1), 2,
+             (int16_t)(dialog.height - 1)}};
         int wrong = 0;
         for (int row = 0; row < 25; row++)
             for (int col = 0; col < 80; col++) {
                 if (inside(title_bar, col, row) || inside(dialog, col, row)) continue;
                 bool shadowed = false;
-                for (const Rect& s : shadows) shadowed = shadowed || inside(s, col, row);
+                for (const WindowRect& s : shadows) shadowed = shadowed || inside(s, col, row);
                 uint16_t expected = shadowed ? SHADOWED : BACKGROUND;
                 if (sim_cell(col, row) != expected && ++wrong <= 5)
                     ADD_FAILURE() << "column " << col << " row " << row << ": " << std::hex
@@ -205,15 +211,17 @@ TEST(UiInstall, WindowTexts) {
     ui::fresh_pc();
     create_installer_windows();
     win_show(g_error_win);
-    EXPECT_EQ(grid::text(9, 21, 17, 1)[0], "╚[ Hit any key ]═");
-    EXPECT_EQ(grid::attrs(9, 21, 3, 1)[0], "47 47 47");
+    const int error_bottom = ERROR_BOX_RECT.y + ERROR_BOX_RECT.height - 1;
+    EXPECT_EQ(grid::text(ERROR_BOX_RECT.x, error_bottom, 17, 1)[0], "╚[ Hit any key ]═");
+    EXPECT_EQ(grid::attrs(ERROR_BOX_RECT.x, error_bottom, 3, 1)[0], "47 47 47");
     win_hide(g_error_win);
     win_show(g_output_win);
     const std::string caption = " Self-Extractor ";
-    const int caption_col = 3 + (74 - 16) / 2;
-    EXPECT_EQ(grid::text(caption_col - 1, 16, 18, 1)[0], "─" + caption + "─");
-    EXPECT_EQ(grid::attrs(caption_col - 1, 16, 3, 1)[0], "71 74 74");
-    EXPECT_EQ(grid::attrs(3, 17, 2, 1)[0], "71 07");
+    const WindowRect& out = OUTPUT_RECT;
+    const int caption_col = out.x + (out.width - 16) / 2;
+    EXPECT_EQ(grid::text(caption_col - 1, out.y, 18, 1)[0], "─" + caption + "─");
+    EXPECT_EQ(grid::attrs(caption_col - 1, out.y, 3, 1)[0], "71 74 74");
+    EXPECT_EQ(grid::attrs(out.x, out.y + 1, 2, 1)[0], "71 07");
 }
 
 }  // namespace
