@@ -88,36 +88,36 @@ bool names_a_root(const char* path) {
            name[3] == 0;
 }
 
-int16_t ask_to_create() {
+bool ask_to_create() {
     show_status(message(MSG_CREATE_DIR));
-    int16_t yes = ask_yes_no();
+    bool yes = ask_yes_no();
     show_status(nullptr);
     return yes;
 }
 
 // Checks the confirmed text and acts on the result, creating the directory
-// when the user agrees. 1 when it is accepted, 0 to edit again.
-int16_t accept_destination(const char* typed) {
+// when the user agrees. True when it is accepted, false to edit again.
+bool accept_destination(const char* typed) {
     char path[DEST_BUFFER];
     destination_text(typed, path);
     for (;;) {
         switch (check_destination(path)) {
         case DEST_OK:
-            return 1;
+            return true;
         case DEST_BAD_DISK:
             error_box(message(MSG_BAD_DISK));
-            return 0;
+            return false;
         case DEST_NOT_A_DIR:
             error_box(message(MSG_NOT_A_DIR));
-            return 0;
+            return false;
         case DEST_BAD_DIR:
             error_box(message(MSG_BAD_DIR));
-            return 0;
+            return false;
         default:   // DEST_NOT_FOUND
-            if (!ask_to_create()) return 0;
+            if (!ask_to_create()) return false;
             if (dos_mkdir(path) != 0) {
                 error_box(message(MSG_MKDIR_FAILED));
-                return 0;
+                return false;
             }
             break;   // created: check it again
         }
@@ -173,25 +173,25 @@ int16_t check_destination(const char* typed) {
     return DEST_OK;
 }
 
-int16_t ask_yes_no() {
+bool ask_yes_no() {
     uint8_t yes = (uint8_t)g_yes_keys[g_language];
     uint8_t no = (uint8_t)g_no_keys[g_language];
     for (;;) {
         uint16_t key = bios_read_key();
         // An extended key has character code 0, which matches no answer.
         uint8_t ch = (uint8_t)rt_toupper(key & 0xFF);
-        if (ch == yes) return 1;
-        if (ch == no) return 0;
+        if (ch == yes) return true;
+        if (ch == no) return false;
     }
 }
 
 // Kept out of line: inlined into the start-up routine, whose frame is
 // large, the DOS build's code grows by 144 bytes.
-__attribute__((noinline)) int16_t ask_destination() {
+__attribute__((noinline)) bool ask_destination() {
     // In the heap, not on the stack: the dialog is where the stack runs
     // deepest, and the heap gives it back when the dialog is done.
     char* every_char = (char*)heap_alloc(EVERY_CHAR_BYTES);
-    if (!every_char) return 0;
+    if (!every_char) return false;
     fill_every_char(every_char);
     int16_t dialog = win_create_at(DIALOG_RECT, DIALOG_STYLE);
     char destination[DEST_BUFFER];
@@ -212,13 +212,13 @@ __attribute__((noinline)) int16_t ask_destination() {
         if (edited != EDIT_ENTER) {
             heap_free(every_char);
             scr_restore_cursor();
-            return 0;
+            return false;
         }
         if (accept_destination(destination)) {
             heap_free(every_char);
             win_close(dialog);
             scr_restore_cursor();
-            return 1;
+            return true;
         }
     }
 }

@@ -13,11 +13,11 @@ const int16_t DEST_BAD_DIR = -4;    // a critical error met on the way
 const uint16_t DEST_TEXT_MAX = 64;    // characters of the field
 const uint16_t DEST_BUFFER = 66;
 
-// Runs the dialog until a directory is accepted (1: it is now the current
-// drive and directory, the dialog is closed) or Esc is pressed in the
-// field (0: the dialog stays on screen). The cursor is left as it was
+// Runs the dialog until a directory is accepted (true: it is now the
+// current drive and directory, the dialog is closed) or Esc is pressed in
+// the field (false: the dialog stays on screen). The cursor is left as it was
 // when the dialog was shown.
-int16_t ask_destination();
+bool ask_destination();
 
 // Selects the drive of `path` and enters the directory, `path` taken as DOS
 // takes it: without trailing backslashes, except a root's. A root, and a
@@ -29,5 +29,6 @@ int16_t ask_destination();
 // stays current. g_crit_error is 0 when it returns.
 int16_t check_destination(const char* path);
 
-// Waits for the current language's yes or no key (either case): 1 or 0.
-int16_t ask_yes_no();
+// Waits for the current language's yes or no key (either case): true for
+// yes.
+bool ask_yes_no();

@@ -71,9 +71,9 @@ bool may_write_copy(const char* path, const char* name) {
     char question[ERROR_BOXF_BUFFER];
     rt_snprintf(question, sizeof question, message(MSG_OVERWRITE), name);
     show_status(question);
-    int16_t yes = ask_yes_no();
+    bool yes = ask_yes_no();
     show_status(nullptr);
-    return yes != 0;
+    return yes;
 }
 
 void flush_keyboard() {

@@ -39,11 +39,11 @@ int16_t win_create(int16_t width, int16_t height, int16_t x, int16_t y, FrameSty
                    int16_t shadow, int16_t fill_char, int16_t frame_fg, int16_t frame_bg,
                    int16_t fill_fg, int16_t fill_bg) {
     bool framed = frame_style != 0;
-    if (framed && (height < 3 || width < 3)) return -4;
+    if (framed && (height < 3 || width < 3)) return WIN_TOO_SMALL;
 
     int16_t count = (int16_t)(width * height);
     Cell* image = (Cell*)heap_alloc((size_t)count * sizeof(Cell));
-    if (!image) return -2;
+    if (!image) return WIN_NO_MEMORY;
 
     Cell fill = make_cell((uint8_t)fill_char, colour_attr(fill_fg, fill_bg));
     for (int16_t i = 0; i < count; i++) image[i] = fill;

@@ -28,8 +28,8 @@ void put_right_strip(const Window& w, const Cell* cells) {
 
 int16_t win_show(int16_t handle) {
     Window* w = win_slot(handle);
-    if (!w) return -2;
-    if (w->flags & WF_SHOWN) return -1;
+    if (!w) return WIN_BAD_HANDLE;
+    if (w->flags & WF_SHOWN) return WIN_ALREADY_SHOWN;
     w->flags |= WF_SHOWN;
     get_window_area(*w, w->under);
     win_guard_on();
@@ -42,13 +42,13 @@ int16_t win_show(int16_t handle) {
         win_shade(w->x + w->width, w->y + 1, 2, w->height - 1, w->shadow_attr);
     }
     win_guard_off();
-    return 0;
+    return WIN_OK;
 }
 
 int16_t win_hide(int16_t handle) {
     Window* w = win_slot(handle);
-    if (!w) return -2;
-    if (!(w->flags & WF_SHOWN)) return -1;
+    if (!w) return WIN_BAD_HANDLE;
+    if (!(w->flags & WF_SHOWN)) return WIN_NOT_SHOWN;
     w->flags &= (uint8_t)~WF_SHOWN;
     win_guard_on();
     put_window_area(*w, w->under);
@@ -57,7 +57,7 @@ int16_t win_hide(int16_t handle) {
         put_right_strip(*w, w->under_right);
     }
     win_guard_off();
-    return 0;
+    return WIN_OK;
 }
 
 void win_shade(int16_t x, int16_t y, int16_t w, int16_t h, uint8_t attr) {

@@ -37,7 +37,7 @@ void forget_all_buffers() {
 int16_t free_slot() {
     for (int16_t i = 0; i < MAX_WINDOWS; i++)
         if (!g_windows[i].under) return i;
-    return -1;
+    return WIN_NO_SLOT;
 }
 
 void map_to_mono(Cell* cells, int16_t count) {
@@ -54,10 +54,10 @@ Window* win_slot(int16_t handle) {
 
 int16_t win_open(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t shadow,
                  uint8_t shadow_attr, Cell* cells) {
-    if (g_first_open && !first_open()) return -2;
+    if (g_first_open && !first_open()) return WIN_NO_MEMORY;
     if (g_window_count == 0) forget_all_buffers();
     int16_t handle = free_slot();
-    if (handle < 0) return -1;
+    if (handle < 0) return handle;
 
     Window& w = g_windows[handle];
     w.x = x;
@@ -74,18 +74,18 @@ int16_t win_open(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t sh
     w.reserved2 = 0;
 
     Cell* under = alloc_cells((int16_t)(width * height));
-    if (!under) return -2;
+    if (!under) return WIN_NO_MEMORY;
     if (w.flags & WF_SHADOW) {
         Cell* bottom = alloc_cells(width);
         if (!bottom) {
             heap_free(under);
-            return -2;
+            return WIN_NO_MEMORY;
         }
         Cell* right = alloc_cells((int16_t)(2 * height));
         if (!right) {
             heap_free(bottom);
             heap_free(under);
-            return -2;
+            return WIN_NO_MEMORY;
         }
         w.under_bottom = bottom;
         w.under_right = right;
@@ -99,7 +99,7 @@ int16_t win_open(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t sh
 
 int16_t win_close(int16_t handle) {
     Window* w = win_slot(handle);
-    if (!w) return -1;
+    if (!w) return WIN_BAD_HANDLE;
     win_hide(handle);
     heap_free(w->under);
     heap_free(w->under_bottom);
@@ -110,5 +110,5 @@ int16_t win_close(int16_t handle) {
     w->under_bottom = nullptr;
     w->under = nullptr;
     g_window_count--;
-    return 0;
+    return WIN_OK;
 }

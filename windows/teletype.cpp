@@ -22,18 +22,18 @@ void scroll_inner(int16_t handle, Window& w, int16_t f, int16_t inner_w, int16_t
 
 int16_t win_putc(int16_t window, int16_t ch) {
     Window* w = win_slot(window);
-    if (!w) return -2;
-    if (!(w->flags & WF_SHOWN)) return -1;
+    if (!w) return WIN_BAD_HANDLE;
+    if (!(w->flags & WF_SHOWN)) return WIN_NOT_SHOWN;
 
     int16_t f = (w->flags & WF_FRAMED) ? 1 : 0;
     int16_t inner_w = (int16_t)(w->width - 2 * f);
     int16_t inner_h = (int16_t)(w->height - 2 * f);
-    if (inner_w <= 0 || inner_h <= 0) return 0;   // nowhere to write
+    if (inner_w <= 0 || inner_h <= 0) return WIN_OK;   // nowhere to write
 
     uint8_t code = (uint8_t)ch;
     switch (code) {
     case CH_BELL:
-        return 0;
+        return WIN_OK;
     case CH_BACKSPACE:
         if (w->cur_col > 0) w->cur_col = (int16_t)(w->cur_col - 1);
         break;
@@ -54,5 +54,5 @@ int16_t win_putc(int16_t window, int16_t ch) {
     }
     if (w->cur_row >= inner_h) scroll_inner(window, *w, f, inner_w, inner_h);
     scr_goto((int16_t)(w->x + w->cur_col + f), (int16_t)(w->y + w->cur_row + f));
-    return 0;
+    return WIN_OK;
 }

@@ -10,5 +10,5 @@
 // cell's attribute. The screen alone is written: a row exposed by
 // scrolling comes back from the window's cell image. The hardware cursor
 // is left on the new position.
-// 0 done; -1 the window is not shown; -2 invalid handle.
+// WIN_OK, or WIN_BAD_HANDLE, or WIN_NOT_SHOWN (windows/window.h).
 int16_t win_putc(int16_t window, int16_t ch);

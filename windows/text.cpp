@@ -51,42 +51,42 @@ Cell* image_at(const Window& w, int16_t col, int16_t row) { return w.cells + row
 int16_t win_write_attr(int16_t handle, int16_t col, int16_t row, uint8_t attr, const char* text) {
     attr = caller_attr(attr);
     Window* w = win_slot(handle);
-    if (!w) return -2;
+    if (!w) return WIN_BAD_HANDLE;
     uint16_t n = text_length(text);
-    if (n == 0) return -3;
+    if (n == 0) return WIN_EMPTY_TEXT;
     fill_line(text, n, attr);
     Cell* image = image_at(*w, col, row);
     for (uint16_t i = 0; i < n; i++) image[i] = g_line_cells[i];
     if (w->flags & WF_SHOWN) put_line(*w, col, row, n);
-    return 0;
+    return WIN_OK;
 }
 
 int16_t win_write(int16_t handle, int16_t col, int16_t row, const char* text) {
     Window* w = win_slot(handle);
-    if (!w) return -2;
+    if (!w) return WIN_BAD_HANDLE;
     uint16_t n = text_length(text);
-    if (n == 0) return -3;
+    if (n == 0) return WIN_EMPTY_TEXT;
     Cell* image = image_at(*w, col, row);
     for (uint16_t i = 0; i < n; i++) image[i] = (Cell)((image[i] & 0xFF00) | (uint8_t)text[i]);
     if (w->flags & WF_SHOWN) put_chars_on_screen(*w, col, row, text, n);
-    return 0;
+    return WIN_OK;
 }
 
 int16_t win_write_screen(int16_t handle, int16_t col, int16_t row, const char* text) {
     Window* w = win_slot(handle);
-    if (!w) return -2;
-    if (!(w->flags & WF_SHOWN)) return -1;
+    if (!w) return WIN_BAD_HANDLE;
+    if (!(w->flags & WF_SHOWN)) return WIN_NOT_SHOWN;
     uint16_t n = text_length(text);
-    if (n == 0) return -3;
+    if (n == 0) return WIN_EMPTY_TEXT;
     put_chars_on_screen(*w, col, row, text, n);
-    return 0;
+    return WIN_OK;
 }
 
 int16_t win_printf(int16_t handle, int16_t col, int16_t row, uint8_t attr, const char* fmt, ...) {
     attr = caller_attr(attr);
     Window* w = win_slot(handle);
-    if (!w) return -2;
-    if (!(w->flags & WF_SHOWN)) return -1;
+    if (!w) return WIN_BAD_HANDLE;
+    if (!(w->flags & WF_SHOWN)) return WIN_NOT_SHOWN;
     char text[PRINTF_BUFFER];
     text[0] = 0;
     if (fmt) {
@@ -96,31 +96,31 @@ int16_t win_printf(int16_t handle, int16_t col, int16_t row, uint8_t attr, const
         va_end(args);
     }
     uint16_t n = text_length(text);
-    if (n == 0) return -3;
+    if (n == 0) return WIN_EMPTY_TEXT;
     fill_line(text, n, attr);
     put_line(*w, col, row, n);
-    return 0;
+    return WIN_OK;
 }
 
 // One cell, read and written through a local: the console capture reaches
 // this at interrupt time, so it must not touch g_line_cells.
 int16_t win_put_char(int16_t handle, int16_t col, int16_t row, int16_t ch) {
     Window* w = win_slot(handle);
-    if (!w) return -2;
-    if (!(w->flags & WF_SHOWN)) return -1;
+    if (!w) return WIN_BAD_HANDLE;
+    if (!(w->flags & WF_SHOWN)) return WIN_NOT_SHOWN;
     int16_t sx = screen_col(*w, col), sy = screen_row(*w, row);
     Cell cell;
     scr_get_block(sx, sy, sx, sy, &cell);
     cell = (Cell)((cell & 0xFF00) | (uint8_t)ch);
     scr_put_block(sx, sy, sx, sy, &cell);
-    return 0;
+    return WIN_OK;
 }
 
 int16_t win_refresh_row(int16_t handle, int16_t row) {
     Window* w = win_slot(handle);
-    if (!w) return -2;
-    if (!(w->flags & WF_SHOWN)) return -1;
+    if (!w) return WIN_BAD_HANDLE;
+    if (!(w->flags & WF_SHOWN)) return WIN_NOT_SHOWN;
     int16_t sy = screen_row(*w, row);
     scr_put_block(w->x + 1, sy, w->x + w->width, sy, image_at(*w, 0, row));
-    return 0;
+    return WIN_OK;
 }

@@ -1,18 +1,17 @@
 // The window library: up to MAX_WINDOWS rectangular text windows, each with
 // its own cell image, a save-under buffer and an optional drop shadow.
 //
-// Handles are slot indexes 0..MAX_WINDOWS-1. Operations return 0 (or the
-// handle) on success and a small negative code on failure:
-//   win_open    -1 no free slot, -2 out of memory
-//   win_create  -4 frame asked for but width or height below 3, -2 out of
-//               memory, -1 no free slot
-//   win_close   -1 invalid handle
-//   win_show    -2 invalid handle, -1 already shown
-//   win_hide    -2 invalid handle, -1 not shown
-//   win_write_attr, win_write         -2 invalid handle, -3 empty text
-//   win_write_screen, win_printf      -2 invalid handle, -1 not shown,
-//                                     -3 empty text
-//   win_put_char, win_refresh_row     -2 invalid handle, -1 not shown
+// Handles are slot indexes 0..MAX_WINDOWS-1. Operations return WIN_OK (or
+// the handle) on success and a WinResult below 0 on failure:
+//   win_open    WIN_NO_MEMORY (the table), WIN_NO_SLOT, WIN_NO_MEMORY
+//   win_create  WIN_TOO_SMALL, WIN_NO_MEMORY, then as win_open
+//   win_close   WIN_BAD_HANDLE
+//   win_show    WIN_BAD_HANDLE, WIN_ALREADY_SHOWN
+//   win_hide    WIN_BAD_HANDLE, WIN_NOT_SHOWN
+//   win_write_attr, win_write         WIN_BAD_HANDLE, WIN_EMPTY_TEXT
+//   win_write_screen, win_printf      WIN_BAD_HANDLE, WIN_NOT_SHOWN,
+//                                     WIN_EMPTY_TEXT
+//   win_put_char, win_refresh_row     WIN_BAD_HANDLE, WIN_NOT_SHOWN
 // When several apply, the first listed is reported.
 //
 // Positions inside a window are 0-based from its top-left cell, frame
@@ -45,6 +44,17 @@ enum : uint8_t {
     WF_SHOWN = 0x02,
     WF_OWNS_CELLS = 0x04,   // win_close releases `cells`
     WF_FRAMED = 0x08,
+};
+
+enum WinResult : int16_t {
+    WIN_OK = 0,
+    WIN_NOT_SHOWN = -1,       // the operation needs the window on the screen
+    WIN_BAD_HANDLE = -2,      // no open window has this handle
+    WIN_EMPTY_TEXT = -3,
+    WIN_TOO_SMALL = -4,       // a frame asked for, width or height below 3
+    WIN_NO_SLOT = -5,         // MAX_WINDOWS windows are open
+    WIN_NO_MEMORY = -6,
+    WIN_ALREADY_SHOWN = -7,
 };
 
 const int16_t MAX_WINDOWS = 50;

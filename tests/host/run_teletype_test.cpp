@@ -154,7 +154,7 @@ TEST(RunTeletype, PositionKeptAcrossHideAndShow) {
     int16_t h = shown_box(6, 4);
     EXPECT_EQ(put_all(h, "ABCDE"), 0);
     EXPECT_EQ(win_hide(h), 0);
-    EXPECT_EQ(win_putc(h, 'X'), -1);
+    EXPECT_EQ(win_putc(h, 'X'), WIN_NOT_SHOWN);
     EXPECT_EQ(win_show(h), 0);
     EXPECT_EQ(win_putc(h, 'F'), 0);
     EXPECT_TRUE(grid::Matches(grid::text(X, Y, 6, 4), {"┌────┐", "│....│", "│.F..│", "└────┘"}));
@@ -162,7 +162,7 @@ TEST(RunTeletype, PositionKeptAcrossHideAndShow) {
 
 TEST(RunTeletype, Results) {
     fresh_pc();
-    EXPECT_EQ(win_putc(0, 'A'), -2);   // no table yet
+    EXPECT_EQ(win_putc(0, 'A'), WIN_BAD_HANDLE);   // no table yet
     int16_t shown = shown_box(6, 4);
     int16_t hidden = win_create(6, 4, 40, 5, 1, 0, '.', 15, 1, 14, 4);
     int16_t closed = win_create(6, 4, 40, 12, 1, 0, '.', 15, 1, 14, 4);
@@ -171,7 +171,9 @@ TEST(RunTeletype, Results) {
     SimCursor cursor_before = sim_cursor();
 
     struct Row { int16_t handle; int16_t result; };
-    const Row rows[] = {{hidden, -1}, {closed, -2}, {-1, -2}, {MAX_WINDOWS, -2}, {(int16_t)0x8000, -2}};
+    const Row rows[] = {{hidden, WIN_NOT_SHOWN},      {closed, WIN_BAD_HANDLE},
+                        {-1, WIN_BAD_HANDLE},          {MAX_WINDOWS, WIN_BAD_HANDLE},
+                        {(int16_t)0x8000, WIN_BAD_HANDLE}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "handle " << r.handle);
         EXPECT_EQ(win_putc(r.handle, 'A'), r.result);

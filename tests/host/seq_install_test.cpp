@@ -16,6 +16,7 @@
 #include "drives.h"
 #include "files.h"
 #include "grid.h"
+#include "keys.h"
 #include "process.h"
 #include "ui_fixture.h"
 #include "windows/capture.h"
@@ -24,7 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const uint16_t KEY_ENTER = 0x1C0D, KEY_Y = 0x1559;
 const SimCursor START_CURSOR = {17, 40, 5, 7};
 const uint8_t START_ATTR = 0x9E;          // blinking yellow on blue
 const uint16_t CLEARED = 0x1E20;          // a space in it, blink cleared
@@ -231,8 +231,8 @@ TEST(SeqCopy, PayloadArrivesWhole) {
         PayloadSeen seen;
         register_payload("C:\\DEST\\PAYLOAD.EXE", {}, &seen);
         // The older file is replaced once the user agrees.
-        std::vector<uint16_t> keys = {KEY_ENTER};
-        if (c.older_file) keys.push_back(KEY_Y);
+        std::vector<uint16_t> keys = {KEY_WORD_ENTER};
+        if (c.older_file) keys.push_back(KEY_WORD_SHIFT_Y);
         EXPECT_EQ(run(keys), 0);
 
         EXPECT_EQ(seen.runs, 1);
@@ -265,17 +265,16 @@ TEST(SeqCopy, ExistingFileIsReplacedOnlyWhenTheUserAgrees) {
         const char* question;
         bool replaced;
     };
-    const uint16_t KEY_N = 0x316E, KEY_O = 0x184F, KEY_ESC = 0x011B, KEY_F1 = 0x3B00;
     const Case cases[] = {
-        {"yes", LANG_ENGLISH, {KEY_Y}, "PAYLOAD.EXE exists. Overwrite Y/n ?", true},
-        {"no", LANG_ENGLISH, {KEY_N}, "PAYLOAD.EXE exists. Overwrite Y/n ?", false},
-        {"Enter, Esc and F1 ignored, then no", LANG_ENGLISH, {KEY_ENTER, KEY_ESC, KEY_F1, KEY_N},
+        {"yes", LANG_ENGLISH, {KEY_WORD_SHIFT_Y}, "PAYLOAD.EXE exists. Overwrite Y/n ?", true},
+        {"no", LANG_ENGLISH, {KEY_WORD_N}, "PAYLOAD.EXE exists. Overwrite Y/n ?", false},
+        {"Enter, Esc and F1 ignored, then no", LANG_ENGLISH, {KEY_WORD_ENTER, KEY_WORD_ESC, KEY_WORD_F1, KEY_WORD_N},
          "PAYLOAD.EXE exists. Overwrite Y/n ?", false},
-        {"French yes", LANG_FRENCH, {KEY_O}, "PAYLOAD.EXE existe d\x82j\x85. Le remplacer O/n ?",
+        {"French yes", LANG_FRENCH, {KEY_WORD_SHIFT_O}, "PAYLOAD.EXE existe d\x82j\x85. Le remplacer O/n ?",
          true},
-        {"Y is no answer in French", LANG_FRENCH, {KEY_Y, KEY_N},
+        {"Y is no answer in French", LANG_FRENCH, {KEY_WORD_SHIFT_Y, KEY_WORD_N},
          "PAYLOAD.EXE existe d\x82j\x85. Le remplacer O/n ?", false},
-        {"language 0: no question shown, Y still answers", LANG_NONE, {KEY_Y}, "<hidden>", true},
+        {"language 0: no question shown, Y still answers", LANG_NONE, {KEY_WORD_SHIFT_Y}, "<hidden>", true},
     };
     for (const Case& c : cases) {
         for (bool answered : {false, true}) {
@@ -286,7 +285,7 @@ TEST(SeqCopy, ExistingFileIsReplacedOnlyWhenTheUserAgrees) {
             std::ofstream(sim_host_path("C:\\DEST\\PAYLOAD.EXE"), std::ios::binary) << "older";
             PayloadSeen seen;
             register_payload("C:\\DEST\\PAYLOAD.EXE", {}, &seen);
-            std::vector<uint16_t> keys = {KEY_ENTER};
+            std::vector<uint16_t> keys = {KEY_WORD_ENTER};
             if (answered) keys.insert(keys.end(), c.answer.begin(), c.answer.end());
             int status = run(keys);
             if (!answered) {
@@ -335,7 +334,7 @@ TEST(SeqCopy, ThePackageItselfIsNeverWritten) {
         sim_set_canonical_names(c.canonical_names);
         PayloadSeen seen;
         register_payload("C:\\DEST\\SETUP.EXE", {}, &seen);
-        EXPECT_EQ(run({KEY_ENTER}), SIM_OUT_OF_KEYS);
+        EXPECT_EQ(run({KEY_WORD_ENTER}), SIM_OUT_OF_KEYS);
         EXPECT_EQ(box_text(ERROR_TOP), "Can't create SETUP.EXE");
         EXPECT_EQ(box_text(STATUS_TOP), "<hidden>") << "no question is asked";
         EXPECT_EQ(sim_open_handles(), 0);
@@ -349,7 +348,7 @@ TEST(SeqCopy, ThePackageItselfIsNeverWritten) {
     std::ofstream(sim_host_path("C:\\DEST\\SETUP.EXE"), std::ios::binary) << "older";
     PayloadSeen seen;
     register_payload("C:\\DEST\\SETUP.EXE", {}, &seen);
-    EXPECT_EQ(run({KEY_ENTER, KEY_Y}), 0);
+    EXPECT_EQ(run({KEY_WORD_ENTER, KEY_WORD_SHIFT_Y}), 0);
     EXPECT_EQ(seen.runs, 1);
     EXPECT_TRUE(seen.copy == p.payload);
 }
@@ -376,8 +375,8 @@ TEST(SeqCopy, TypedDestinations) {
         PayloadSeen seen;
         register_payload(c.copy, {}, &seen);
         std::vector<uint16_t> keys;
-        for (const char* ch = c.typed; *ch; ch++) keys.push_back((uint16_t)(0x2000 | (uint8_t)*ch));
-        keys.push_back(KEY_ENTER);
+        for (const char* ch = c.typed; *ch; ch++) keys.push_back(typed_key(*ch));
+        keys.push_back(KEY_WORD_ENTER);
         EXPECT_EQ(run(keys), 0);
         EXPECT_EQ(seen.runs, 1);
         EXPECT_TRUE(seen.copy == p.payload);
@@ -412,7 +411,7 @@ TEST(SeqCopy, FreeSpaceCheck) {
         sim_set_free_space('C', c.sectors, c.clusters, c.bytes);
         PayloadSeen seen;
         register_payload("C:\\DEST\\PAYLOAD.EXE", {}, &seen);
-        EXPECT_EQ(run({KEY_ENTER, KEY_Y}), 0);
+        EXPECT_EQ(run({KEY_WORD_ENTER, KEY_WORD_SHIFT_Y}), 0);
         EXPECT_EQ(seen.runs, c.runs ? 1 : 0);
         EXPECT_EQ(sim_open_handles(), 0);
         EXPECT_EQ(files_in("C:\\DEST"), std::vector<std::string>{});
@@ -502,11 +501,11 @@ TEST(SeqFailures, EachFailureShowsItsBoxAndEndsCleanly) {
             row.pc();
             PayloadScript script;
             script.ends = row.payload_ends;
-            if (key_given && row.after_payload) script.keys = {KEY_Y};
+            if (key_given && row.after_payload) script.keys = {KEY_WORD_SHIFT_Y};
             PayloadSeen seen;
             if (row.payload_registered) register_payload("C:\\DEST\\PAYLOAD.EXE", script, &seen);
-            std::vector<uint16_t> keys = {KEY_ENTER};
-            if (key_given && !row.after_payload) keys.push_back(KEY_Y);
+            std::vector<uint16_t> keys = {KEY_WORD_ENTER};
+            if (key_given && !row.after_payload) keys.push_back(KEY_WORD_SHIFT_Y);
 
             int status = run(keys);
             EXPECT_EQ(sim_exec_log().size(), row.execs);
@@ -544,7 +543,7 @@ TEST(SeqFailures, PartialCopyUntilTheKey) {
     p.payload = payload_bytes(70000);
     prepare(p);
     sim_set_write_room('C', 40000);
-    EXPECT_EQ(run({KEY_ENTER}), SIM_OUT_OF_KEYS);
+    EXPECT_EQ(run({KEY_WORD_ENTER}), SIM_OUT_OF_KEYS);
     std::vector<uint8_t> partial = read_dos_file("C:\\DEST\\PAYLOAD.EXE");
     EXPECT_TRUE(std::equal(partial.begin(), partial.end(), p.payload.begin()));
     EXPECT_EQ(partial.size(), 40000u);
@@ -577,7 +576,7 @@ TEST(SeqPayload, WhatThePayloadSees) {
         script.lines = 9;
         PayloadSeen seen;
         register_payload("C:\\DEST\\PAYLOAD.EXE", script, &seen);
-        EXPECT_EQ(run({KEY_ENTER, KEY_Y, KEY_Y, 0x011B}), 0);
+        EXPECT_EQ(run({KEY_WORD_ENTER, KEY_WORD_SHIFT_Y, KEY_WORD_SHIFT_Y, KEY_WORD_ESC}), 0);
 
         EXPECT_EQ(seen.keys_waiting, 0u);
         EXPECT_TRUE(seen.capture_armed);
@@ -624,7 +623,7 @@ TEST(SeqPayload, PayloadThatChangesDirectory) {
         setup_runs++;
         return (uint8_t)0;
     });
-    EXPECT_EQ(run({KEY_ENTER}), 0);
+    EXPECT_EQ(run({KEY_WORD_ENTER}), 0);
     EXPECT_EQ(setup_runs, 1);
     EXPECT_EQ(files_in("C:\\DEST"), (std::vector<std::string>{"AWAY/", "AWAY/PAYLOAD.EXE"}));
     EXPECT_EQ(read_dos_file("C:\\DEST\\AWAY\\PAYLOAD.EXE").size(), 8u);
@@ -661,7 +660,7 @@ TEST(SeqPayload, DeepestDirectoryLeftByThePayload) {
             setup_runs++;
             return (uint8_t)0;
         });
-        EXPECT_EQ(run({KEY_ENTER}), 0);
+        EXPECT_EQ(run({KEY_WORD_ENTER}), 0);
 
         EXPECT_EQ(setup_runs, 1);
         ASSERT_EQ(sim_exec_log().size(), 2u);
@@ -718,7 +717,7 @@ TEST(SeqSetup, HowTheSetupProgramStarts) {
             sim_set_cursor({12, 34, 6, 7});
             return (uint8_t)3;
         });
-        EXPECT_EQ(run({KEY_ENTER}), 0);
+        EXPECT_EQ(run({KEY_WORD_ENTER}), 0);
 
         ASSERT_EQ(sim_exec_log().size(), 2u);
         EXPECT_EQ(sim_exec_log()[1].program, c.program);
@@ -757,7 +756,7 @@ TEST(SeqSetup, NoSetupProgram) {
         prepare(p);
         PayloadSeen seen;
         register_payload("C:\\DEST\\PAYLOAD.EXE", {}, &seen);
-        EXPECT_EQ(run({KEY_ENTER}), 0);
+        EXPECT_EQ(run({KEY_WORD_ENTER}), 0);
         EXPECT_EQ(sim_exec_log().size(), 1u);
         EXPECT_EQ(files_in("C:\\DEST"), std::vector<std::string>{});
         expect_common_ending(PAYLOAD_SHAPE_START, PAYLOAD_SHAPE_END);
@@ -786,31 +785,31 @@ TEST(SeqHeap, EveryScreenFitsTheStubsReserve) {
     auto nothing = [](Package&) {};
     auto no_pc = [] {};
     std::vector<uint16_t> new_dir;
-    for (char ch : std::string("C:\\NEW\r")) new_dir.push_back(ch == '\r' ? KEY_ENTER : (uint16_t)(uint8_t)ch);
+    for (char ch : std::string("C:\\NEW\r")) new_dir.push_back(ch == '\r' ? KEY_WORD_ENTER : (uint16_t)(uint8_t)ch);
     std::vector<uint16_t> a_file;
-    for (char ch : std::string("C:\\FILE\r")) a_file.push_back(ch == '\r' ? KEY_ENTER : (uint16_t)(uint8_t)ch);
+    for (char ch : std::string("C:\\FILE\r")) a_file.push_back(ch == '\r' ? KEY_WORD_ENTER : (uint16_t)(uint8_t)ch);
     const Row rows[] = {
         {"the dialog", nothing, no_pc, {}, true, MSG_WHERE, "", -1, 0},
         {"the question to create a directory", nothing, no_pc, new_dir, true, MSG_CREATE_DIR, "", STATUS_TOP, 0},
         {"a file named as the destination", nothing,
          [] { std::ofstream(sim_host_path("C:\\FILE")) << "x"; }, a_file, true, MSG_NOT_A_DIR, "", ERROR_TOP, 0},
         {"too little free space", [](Package& p) { p.size_given = true; p.payload_size = 4 * 10000 * 512; },
-         no_pc, {KEY_ENTER}, true, MSG_NO_ROOM_FOR, "PAYLOAD.EXE", ERROR_TOP, 0},
+         no_pc, {KEY_WORD_ENTER}, true, MSG_NO_ROOM_FOR, "PAYLOAD.EXE", ERROR_TOP, 0},
         {"the copy cannot be created", nothing,
-         [] { ASSERT_EQ(dos_mkdir("C:\\DEST\\PAYLOAD.EXE"), 0); }, {KEY_ENTER}, true, MSG_CANT_CREATE,
+         [] { ASSERT_EQ(dos_mkdir("C:\\DEST\\PAYLOAD.EXE"), 0); }, {KEY_WORD_ENTER}, true, MSG_CANT_CREATE,
          "PAYLOAD.EXE", ERROR_TOP, 0},
         {"the disk fills", [](Package& p) { p.payload = payload_bytes(70000); },
-         [] { sim_set_write_room('C', 40000); }, {KEY_ENTER}, true, MSG_OUT_OF_DISK, "", ERROR_TOP, 0},
-        {"the payload cannot be started", nothing, no_pc, {KEY_ENTER}, false, MSG_EXTRACT_FAILED,
+         [] { sim_set_write_room('C', 40000); }, {KEY_WORD_ENTER}, true, MSG_OUT_OF_DISK, "", ERROR_TOP, 0},
+        {"the payload cannot be started", nothing, no_pc, {KEY_WORD_ENTER}, false, MSG_EXTRACT_FAILED,
          "PAYLOAD.EXE", ERROR_TOP, 0},
         {"no COMSPEC for a batch setup", [](Package& p) { p.setup_name = "INSTALL.BAT"; },
-         [] { sim_set_env("COMSPEC", nullptr); }, {KEY_ENTER}, true, MSG_NO_COMMAND_COM, "", ERROR_TOP, 0},
+         [] { sim_set_env("COMSPEC", nullptr); }, {KEY_WORD_ENTER}, true, MSG_NO_COMMAND_COM, "", ERROR_TOP, 0},
         {"the setup program cannot be started", [](Package& p) { p.setup_name = "INSTALL.EXE"; }, no_pc,
-         {KEY_ENTER}, true, MSG_SETUP_FAILED, "INSTALL.EXE", ERROR_TOP, 0},
+         {KEY_WORD_ENTER}, true, MSG_SETUP_FAILED, "INSTALL.EXE", ERROR_TOP, 0},
         {"the question to replace a file", nothing,
-         [] { std::ofstream(sim_host_path("C:\\DEST\\PAYLOAD.EXE")) << "old"; }, {KEY_ENTER}, true,
+         [] { std::ofstream(sim_host_path("C:\\DEST\\PAYLOAD.EXE")) << "old"; }, {KEY_WORD_ENTER}, true,
          MSG_OVERWRITE, "PAYLOAD.EXE", STATUS_TOP, 0},
-        {"the payload fails", nothing, no_pc, {KEY_ENTER}, true, MSG_PAYLOAD_FAILED, "PAYLOAD.EXE",
+        {"the payload fails", nothing, no_pc, {KEY_WORD_ENTER}, true, MSG_PAYLOAD_FAILED, "PAYLOAD.EXE",
          ERROR_TOP, 1},
     };
     const SimAdapter adapters[] = {SIM_MDA, SIM_CGA, SIM_EGA, SIM_VGA};

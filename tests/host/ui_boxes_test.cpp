@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "grid.h"
+#include "keys.h"
 #include "ui_fixture.h"
 #include "windows/line_editor.h"
 
@@ -71,8 +72,8 @@ TEST(UiBoxes, FitAndCentre) {
 TEST(UiBoxes, ErrorBoxWaitsForOneKeyThenHides) {
     boxes_ready();
     grid::Screen before = grid::snapshot();
-    sim_push_key(0x011B);   // Esc, as good as any
-    sim_push_key(0x1E61);
+    sim_push_key(KEY_WORD_ESC);   // as good as any
+    sim_push_key(KEY_WORD_A);
     error_box("Bad disk");
     EXPECT_EQ(sim_key_reads(), 1u);
     EXPECT_EQ(sim_keys_waiting(), 1u);
@@ -84,7 +85,7 @@ TEST(UiBoxes, ErrorBoxWaitsForOneKeyThenHides) {
 // empty text still shows the box (with its key hint) and waits.
 TEST(UiBoxes, NextShowingStartsFromTheBlankBox) {
     boxes_ready();
-    sim_push_key(0x1E61);
+    sim_push_key(KEY_WORD_A);
     error_box("That's a file, not a directory");
     EXPECT_EQ(error_box_waiting(""), SIM_OUT_OF_KEYS);
     const std::string blank = "║" + std::string(60, ' ') + "║";

@@ -9,6 +9,7 @@
 #include "files.h"
 #include "drives.h"
 #include "grid.h"
+#include "keys.h"
 #include "rt/heap.h"
 #include "ui_fixture.h"
 
@@ -129,22 +130,23 @@ TEST(UiDialog, CheckDestinationDirectoryThatCannotBeEntered) {
 // ---- the yes/no question -----------------------------------------------------------
 
 TEST(UiDialog, YesNoKeysByLanguage) {
-    struct Case { Language language; std::vector<uint16_t> keys; int16_t answer; size_t reads; };
-    const uint16_t ENTER = 0x1C0D, ESC = 0x011B, F1 = 0x3B00, ALT_Y = 0x1500;
+    struct Case { Language language; std::vector<uint16_t> keys; bool answer; size_t reads; };
     const Case cases[] = {
-        {LANG_ENGLISH, {0x1579}, 1, 1},              // y
-        {LANG_ENGLISH, {0x1559}, 1, 1},              // Y
-        {LANG_ENGLISH, {0x316E}, 0, 1},              // n
-        {LANG_ENGLISH, {ENTER, ESC, F1, ALT_Y, 0x186F, 0x314E}, 0, 6},   // ... o, N
-        {LANG_FRENCH, {0x1579, 0x186F}, 1, 2},       // y ignored, o
-        {LANG_FRENCH, {0x184F}, 1, 1},               // O
-        {LANG_GERMAN, {0x1579, 0x246A}, 1, 2},       // y ignored, j
-        {LANG_GERMAN, {0x244A}, 1, 1},               // J
-        {LANG_ITALIAN, {0x1F73}, 1, 1},              // s
-        {LANG_SPANISH, {0x1F53}, 1, 1},              // S
-        {LANG_SPANISH, {0x314E}, 0, 1},              // N
-        {LANG_NONE, {0x1579}, 1, 1},                 // y
-        {LANG_NONE, {0x316E}, 0, 1},                 // n
+        {LANG_ENGLISH, {KEY_WORD_Y}, true, 1},
+        {LANG_ENGLISH, {KEY_WORD_SHIFT_Y}, true, 1},
+        {LANG_ENGLISH, {KEY_WORD_N}, false, 1},
+        {LANG_ENGLISH,
+         {KEY_WORD_ENTER, KEY_WORD_ESC, KEY_WORD_F1, KEY_WORD_ALT_Y, KEY_WORD_O, KEY_WORD_SHIFT_N},
+         false, 6},
+        {LANG_FRENCH, {KEY_WORD_Y, KEY_WORD_O}, true, 2},
+        {LANG_FRENCH, {KEY_WORD_SHIFT_O}, true, 1},
+        {LANG_GERMAN, {KEY_WORD_Y, KEY_WORD_J}, true, 2},
+        {LANG_GERMAN, {KEY_WORD_SHIFT_J}, true, 1},
+        {LANG_ITALIAN, {KEY_WORD_S}, true, 1},
+        {LANG_SPANISH, {KEY_WORD_SHIFT_S}, true, 1},
+        {LANG_SPANISH, {KEY_WORD_SHIFT_N}, false, 1},
+        {LANG_NONE, {KEY_WORD_Y}, true, 1},
+        {LANG_NONE, {KEY_WORD_N}, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "language " << c.language << ", " << c.keys.size()
@@ -152,7 +154,7 @@ TEST(UiDialog, YesNoKeysByLanguage) {
         ui::fresh_pc();
         g_language = c.language;
         for (uint16_t key : c.keys) sim_push_key(key);
-        int16_t answer = -1;
+        bool answer = !c.answer;   // the wrong one until the call returns
         EXPECT_EQ(sim_run([&] { answer = ask_yes_no(); }), -1);
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(sim_key_reads(), c.reads);
@@ -163,9 +165,8 @@ TEST(UiDialog, YesNoKeysByLanguage) {
 
 // BIOS words for typed text: the scan code does not matter to the dialog.
 void type(const std::string& text) {
-    for (char ch : text) sim_push_key((uint16_t)(0x2000 | (uint8_t)ch));
+    for (char ch : text) sim_push_key(typed_key(ch));
 }
-const uint16_t KEY_WORD_ENTER = 0x1C0D, KEY_WORD_ESC = 0x011B;
 
 const int DIALOG_X = DIALOG_RECT.x, DIALOG_Y = DIALOG_RECT.y, DIALOG_W = DIALOG_RECT.width;
 const int FIELD_SCREEN_COL = DIALOG_X + 3, FIELD_SCREEN_ROW = DIALOG_Y + 2;

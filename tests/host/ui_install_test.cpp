@@ -11,6 +11,7 @@
 #include "drives.h"
 #include "files.h"
 #include "grid.h"
+#include "keys.h"
 #include "rt/heap.h"
 #include "ui_fixture.h"
 
@@ -130,7 +131,7 @@ TEST(UiInstall, OpeningScreen) {
 TEST(UiInstall, EscEndsCleanly) {
     int16_t handle = package_ready(LANG_ENGLISH);
     std::vector<std::string> files_before = host_files();
-    sim_push_key(0x011B);
+    sim_push_key(KEY_WORD_ESC);
     EXPECT_EQ(run_installation_now(handle), 0);
     grid::Screen cleared(80 * 25, 0x1E20);
     EXPECT_TRUE(grid::SameScreen(grid::snapshot(), cleared));
@@ -148,10 +149,9 @@ TEST(UiInstall, EscEndsCleanly) {
 // start is current again; each drive's directory is as the dialog left it.
 TEST(UiInstall, EscGoesBackToTheStartDrive) {
     struct Case { const char* typed; std::vector<uint16_t> then; const char* d_dir; };
-    const uint16_t KEY_N = 0x316E, KEY_SPACE = 0x3920;
     const Case cases[] = {
-        {"D:\\NONE\r", {KEY_N}, "WORK"},          // not found: D: stayed current
-        {"D:\\F.TXT\r", {KEY_SPACE}, "WORK"},     // a file: D: stayed current
+        {"D:\\NONE\r", {KEY_WORD_N}, "WORK"},          // not found: D: stayed current
+        {"D:\\F.TXT\r", {KEY_WORD_SPACE}, "WORK"},     // a file: D: stayed current
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -162,9 +162,9 @@ TEST(UiInstall, EscGoesBackToTheStartDrive) {
         int16_t file = dos_create("D:\\F.TXT");
         ASSERT_GE(file, 0);
         dos_close(file);
-        for (const char* ch = c.typed; *ch; ch++) sim_push_key((uint16_t)(0x2000 | (uint8_t)*ch));
+        for (const char* ch = c.typed; *ch; ch++) sim_push_key(typed_key(*ch));
         for (uint16_t key : c.then) sim_push_key(key);
-        sim_push_key(0x011B);
+        sim_push_key(KEY_WORD_ESC);
         EXPECT_EQ(run_installation_now(handle), 0);
         EXPECT_EQ(dos_get_drive(), 2) << "C: is current again";
         EXPECT_EQ(sim_current_dir('D'), c.d_dir);
@@ -186,7 +186,7 @@ TEST(UiInstall, WindowCreationFailure) {
             int16_t handle = package_ready(c.language);
             grid::Screen before = grid::snapshot();
             heap_fail_after(successes);
-            sim_push_key(0x1C0D);
+            sim_push_key(KEY_WORD_ENTER);
             EXPECT_EQ(run_installation_now(handle), 0);
             if (sim_console().empty()) {
                 // Past the four windows: the dialog's window failed.

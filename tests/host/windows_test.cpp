@@ -86,8 +86,9 @@ TEST(WinCreate, ColoursComputedInEightBits) {
 // A frame needs 3 x 3 cells; the refusal allocates nothing and takes no slot.
 TEST(WinCreate, SizeCheck) {
     struct Case { FrameStyle style; int16_t width, height, expected; };
-    const Case cases[] = {{1, 2, 5, -4}, {1, 5, 2, -4}, {4, 1, 1, -4}, {2, 3, 3, 0},
-                          {0, 1, 1, 0},  {0, 2, 1, 0}};
+    const Case cases[] = {{1, 2, 5, WIN_TOO_SMALL}, {1, 5, 2, WIN_TOO_SMALL},
+                          {4, 1, 1, WIN_TOO_SMALL}, {2, 3, 3, 0},
+                          {0, 1, 1, 0},             {0, 2, 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "style " << c.style << ", " << c.width << " x "
                                         << c.height);
@@ -107,10 +108,10 @@ TEST(WinTable, FiftySlotsThenNoFreeSlot) {
     fresh_pc();
     for (int i = 0; i < MAX_WINDOWS; i++) ASSERT_EQ(win_create(1, 1, 0, 0, 0, 0, ' ', 7, 0, 7, 0), i);
     size_t in_use = heap_in_use();
-    EXPECT_EQ(win_create(5, 5, 0, 0, 1, 1, ' ', 7, 0, 7, 0), -1);
+    EXPECT_EQ(win_create(5, 5, 0, 0, 1, 1, ' ', 7, 0, 7, 0), WIN_NO_SLOT);
     EXPECT_EQ(heap_in_use(), in_use);   // the image it built is released
     Cell image[4] = {};
-    EXPECT_EQ(win_open(0, 0, 2, 2, 0, 0x08, image), -1);
+    EXPECT_EQ(win_open(0, 0, 2, 2, 0, 0x08, image), WIN_NO_SLOT);
     EXPECT_EQ(heap_in_use(), in_use);
     EXPECT_EQ(g_window_count, MAX_WINDOWS);
 
@@ -122,7 +123,7 @@ TEST(WinTable, CloseFreesTheSlotForReuse) {
     fresh_pc();
     for (int i = 0; i < 4; i++) ASSERT_EQ(make_box(0, 0, 3, 3, 1), i);
     EXPECT_EQ(win_close(1), 0);
-    EXPECT_EQ(win_close(1), -1);   // twice
+    EXPECT_EQ(win_close(1), WIN_BAD_HANDLE);   // twice
     EXPECT_EQ(g_window_count, 3);
     EXPECT_EQ(make_box(0, 0, 3, 3, 1), 1);   // the lowest free slot
 
@@ -158,7 +159,7 @@ TEST(WinTable, AllocationFailureLeavesSlotFree) {
         ASSERT_EQ(make_box(0, 0, 3, 3, 0), 0);
         size_t in_use = heap_in_use();
         heap_fail_after(c.successes_before);
-        EXPECT_EQ(make_box(10, 5, 8, 4, 1), -2);
+        EXPECT_EQ(make_box(10, 5, 8, 4, 1), WIN_NO_MEMORY);
         EXPECT_EQ(g_window_count, 1);
         EXPECT_EQ(heap_in_use(), in_use);
         heap_fail_after(-1);
@@ -174,7 +175,7 @@ TEST(WinTable, TableAllocationFailureIsRetried) {
     Cell image[9] = {};
     size_t in_use = heap_in_use();
     heap_fail_after(0);
-    EXPECT_EQ(win_open(0, 0, 3, 3, 0, 0x08, image), -2);
+    EXPECT_EQ(win_open(0, 0, 3, 3, 0, 0x08, image), WIN_NO_MEMORY);
     EXPECT_EQ(g_windows, nullptr);
     EXPECT_EQ(g_first_open, 1);
     EXPECT_EQ(g_window_count, 0);
@@ -331,10 +332,10 @@ TEST(WinShow, ShowingTwiceKeepsTheSaveUnder) {
     int16_t h = make_box(5, 5, 10, 4, 1);
     ASSERT_EQ(win_show(h), 0);
     grid::Screen shown = grid::snapshot();
-    EXPECT_EQ(win_show(h), -1);
+    EXPECT_EQ(win_show(h), WIN_ALREADY_SHOWN);
     EXPECT_TRUE(grid::SameScreen(grid::snapshot(), shown));
     EXPECT_EQ(win_hide(h), 0);
-    EXPECT_EQ(win_hide(h), -1);
+    EXPECT_EQ(win_hide(h), WIN_NOT_SHOWN);
     EXPECT_TRUE(grid::SameScreen(grid::snapshot(), before));
 }
 
@@ -377,7 +378,7 @@ TEST(WinShow, CloseOfShownWindowRestoresTheScreen) {
     win_show(h);
     EXPECT_EQ(win_close(h), 0);
     EXPECT_TRUE(grid::SameScreen(grid::snapshot(), before));
-    EXPECT_EQ(win_show(h), -2);
+    EXPECT_EQ(win_show(h), WIN_BAD_HANDLE);
 }
 
 TEST(WinShow, ShadeKeepsCharacterAndBlink) {
@@ -420,25 +421,37 @@ TEST(WinResults, CodesAndTheirOrder) {
     const Op hide = [](int16_t h, const char*) { return win_hide(h); };
     const Op close = [](int16_t h, const char*) { return win_close(h); };
     const Case cases[] = {
-        {"write_attr", write_attr, FREE_SLOT, false, -2}, {"write_attr", write_attr, HIDDEN, false, -3},
-        {"write_attr", write_attr, SHOWN, false, -3},     {"write_attr", write_attr, HIDDEN, true, 0},
-        {"write", write, FREE_SLOT, false, -2},           {"write", write, HIDDEN, false, -3},
-        {"write", write, HIDDEN, true, 0},                {"write", write, SHOWN, true, 0},
-        {"write_screen", write_screen, FREE_SLOT, false, -2},
-        {"write_screen", write_screen, HIDDEN, false, -1},
-        {"write_screen", write_screen, SHOWN, false, -3}, {"write_screen", write_screen, SHOWN, true, 0},
-        {"printf", printf_, FREE_SLOT, false, -2},        {"printf", printf_, HIDDEN, false, -1},
-        {"printf", printf_, SHOWN, false, -3},            {"printf", printf_, SHOWN, true, 0},
-        {"put_char", put_char, FREE_SLOT, true, -2},      {"put_char", put_char, HIDDEN, true, -1},
-        {"put_char", put_char, SHOWN, true, 0},
-        {"refresh_row", refresh, FREE_SLOT, true, -2},    {"refresh_row", refresh, HIDDEN, true, -1},
-        {"refresh_row", refresh, SHOWN, true, 0},
-        {"show", show, FREE_SLOT, true, -2},              {"show", show, HIDDEN, true, 0},
-        {"show", show, SHOWN, true, -1},
-        {"hide", hide, FREE_SLOT, true, -2},              {"hide", hide, HIDDEN, true, -1},
-        {"hide", hide, SHOWN, true, 0},
-        {"close", close, FREE_SLOT, true, -1},            {"close", close, HIDDEN, true, 0},
-        {"close", close, SHOWN, true, 0},
+        {"write_attr", write_attr, FREE_SLOT, false, WIN_BAD_HANDLE},
+        {"write_attr", write_attr, HIDDEN, false, WIN_EMPTY_TEXT},
+        {"write_attr", write_attr, SHOWN, false, WIN_EMPTY_TEXT},
+        {"write_attr", write_attr, HIDDEN, true, WIN_OK},
+        {"write", write, FREE_SLOT, false, WIN_BAD_HANDLE},
+        {"write", write, HIDDEN, false, WIN_EMPTY_TEXT},
+        {"write", write, HIDDEN, true, WIN_OK},
+        {"write", write, SHOWN, true, WIN_OK},
+        {"write_screen", write_screen, FREE_SLOT, false, WIN_BAD_HANDLE},
+        {"write_screen", write_screen, HIDDEN, false, WIN_NOT_SHOWN},
+        {"write_screen", write_screen, SHOWN, false, WIN_EMPTY_TEXT},
+        {"write_screen", write_screen, SHOWN, true, WIN_OK},
+        {"printf", printf_, FREE_SLOT, false, WIN_BAD_HANDLE},
+        {"printf", printf_, HIDDEN, false, WIN_NOT_SHOWN},
+        {"printf", printf_, SHOWN, false, WIN_EMPTY_TEXT},
+        {"printf", printf_, SHOWN, true, WIN_OK},
+        {"put_char", put_char, FREE_SLOT, true, WIN_BAD_HANDLE},
+        {"put_char", put_char, HIDDEN, true, WIN_NOT_SHOWN},
+        {"put_char", put_char, SHOWN, true, WIN_OK},
+        {"refresh_row", refresh, FREE_SLOT, true, WIN_BAD_HANDLE},
+        {"refresh_row", refresh, HIDDEN, true, WIN_NOT_SHOWN},
+        {"refresh_row", refresh, SHOWN, true, WIN_OK},
+        {"show", show, FREE_SLOT, true, WIN_BAD_HANDLE},
+        {"show", show, HIDDEN, true, WIN_OK},
+        {"show", show, SHOWN, true, WIN_ALREADY_SHOWN},
+        {"hide", hide, FREE_SLOT, true, WIN_BAD_HANDLE},
+        {"hide", hide, HIDDEN, true, WIN_NOT_SHOWN},
+        {"hide", hide, SHOWN, true, WIN_OK},
+        {"close", close, FREE_SLOT, true, WIN_BAD_HANDLE},
+        {"close", close, HIDDEN, true, WIN_OK},
+        {"close", close, SHOWN, true, WIN_OK},
     };
     for (const Case& c : cases) {
         // Each invalid row stands for the three kinds of invalid handle.
