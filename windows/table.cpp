@@ -99,7 +99,7 @@ int16_t win_open(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t sh
 
 int16_t win_close(int16_t handle) {
     Window* w = win_slot(handle);
-    if (!w) return WIN_BAD_HANDLE;
+    if (!w) return WIN_CLOSE_BAD_HANDLE;
     win_hide(handle);
     heap_free(w->under);
     heap_free(w->under_bottom);

@@ -5,7 +5,7 @@
 // the handle) on success and a WinResult below 0 on failure:
 //   win_open    WIN_NO_MEMORY (the table), WIN_NO_SLOT, WIN_NO_MEMORY
 //   win_create  WIN_TOO_SMALL, WIN_NO_MEMORY, then as win_open
-//   win_close   WIN_BAD_HANDLE
+//   win_close   WIN_CLOSE_BAD_HANDLE
 //   win_show    WIN_BAD_HANDLE, WIN_ALREADY_SHOWN
 //   win_hide    WIN_BAD_HANDLE, WIN_NOT_SHOWN
 //   win_write_attr, win_write         WIN_BAD_HANDLE, WIN_EMPTY_TEXT
@@ -46,15 +46,20 @@ enum : uint8_t {
     WF_FRAMED = 0x08,
 };
 
+// The numbers are the library's interface and callers keep them: each
+// operation's codes are distinct, but a number means different things to
+// different families (-1 is a full table to win_open and win_create and a
+// bad handle to win_close; -2 is running out of memory to the first two).
 enum WinResult : int16_t {
     WIN_OK = 0,
-    WIN_NOT_SHOWN = -1,       // the operation needs the window on the screen
-    WIN_BAD_HANDLE = -2,      // no open window has this handle
+    WIN_NOT_SHOWN = -1,         // the operation needs the window on the screen
+    WIN_ALREADY_SHOWN = -1,     // win_show of a shown window
+    WIN_BAD_HANDLE = -2,        // no open window has this handle
     WIN_EMPTY_TEXT = -3,
-    WIN_TOO_SMALL = -4,       // a frame asked for, width or height below 3
-    WIN_NO_SLOT = -5,         // MAX_WINDOWS windows are open
-    WIN_NO_MEMORY = -6,
-    WIN_ALREADY_SHOWN = -7,
+    WIN_TOO_SMALL = -4,         // a frame asked for, width or height below 3
+    WIN_NO_SLOT = -1,           // MAX_WINDOWS windows are open
+    WIN_NO_MEMORY = -2,
+    WIN_CLOSE_BAD_HANDLE = -1,  // win_close: no open window has this handle
 };
 
 const int16_t MAX_WINDOWS = 50;

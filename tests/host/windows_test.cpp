@@ -123,7 +123,7 @@ TEST(WinTable, CloseFreesTheSlotForReuse) {
     fresh_pc();
     for (int i = 0; i < 4; i++) ASSERT_EQ(make_box(0, 0, 3, 3, 1), i);
     EXPECT_EQ(win_close(1), 0);
-    EXPECT_EQ(win_close(1), WIN_BAD_HANDLE);   // twice
+    EXPECT_EQ(win_close(1), WIN_CLOSE_BAD_HANDLE);   // twice
     EXPECT_EQ(g_window_count, 3);
     EXPECT_EQ(make_box(0, 0, 3, 3, 1), 1);   // the lowest free slot
 
@@ -406,6 +406,19 @@ const char* kind_name(HandleKind k) {
 
 // Every operation's result for each kind of handle, with and without text;
 // a failure writes nothing anywhere.
+// The numbers themselves are what callers built against the library see.
+TEST(WinResults, NumbersAreTheLibrarysInterface) {
+    struct Row { const char* name; int16_t code, number; };
+    const Row rows[] = {
+        {"OK", WIN_OK, 0},                     {"NOT_SHOWN", WIN_NOT_SHOWN, -1},
+        {"ALREADY_SHOWN", WIN_ALREADY_SHOWN, -1}, {"BAD_HANDLE", WIN_BAD_HANDLE, -2},
+        {"EMPTY_TEXT", WIN_EMPTY_TEXT, -3},    {"TOO_SMALL", WIN_TOO_SMALL, -4},
+        {"NO_SLOT", WIN_NO_SLOT, -1},          {"NO_MEMORY", WIN_NO_MEMORY, -2},
+        {"CLOSE_BAD_HANDLE", WIN_CLOSE_BAD_HANDLE, -1},
+    };
+    for (const Row& row : rows) EXPECT_EQ(row.code, row.number) << row.name;
+}
+
 TEST(WinResults, CodesAndTheirOrder) {
     typedef std::function<int16_t(int16_t handle, const char* text)> Op;
     struct Case { const char* op; Op run; HandleKind kind; bool text; int16_t expected; };
@@ -449,7 +462,7 @@ TEST(WinResults, CodesAndTheirOrder) {
         {"hide", hide, FREE_SLOT, true, WIN_BAD_HANDLE},
         {"hide", hide, HIDDEN, true, WIN_NOT_SHOWN},
         {"hide", hide, SHOWN, true, WIN_OK},
-        {"close", close, FREE_SLOT, true, WIN_BAD_HANDLE},
+        {"close", close, FREE_SLOT, true, WIN_CLOSE_BAD_HANDLE},
         {"close", close, HIDDEN, true, WIN_OK},
         {"close", close, SHOWN, true, WIN_OK},
     };
