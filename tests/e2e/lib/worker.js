@@ -6,7 +6,21 @@
 // Requests from the main thread: {id, op, ...}; answers: {id, result} or
 // {id, error}. Events: {event: 'stdout', text}.
 const path = require('path');
+const v8 = require('v8');
 const { parentPort } = require('worker_threads');
+
+// The emulator's WebAssembly compiled whole before it starts. V8 otherwise
+// compiles each function on its first call, and the emulator's boot calls
+// hundreds for the first time in one stretch without yielding, up to its
+// shell's first write to the console. That write, with ANSI.SYS on, runs the
+// BIOS through a nested loop that yields once 24 ms have passed since the
+// last yield, and a yield there kills the emulator ("RuntimeError:
+// unreachable" in device_CON::Write under DOS_Shell::Prepare). With lazy
+// compilation the stretch often took that long on a loaded machine: 16 of
+// 60 boots died (4 at a time on 2 cores), 0 of 40 compiled eagerly; with
+// every function compiled by the optimizing compiler on first call, 40 of 40
+// died. Set before the emulator's module is compiled (flags are per process).
+v8.setFlagsFromString('--no-wasm-lazy-compilation');
 
 require('emulators');
 const emulators = globalThis.emulators;
