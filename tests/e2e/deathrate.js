@@ -15,7 +15,6 @@
 // emulator frames, then the counts.
 const { spawn } = require('child_process');
 const { boot, EmulatorDied, hostFile } = require('./lib');
-const { buildPackage, dosProgram } = require('./support/package');
 
 const CONFIGS = {
   // DOSBox-X's [dos] settings as shipped, turbo off: the install tests.
@@ -29,13 +28,6 @@ const SCENARIOS = {
   empty: () => ({ files: [], commands: [] }),
   // A program that writes to the console and a file, and ends.
   program: () => ({ files: [hostFile('build/dos/payloads/MARKER.EXE', 'MARKER.EXE')], commands: ['MARKER.EXE a b'] }),
-  // The installer with a payload that ends at once and no setup program:
-  // it waits for Enter at its dialog.
-  install: () => ({
-    files: [{ path: 'SETUP.EXE', contents: buildPackage({ payload: dosProgram('MARKER'), setupName: 'NOINST' }) }],
-    commands: ['cd DEST', 'C:\\SETUP.EXE', 'cd \\'],
-    keys: true,
-  }),
 };
 
 function argument(name, fallback) {
@@ -54,18 +46,13 @@ function frames(reason) {
 async function oneRun(config, scenario) {
   const s = SCENARIOS[scenario]();
   const files = s.files.slice();
-  if (s.keys) files.push({ path: 'DEST/KEEP.TXT', contents: 'x' });
   const phase = { now: 'boot' };
   let dos = null;
   try {
-    dos = await boot({ ...CONFIGS[config], atlas: Boolean(s.keys), files,
+    dos = await boot({ ...CONFIGS[config], atlas: false, files,
       commands: [`echo ${PHASE_MARK} >NUL`, ...s.commands] });
     dos.emulator.onStdout((text) => { if (text.includes(PHASE_MARK)) phase.now = 'program'; });
     if (dos.stdout.includes(PHASE_MARK)) phase.now = 'program';
-    if (s.keys) {
-      await dos.waitForText('[C:\\DEST', { timeout: 60000 });
-      await dos.press(257);
-    }
     await dos.waitForEnd({ timeout: 60000 });
     phase.now = 'exit';
     await dos.close();
