@@ -10,6 +10,11 @@
 int16_t g_error_win = -1;
 int16_t g_status_win = -1;
 
+void boxes_reset() {
+    g_error_win = -1;
+    g_status_win = -1;
+}
+
 void create_boxes() {
     g_status_win = win_create_at(STATUS_BOX_RECT, STATUS_BOX_STYLE);
     g_error_win = win_create_at(ERROR_BOX_RECT, ERROR_BOX_STYLE);

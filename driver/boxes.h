@@ -26,3 +26,7 @@ void show_status(const char* text);
 // The last BOX_TEXT_MAX characters of text; *column gets the box column
 // where they start, centred with any odd blank column on the right.
 const char* box_fit_text(const char* text, int16_t* column);
+
+// No boxes yet, as a program starts: for a second run in one process (the
+// simulated PC, the host tests); the DOS program never calls it.
+void boxes_reset();

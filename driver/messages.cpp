@@ -37,6 +37,11 @@ void unpack_language(uint16_t language) {
 }
 }  // namespace
 
+void messages_reset() {
+    g_language = LANG_ENGLISH;
+    g_unpacked_language = LANGUAGE_COUNT;
+}
+
 const char g_yes_keys[LANGUAGE_COUNT] = {'Y', 'Y', 'O', 'J', 'S', 'S'};
 const char g_no_keys[LANGUAGE_COUNT] = {'N', 'N', 'N', 'N', 'N', 'N'};
 

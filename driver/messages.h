@@ -56,3 +56,8 @@ extern const char g_no_keys[LANGUAGE_COUNT];
 
 // The text of a message in the current language.
 const char* message(MessageId id);
+
+// English and nothing unpacked, as a program starts: for a second run in
+// one process (the simulated PC, the host tests); the DOS program never
+// calls it.
+void messages_reset();

@@ -12,6 +12,11 @@
 int16_t g_title_win = -1;
 int16_t g_output_win = -1;
 
+void screens_reset() {
+    g_title_win = -1;
+    g_output_win = -1;
+}
+
 namespace {
 const uint8_t BACKGROUND_CHAR = 0xB1;   // medium shade
 const uint8_t BACKGROUND_ATTR = 0x70;   // black on light grey

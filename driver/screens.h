@@ -20,3 +20,8 @@ void paint_background();
 // Blanks the screen to spaces in the attribute found under the cursor at
 // start (blink cleared) and puts the cursor in the top-left corner.
 void clear_screen();
+
+// No title bar or output window yet, as a program starts: for a second run
+// in one process (the simulated PC, the host tests); the DOS program never
+// calls it.
+void screens_reset();

@@ -4,6 +4,8 @@
 
 volatile uint16_t g_crit_error = 0;
 
+void traps_reset() { g_crit_error = 0; }
+
 namespace {
 const uint8_t INT_BREAK = 0x23;
 const uint8_t INT_CRITICAL = 0x24;

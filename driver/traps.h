@@ -25,3 +25,7 @@ ASM_CALL int16_t critical_error_handler(uint16_t error_code, uint16_t error_flag
 
 // Switches DOS Ctrl-C checking off and points int 23h and 24h at our entries.
 void install_traps();
+
+// No critical error seen, as a program starts: for a second run in one
+// process (the simulated PC, the host tests); the DOS program never calls it.
+void traps_reset();

@@ -6,6 +6,13 @@
 AdapterKind g_adapter = ADAPTER_CGA;
 uint16_t g_mono_attrs = 0;
 
+void scr_reset() {
+    g_adapter = ADAPTER_CGA;
+    g_mono_attrs = 0;
+    g_snow_check = 0;
+    scr_forget_saved_cursors();
+}
+
 namespace {
 const uint16_t EQUIP_VIDEO_MASK = 0x30;
 const uint16_t EQUIP_VIDEO_MONO = 0x30;          // initial mode 80x25 monochrome

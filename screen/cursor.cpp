@@ -8,6 +8,8 @@ CursorState g_saved[CURSOR_STACK_DEPTH];
 int16_t g_saved_depth = 0;   // may exceed CURSOR_STACK_DEPTH: see screen.h
 }  // namespace
 
+void scr_forget_saved_cursors() { g_saved_depth = 0; }
+
 void scr_goto(int16_t column, int16_t row) { bios_set_cursor_pos((uint8_t)row, (uint8_t)column); }
 
 void scr_set_cursor_shape(uint8_t start_line, uint8_t end_line) {

@@ -77,3 +77,9 @@ void scr_hide_cursor();   // shape CURSOR_HIDDEN, CURSOR_HIDDEN; the position st
 // restore and none is overwritten.
 void scr_save_cursor();
 void scr_restore_cursor();   // the shape first, then the position
+
+// The adapter, attribute rule, snow check and saved cursors as a program
+// starts with them, for a second run in one process (the simulated PC, the
+// host tests); the DOS program never calls it.
+void scr_reset();
+void scr_forget_saved_cursors();   // part of scr_reset

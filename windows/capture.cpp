@@ -66,6 +66,13 @@ int16_t g_capture_window = -1;
 FarPtr g_capture_prev = {0, 0};
 FarPtr g_capture_dos_prev = {0, 0};
 
+void capture_reset() {
+    g_capture_window = -1;
+    g_capture_prev = FarPtr{0, 0};
+    g_capture_dos_prev = FarPtr{0, 0};
+    g_probe = PROBE_OFF;
+}
+
 void capture_start(int16_t window) {
     g_capture_window = window;
     if (!far_is_null(g_capture_prev)) return;

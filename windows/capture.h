@@ -27,6 +27,11 @@ void capture_start(int16_t window);
 // on). Harmless when not armed.
 void capture_stop();
 
+// Disarmed, as a program starts: for a second run in one process (the
+// simulated PC, the host tests). Restores no vector; the DOS program never
+// calls it.
+void capture_reset();
+
 // One character handed over by the interrupt 29h entry: AL holds it, AH
 // is whatever DOS left there. Nothing is reported: a character for a
 // hidden or invalid window is dropped.

@@ -8,6 +8,12 @@ int16_t g_window_count = 0;
 uint16_t g_first_open = 1;
 Cell g_line_cells[LINE_CELLS];
 
+void win_reset() {
+    g_windows = nullptr;
+    g_window_count = 0;
+    g_first_open = 1;
+}
+
 namespace {
 Cell* alloc_cells(int16_t count) { return (Cell*)heap_alloc((size_t)count * sizeof(Cell)); }
 

@@ -77,6 +77,11 @@ extern const uint8_t g_frame_styles[FRAME_STYLES][FRAME_CHARS];
 extern Window* g_windows;        // MAX_WINDOWS records, allocated by the first win_open
 extern int16_t g_window_count;   // windows open now
 extern uint16_t g_first_open;    // 1 until the table has been allocated
+
+// The table as a program starts with it, so that a second run in one
+// process (the simulated PC, the host tests) starts as the first. The DOS
+// program never calls it.
+void win_reset();
 // Scratch row where cells are assembled on their way to and from the
 // screen. Nothing stays in it between calls.
 extern Cell g_line_cells[LINE_CELLS];

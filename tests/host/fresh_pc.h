@@ -1,16 +1,23 @@
-// A fresh simulated PC and a window library that has never run. Rows of a
-// table test share one process, so each row starts from here.
+// A fresh simulated PC and libraries and installer modules that have never
+// run. Every test starts from here (see fresh_state.cpp), and so does each
+// row of a table test, whose rows share one test.
 #pragma once
+#include "driver/boxes.h"
+#include "driver/messages.h"
+#include "driver/screens.h"
+#include "driver/traps.h"
 #include "screen/screen.h"
 #include "sim.h"
+#include "windows/capture.h"
 #include "windows/window.h"
 
 inline void fresh_pc() {
     sim_reset();
-    g_windows = nullptr;
-    g_window_count = 0;
-    g_first_open = 1;
-    g_adapter = ADAPTER_CGA;
-    g_mono_attrs = 0;
-    g_snow_check = 0;
+    win_reset();
+    scr_reset();
+    capture_reset();
+    messages_reset();
+    boxes_reset();
+    screens_reset();
+    traps_reset();
 }

@@ -40,9 +40,6 @@ std::string padded(const std::string& text) { return text + std::string(72 - tex
 
 void fresh(bool dos_calls_int29) {
     fresh_pc();
-    g_capture_window = -1;
-    g_capture_prev = {0, 0};
-    g_capture_dos_prev = {0, 0};
     sim_set_dos_calls_int29(dos_calls_int29);
     sim_set_cursor(START);
 }

@@ -18,7 +18,7 @@
 #include "grid.h"
 #include "keys.h"
 #include "process.h"
-#include "ui_fixture.h"
+#include "fresh_pc.h"
 #include "windows/capture.h"
 
 namespace fs = std::filesystem;
@@ -75,10 +75,7 @@ void write_package(const Package& p, const char* dos_path = "C:\\SETUP.EXE") {
 // A fresh PC with the destination current (made when missing), so that
 // Enter accepts it in the dialog.
 void prepare(const Package& p, const std::string& dest = "C:\\DEST") {
-    ui::fresh_pc();
-    g_capture_window = -1;
-    g_capture_prev = {0, 0};
-    g_capture_dos_prev = {0, 0};
+    fresh_pc();
     sim_set_start_attr(START_ATTR);
     sim_set_cursor(START_CURSOR);
     if (dest.size() > 3) {

@@ -4,7 +4,7 @@
 #include <string>
 #include "grid.h"
 #include "keys.h"
-#include "ui_fixture.h"
+#include "fresh_pc.h"
 #include "windows/line_editor.h"
 
 namespace {
@@ -30,7 +30,7 @@ std::string repeat(const std::string& s, int n) {
 }
 
 void boxes_ready() {
-    ui::fresh_pc();
+    fresh_pc();
     create_installer_windows();
     grid::paint_pattern();
 }

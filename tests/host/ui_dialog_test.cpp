@@ -11,7 +11,7 @@
 #include "grid.h"
 #include "keys.h"
 #include "rt/heap.h"
-#include "ui_fixture.h"
+#include "fresh_pc.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ namespace {
 // and is current; A: is a diskette drive without its disk; B: holds
 // B:\DATA; no other drive exists. Two diskette drives.
 void drives_ready() {
-    ui::fresh_pc();
+    fresh_pc();
     install_traps();
     sim_set_drive_state('D', SIM_DRIVE_READY);
     sim_set_drive_state('B', SIM_DRIVE_READY);
@@ -151,7 +151,7 @@ TEST(UiDialog, YesNoKeysByLanguage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "language " << c.language << ", " << c.keys.size()
                                         << " keys");
-        ui::fresh_pc();
+        fresh_pc();
         g_language = c.language;
         for (uint16_t key : c.keys) sim_push_key(key);
         bool answer = !c.answer;   // the wrong one until the call returns

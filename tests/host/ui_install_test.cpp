@@ -13,7 +13,7 @@
 #include "grid.h"
 #include "keys.h"
 #include "rt/heap.h"
-#include "ui_fixture.h"
+#include "fresh_pc.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ PackageHeader sample_header() {
 
 // A package file to hand over, as the start-up leaves it: open.
 int16_t package_ready(Language language) {
-    ui::fresh_pc();
+    fresh_pc();
     install_traps();
     g_language = language;
     sim_set_start_attr(0x9E);   // blinking yellow on blue
@@ -208,7 +208,7 @@ TEST(UiInstall, WindowCreationFailure) {
 // The key hint sits in the error box's bottom frame after the corner, in
 // the frame's colours; the output window's caption is centred in red.
 TEST(UiInstall, WindowTexts) {
-    ui::fresh_pc();
+    fresh_pc();
     create_installer_windows();
     win_show(g_error_win);
     const int error_bottom = ERROR_BOX_RECT.y + ERROR_BOX_RECT.height - 1;

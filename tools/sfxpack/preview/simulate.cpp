@@ -28,17 +28,12 @@ ScreenShot take_screen(const std::string& name) {
     return shot;
 }
 
-// The state the window library and the capture start with in a new
-// program, so that a second run in one process starts as the first.
+// The window library, the screen and the capture as a new program starts
+// with them, so that a second run in one process starts as the first.
 void fresh_libraries() {
-    g_windows = nullptr;
-    g_window_count = 0;
-    g_first_open = 1;
-    g_adapter = ADAPTER_CGA;
-    g_mono_attrs = 0;
-    g_snow_check = 0;
-    g_capture_window = -1;
-    g_capture_prev = {0, 0};
+    win_reset();
+    scr_reset();
+    capture_reset();
 }
 
 // Follows the run: which screen is which comes from where the installer
