@@ -11,7 +11,6 @@
 #include "windows/window.h"
 #include "bios.h"
 #include "drives.h"
-#include "farmem.h"
 #include "files.h"
 #include "rt/heap.h"
 #include "rt/str.h"
@@ -25,13 +24,8 @@ const int16_t FIELD_ROW = 2;
 const int16_t FIELD_BRACKET_COL = 2;
 const int16_t FIELD_COL = 3;
 
-// BIOS equipment word: bits 6-7 hold the number of diskette drives less one.
-const uint16_t BDA_SEG = 0x40;
-const uint16_t BDA_EQUIPMENT = 0x10;
+// Equipment word: bits 6-7 hold the number of diskette drives less one.
 const uint16_t EQUIP_DISKETTES_MASK = 0xC0;
-// DOS keeps here which letter the one physical diskette drive stands for.
-const uint16_t DOS_DATA_SEG = 0x50;
-const uint16_t DOS_SINGLE_DRIVE = 0x04;
 
 // Every character from 1 to 255, so the field takes whatever is typed.
 const uint16_t EVERY_CHAR_BYTES = 256;
@@ -54,8 +48,8 @@ void current_dir_text(char* text) {
 // it does not ask for a disk swap on the console.
 void claim_single_diskette(uint8_t drive) {
     if (drive > 1) return;
-    if (far_peek16(BDA_SEG, BDA_EQUIPMENT) & EQUIP_DISKETTES_MASK) return;
-    far_poke8(DOS_DATA_SEG, DOS_SINGLE_DRIVE, drive);
+    if (bios_equipment() & EQUIP_DISKETTES_MASK) return;
+    dos_set_single_drive(drive);
 }
 
 // The result for a failed step: a critical error, or the ordinary one.

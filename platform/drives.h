@@ -9,6 +9,9 @@ void    dos_set_drive(uint8_t drive);    // 0Eh; success is judged by reading 19
 int16_t dos_get_current_dir(char* buf);
 int16_t dos_chdir(const char* path);     // 3Bh: 0 or -1
 int16_t dos_mkdir(const char* path);     // 39h: 0 or -1
+// With one physical diskette drive: the letter it stands for now (0 = A,
+// 1 = B), kept by DOS at 0050:0004, so that DOS asks for no disk swap.
+void    dos_set_single_drive(uint8_t drive);
 // 36h for the current drive. 0, or -1 when DOS answers AX=FFFFh.
 int16_t dos_free_space(uint16_t* sectors_per_cluster, uint16_t* free_clusters,
                        uint16_t* bytes_per_sector);

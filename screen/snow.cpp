@@ -1,6 +1,7 @@
 // CGA snow avoidance: wait for the vertical retrace, then blank the display
 // through the mode control register while video memory is rewritten.
 #include "screen/screen.h"
+#include "bios_data.h"
 #include "farmem.h"
 
 uint16_t g_snow_check = 0;
@@ -10,8 +11,6 @@ const uint16_t CGA_STATUS_PORT = 0x3DA;
 const uint8_t STATUS_VERTICAL_RETRACE = 0x08;
 const uint16_t CGA_MODE_PORT = 0x3D8;
 const uint8_t MODE_VIDEO_ENABLE = 0x08;
-const uint16_t BDA = 0x40;
-const uint16_t BDA_MODE_REG = 0x65;   // the BIOS's copy of the last mode value
 const uint16_t RETRACE_POLLS = 0x7FFF;
 }  // namespace
 
@@ -22,8 +21,8 @@ void scr_wait_retrace() {
 }
 
 void scr_video_off() {
-    uint8_t mode = far_peek8(BDA, BDA_MODE_REG);
+    uint8_t mode = far_peek8(BDA_SEG, BDA_MODE_REG);
     port_out8(CGA_MODE_PORT, (uint8_t)(mode & ~MODE_VIDEO_ENABLE));
 }
 
-void scr_video_on() { port_out8(CGA_MODE_PORT, far_peek8(BDA, BDA_MODE_REG)); }
+void scr_video_on() { port_out8(CGA_MODE_PORT, far_peek8(BDA_SEG, BDA_MODE_REG)); }

@@ -1,16 +1,12 @@
 // PC BIOS services. int 10h may lose AX, BP, SI and DI even in the
 // functions that return nothing: all four are clobbered.
 #include "bios.h"
+#include "bios_data.h"
 #include "farmem.h"
-
-namespace {
-const uint16_t BIOS_DATA_SEG = 0x40;
-const uint16_t BDA_VIDEO_MODE = 0x49;
-}  // namespace
 
 void bios_set_cursor_shape(uint8_t start_line, uint8_t end_line) {
     // Some 386 BIOSes lock up here unless AL holds the current video mode.
-    uint16_t ax = (uint16_t)(0x0100 | far_peek8(BIOS_DATA_SEG, BDA_VIDEO_MODE));
+    uint16_t ax = (uint16_t)(0x0100 | far_peek8(BDA_SEG, BDA_VIDEO_MODE));
     uint16_t cx = (uint16_t)(start_line << 8 | end_line);
     asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
                  : "+a"(ax) : "c"(cx) : "cc", "memory", "esi", "edi");

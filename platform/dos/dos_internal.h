@@ -17,6 +17,13 @@ extern uint16_t g_psp_segment;
 // segment; children get the rest. False when DOS refused.
 bool keep_memory_below(uint16_t data_offset);
 
+// The environment: PSP:2Ch holds its segment (0: none). Each string is
+// NAME=VALUE and a NUL; an empty string ends the block. No walk goes
+// beyond ENVIRONMENT_LIMIT.
+const uint16_t PSP_ENVIRONMENT = 0x2C;
+const uint16_t ENVIRONMENT_LIMIT = 0x7FF0;
+// Where the string that starts at off ends: the offset behind its NUL.
+uint16_t environment_next(uint16_t env, uint16_t off);
 // Bytes of the environment strings with the empty string that ends them.
 uint16_t environment_length(uint16_t env);
 

@@ -1,6 +1,12 @@
 // DOS drive, directory and free-space services.
 #include "drives.h"
 #include "dos_internal.h"
+#include "farmem.h"
+
+namespace {
+const uint16_t DOS_DATA_SEG = 0x50;
+const uint16_t DOS_SINGLE_DRIVE = 0x04;
+}  // namespace
 
 uint8_t dos_get_drive() {
     DosRegs r = {0x1900, 0, 0, 0};
@@ -48,3 +54,5 @@ int16_t dos_free_space(uint16_t* sectors_per_cluster, uint16_t* free_clusters,
     *bytes_per_sector = r.cx;
     return 0;
 }
+
+void dos_set_single_drive(uint8_t drive) { far_poke8(DOS_DATA_SEG, DOS_SINGLE_DRIVE, drive); }

@@ -3,6 +3,7 @@
    32-bit registers and DS/ES/FS/GS, calls its C++ half with cdecl
    arguments, restores everything and returns from the interrupt.
    The values they need before DS is ours live in the code segment. */
+#include "capture_stack.h"
 
         .code16
         .text
@@ -241,13 +242,13 @@ g_capture_busy: .word 0
         .bss
         .balign 4
 /* Deepest use seen: int 23h 48 bytes (the saved registers, a call and a
-   leaf), int 24h 76; the capture 170 (a character that scrolls). */
+   leaf), int 24h 76; the capture's: see capture_stack.h. */
 break_stack:    .skip 128
 break_stack_top:
 crit_stack:     .skip 128
 crit_stack_top:
         .globl  g_capture_stack, g_capture_stack_top
-g_capture_stack: .skip 256
+g_capture_stack: .skip CAPTURE_STACK_BYTES
 g_capture_stack_top:
 
         .section .note.GNU-stack, "", @progbits

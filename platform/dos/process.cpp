@@ -6,11 +6,10 @@
 #include "rt/heap.h"
 
 int16_t env_get(const char* name, char* out, uint16_t size) {
-    uint16_t env = far_peek16(g_psp_segment, 0x2C);
+    uint16_t env = far_peek16(g_psp_segment, PSP_ENVIRONMENT);
     if (env == 0 || size == 0) return -1;
     uint16_t off = 0;
-    // Each string is NAME=VALUE and a NUL; an empty string ends the block.
-    while (off < 0x7FF0 && far_peek8(env, off) != 0) {
+    while (off < ENVIRONMENT_LIMIT && far_peek8(env, off) != 0) {
         uint16_t i = 0;
         while (name[i] != 0 && far_peek8(env, off + i) == (uint8_t)name[i]) i++;
         if (name[i] == 0 && far_peek8(env, off + i) == '=') {
@@ -27,8 +26,7 @@ int16_t env_get(const char* name, char* out, uint16_t size) {
                 n++;
             }
         }
-        while (off < 0x7FF0 && far_peek8(env, off) != 0) off++;
-        off++;
+        off = environment_next(env, off);
     }
     return -1;
 }

@@ -31,11 +31,15 @@ static void record_dos_version() {
     g_dos_minor = (uint8_t)(ax >> 8);
 }
 
+uint16_t environment_next(uint16_t env, uint16_t off) {
+    while (off < ENVIRONMENT_LIMIT && far_peek8(env, off) != 0) off++;
+    return (uint16_t)(off + 1);
+}
+
 uint16_t environment_length(uint16_t env) {
-    if (far_peek8(env, 0) == 0) return 1;   // an empty environment: its lone NUL
     uint16_t off = 0;
-    while (off < 0x7FF0 && far_peek16(env, off) != 0) off++;
-    return (uint16_t)(off + 2);             // the last string's NUL and the empty one
+    while (off < ENVIRONMENT_LIMIT && far_peek8(env, off) != 0) off = environment_next(env, off);
+    return (uint16_t)(off + 1);   // and the empty string's NUL
 }
 
 // DOS 3 and later put the program's full path behind the environment
@@ -43,7 +47,7 @@ uint16_t environment_length(uint16_t env) {
 static void record_program_path() {
     g_program_path[0] = 0;
     if (g_dos_major < 3) return;
-    uint16_t env = far_peek16(g_psp_segment, 0x2C);
+    uint16_t env = far_peek16(g_psp_segment, PSP_ENVIRONMENT);
     if (env == 0) return;
     uint16_t off = (uint16_t)(environment_length(env) + 2);   // and the count
     uint16_t i = 0;

@@ -2,6 +2,7 @@
 // read from the tick count at 0040:006C. Between reads the CPU halts until
 // the next interrupt: the count only changes in the timer's.
 #include "timer.h"
+#include "bios_data.h"
 #include "farmem.h"
 
 void delay_ms(uint16_t ms) {
@@ -11,9 +12,9 @@ void delay_ms(uint16_t ms) {
     // The first change of the count may come at once: it only starts the
     // first whole tick. Every change counts, the reset at midnight too.
     uint32_t changes = ticks + 1;
-    uint16_t last = far_peek16(0x40, 0x6C);
+    uint16_t last = far_peek16(BDA_SEG, BDA_TIMER_TICKS);
     while (changes > 0) {
-        uint16_t now = far_peek16(0x40, 0x6C);
+        uint16_t now = far_peek16(BDA_SEG, BDA_TIMER_TICKS);
         if (now != last) {
             last = now;
             changes--;

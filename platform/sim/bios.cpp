@@ -6,19 +6,13 @@
 // pages: the active page 0040:0062, its cursor at 0040:0050 + 2 x page,
 // pages 0040:004C bytes apart.
 #include "bios.h"
+#include "bios_data.h"
 #include "farmem.h"
 #include "internal.h"
 #include "sim.h"
 #include <deque>
 
 namespace {
-const uint16_t BDA = 0x40;
-const uint16_t BDA_EQUIPMENT = 0x10;
-const uint16_t BDA_CURSOR_POS = 0x50;
-const uint16_t BDA_CURSOR_SHAPE = 0x60;
-const uint16_t BDA_MODE_REG = 0x65;
-const uint16_t BDA_PAGE_SIZE = 0x4C;
-const uint16_t BDA_ACTIVE_PAGE = 0x62;
 const uint16_t TEXT_PAGE_BYTES = 0x1000;   // 80x25 cells, rounded up
 
 const uint16_t EQUIP_VIDEO_MASK = 0x30;
@@ -46,8 +40,8 @@ void blank_screen(uint16_t seg, uint16_t cell) {
 }
 
 void set_video_bits(uint16_t bits) {
-    uint16_t word = far_peek16(BDA, BDA_EQUIPMENT);
-    far_poke16(BDA, BDA_EQUIPMENT, (uint16_t)((word & ~EQUIP_VIDEO_MASK) | bits));
+    uint16_t word = far_peek16(BDA_SEG, BDA_EQUIPMENT);
+    far_poke16(BDA_SEG, BDA_EQUIPMENT, (uint16_t)((word & ~EQUIP_VIDEO_MASK) | bits));
 }
 }  // namespace
 
@@ -55,10 +49,10 @@ void sim_reset_bios() {
     g_kind = SIM_VGA;
     g_keys.clear();
     g_key_reads = 0;
-    far_poke16(BDA, BDA_EQUIPMENT, EQUIP_DEFAULT_OTHER | EQUIP_VIDEO_COLOUR80);
-    far_poke8(BDA, BDA_MODE_REG, 0x29);
-    far_poke16(BDA, BDA_PAGE_SIZE, TEXT_PAGE_BYTES);
-    far_poke8(BDA, BDA_ACTIVE_PAGE, 0);
+    far_poke16(BDA_SEG, BDA_EQUIPMENT, EQUIP_DEFAULT_OTHER | EQUIP_VIDEO_COLOUR80);
+    far_poke8(BDA_SEG, BDA_MODE_REG, 0x29);
+    far_poke16(BDA_SEG, BDA_PAGE_SIZE, TEXT_PAGE_BYTES);
+    far_poke8(BDA_SEG, BDA_ACTIVE_PAGE, 0);
     blank_screen(0xB800, BLANK_CELL);
     bios_set_cursor_pos(0, 0);
     bios_set_cursor_shape(6, 7);
@@ -69,16 +63,16 @@ void sim_reset_bios() {
 // ---- video ------------------------------------------------------------------
 
 void bios_set_cursor_shape(uint8_t start_line, uint8_t end_line) {
-    far_poke16(BDA, BDA_CURSOR_SHAPE, (uint16_t)(start_line << 8 | end_line));
+    far_poke16(BDA_SEG, BDA_CURSOR_SHAPE, (uint16_t)(start_line << 8 | end_line));
 }
 
 void bios_set_cursor_pos(uint8_t row, uint8_t column) {
-    far_poke16(BDA, BDA_CURSOR_POS, (uint16_t)(row << 8 | column));
+    far_poke16(BDA_SEG, BDA_CURSOR_POS, (uint16_t)(row << 8 | column));
 }
 
 void bios_get_cursor(uint8_t* row, uint8_t* column, uint8_t* start_line, uint8_t* end_line) {
-    uint16_t pos = far_peek16(BDA, BDA_CURSOR_POS);
-    uint16_t shape = far_peek16(BDA, BDA_CURSOR_SHAPE);
+    uint16_t pos = far_peek16(BDA_SEG, BDA_CURSOR_POS);
+    uint16_t shape = far_peek16(BDA_SEG, BDA_CURSOR_SHAPE);
     *row = (uint8_t)(pos >> 8);
     *column = (uint8_t)pos;
     *start_line = (uint8_t)(shape >> 8);
@@ -96,9 +90,9 @@ uint8_t bios_ega_info() { return (g_kind == SIM_EGA || g_kind == SIM_VGA) ? 0x03
 void bios_clear_screen(uint8_t attr) { blank_screen(display_segment(), (uint16_t)(attr << 8 | ' ')); }
 
 uint8_t bios_read_attr() {
-    uint8_t page = far_peek8(BDA, BDA_ACTIVE_PAGE);
-    uint16_t pos = far_peek16(BDA, (uint16_t)(BDA_CURSOR_POS + 2 * page));
-    uint16_t start = (uint16_t)(page * far_peek16(BDA, BDA_PAGE_SIZE));
+    uint8_t page = far_peek8(BDA_SEG, BDA_ACTIVE_PAGE);
+    uint16_t pos = far_peek16(BDA_SEG, (uint16_t)(BDA_CURSOR_POS + 2 * page));
+    uint16_t start = (uint16_t)(page * far_peek16(BDA_SEG, BDA_PAGE_SIZE));
     uint16_t at = (uint16_t)(start + cell_offset(pos & 0xFF, pos >> 8));
     return (uint8_t)(far_peek16(display_segment(), at) >> 8);
 }
@@ -133,7 +127,7 @@ void sim_bios_teletype(uint8_t ch) {
     bios_set_cursor_pos((uint8_t)row, (uint8_t)column);
 }
 
-uint16_t bios_equipment() { return far_peek16(BDA, BDA_EQUIPMENT); }
+uint16_t bios_equipment() { return far_peek16(BDA_SEG, BDA_EQUIPMENT); }
 
 // ---- keyboard -----------------------------------------------------------------
 
@@ -156,7 +150,7 @@ void sim_set_adapter(SimAdapter kind) {
     if (kind == SIM_MDA) blank_screen(0xB000, BLANK_CELL);
 }
 
-void sim_set_equipment(uint16_t word) { far_poke16(BDA, BDA_EQUIPMENT, word); }
+void sim_set_equipment(uint16_t word) { far_poke16(BDA_SEG, BDA_EQUIPMENT, word); }
 
 uint16_t sim_cell_at(uint16_t seg, int column, int row) {
     return far_peek16(seg, cell_offset(column, row));

@@ -3,6 +3,7 @@
 // the directory calls.
 #include "drives.h"
 #include "dos_state.h"
+#include "farmem.h"
 #include "sim.h"
 #include <stdio.h>
 #include <stdlib.h>
@@ -61,6 +62,8 @@ bool is_host_dir(const std::string& path) {
     std::error_code ignored;
     return fs::is_directory(path, ignored);
 }
+const uint16_t DOS_DATA_SEG = 0x50;
+const uint16_t DOS_SINGLE_DRIVE = 0x04;
 }  // namespace
 
 void sim_reset_drives() {
@@ -217,3 +220,6 @@ void sim_set_read_only(const char* dos_path, bool read_only) {
         abort();
     }
 }
+
+// DOS's own byte at 0050:0004 in the simulated memory, as on a real PC.
+void dos_set_single_drive(uint8_t drive) { far_poke8(DOS_DATA_SEG, DOS_SINGLE_DRIVE, drive); }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "grid.h"
 #include "bios.h"
+#include "bios_data.h"
 #include "farmem.h"
 #include "timer.h"
 #include "screen/screen.h"
@@ -282,10 +283,10 @@ TEST(ScreenSimBios, AdapterAnswers) {
         EXPECT_EQ(bios_read_attr(), 0x4F);
         // With page 1 active, its own cursor and cells count, not page 0's.
         far_poke16(c.seg, 0x1000 + (10 * 80 + 20) * 2, 0x2E42);
-        far_poke16(0x40, 0x52, (uint16_t)(10 << 8 | 20));
-        far_poke8(0x40, 0x62, 1);
+        far_poke16(BDA_SEG, BDA_CURSOR_POS + 2, (uint16_t)(10 << 8 | 20));
+        far_poke8(BDA_SEG, BDA_ACTIVE_PAGE, 1);
         EXPECT_EQ(bios_read_attr(), 0x2E);
-        far_poke8(0x40, 0x62, 0);
+        far_poke8(BDA_SEG, BDA_ACTIVE_PAGE, 0);
         EXPECT_EQ(bios_read_attr(), 0x4F);
     }
 }

@@ -4,15 +4,15 @@
 // own value at the very edge is missed, so an answer can be a few bytes
 // short.
 #include "stackcheck.h"
+#include "capture_stack.h"
 #include "files.h"
 #include "rt/format.h"
 #include "rt/heap.h"
 
-extern "C" uint8_t g_capture_stack[256];
+extern "C" uint8_t g_capture_stack[CAPTURE_STACK_BYTES];
 extern "C" uint8_t __stack_bottom[], __stack_top[];
 
 namespace {
-const uint16_t CAPTURE_STACK_BYTES = sizeof g_capture_stack;
 const uint8_t PATTERN = 0xC5;
 // Left alone below the stack pointer while the stack is marked: the
 // marking's own call.

@@ -15,7 +15,7 @@ extern "C" char __heap_start[], __data_end[];
 // when DOS has no room for it above the program, or when its block is not
 // the program's own.
 uint16_t move_environment() {
-    uint16_t env = far_peek16(g_psp_segment, 0x2C);
+    uint16_t env = far_peek16(g_psp_segment, PSP_ENVIRONMENT);
     uint16_t data_end = near_offset(__data_end);
     // Only a block of our own can be given back.
     if (env != 0 && far_peek16((uint16_t)(env - 1), 1) == g_psp_segment) {
@@ -27,7 +27,7 @@ uint16_t move_environment() {
             far_read_words((uint16_t*)copy, env, 0, (uint16_t)((length + 1) / 2));
             copy[length] = 0;
             copy[length + 1] = 0;
-            far_poke16(g_psp_segment, 0x2C, (uint16_t)(data_segment() + near_offset(copy) / 16));
+            far_poke16(g_psp_segment, PSP_ENVIRONMENT, (uint16_t)(data_segment() + near_offset(copy) / 16));
             dos_free(env);
             return room;
         }
