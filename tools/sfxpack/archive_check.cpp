@@ -86,7 +86,7 @@ std::vector<ArchiveProblem> check_archive(const Bytes& file, const ZipListing& z
             refused("is stored with two different sizes");
         else
             readable = true;
-        bool directory = !r.name.empty() && r.name.back() == '/';
+        bool directory = r.is_directory();
         if (directory && r.size != 0) refused("is a directory with data");
         if (previous) {
             int order = compare_archive_names(previous->name, r.name);

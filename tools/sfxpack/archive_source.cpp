@@ -51,6 +51,10 @@ bool find_archive(const Bytes& file, const std::string& path, ArchiveSource& out
     return false;
 }
 
+bool read_archive_file(const std::string& path, Bytes& file, ArchiveSource& out, std::string& error) {
+    return read_whole_file(path, file, error) && find_archive(file, path, out, error);
+}
+
 const char* holder_word(ArchiveHolder holder) {
     switch (holder) {
     case ArchiveHolder::package: return "package";

@@ -21,6 +21,9 @@ struct ArchiveSource {
 // reported. False with `error` set when none of them holds a ZIP.
 bool find_archive(const Bytes& file, const std::string& path, ArchiveSource& out, std::string& error);
 
+// Reads the file at `path` whole into `file` and finds its archive as above.
+bool read_archive_file(const std::string& path, Bytes& file, ArchiveSource& out, std::string& error);
+
 // "package", "payload" or "zip".
 const char* holder_word(ArchiveHolder holder);
 

@@ -16,6 +16,8 @@ std::string directory_of(const std::string& path) {
     return path.substr(0, slash);
 }
 
+}  // namespace
+
 bool write_all(int fd, const Bytes& data) {
     size_t done = 0;
     while (done < data.size()) {
@@ -26,8 +28,6 @@ bool write_all(int fd, const Bytes& data) {
     }
     return true;
 }
-
-}  // namespace
 
 bool write_file_atomically(const std::string& path, const Bytes& data, std::string& error) {
     std::string temp = directory_of(path) + "/.sfxpack-XXXXXX";

@@ -40,8 +40,6 @@ const std::vector<OptionSpec> OPTIONS = {
     {"--help", "-h", false},
 };
 
-bool is_directory(const ZipRecord& r) { return !r.name.empty() && r.name.back() == '/'; }
-
 // A directory's name ends in '/': all folders, no leaf.
 TreePath path_of(const ZipRecord& r) { return tree_path_of(r.name); }
 
@@ -63,7 +61,7 @@ bool check_destination(int root, const std::string& dir, const ZipListing& zip, 
             if (told.insert(blocker).second) say_problem(err, dir + "/" + printable_name(blocker), why);
             continue;
         }
-        if (is_directory(r))
+        if (r.is_directory())
             problem = entry == TreeEntry::folder || entry == TreeEntry::nothing ? "" : "is in the way of a folder";
         else if (entry == TreeEntry::file && !replace)
             problem = "exists (-f replaces it)";
@@ -109,7 +107,7 @@ Counts extract_all(int root, const std::string& dir, const Bytes& file, const Zi
     for (const ZipRecord& r : zip.records) {
         std::string where = dir + "/" + printable_name(r.name);
         std::string error;
-        if (is_directory(r)) {
+        if (r.is_directory()) {
             if (!r.local_problem.empty()) {   // the extractor checks a directory's local header too
                 say_problem(err, where, "damaged, not created: " + r.local_problem);
                 ++counts.failed;
@@ -135,7 +133,7 @@ Counts extract_all(int root, const std::string& dir, const Bytes& file, const Zi
     }
     // Folders last, deepest first: writing into a folder changes its time.
     for (auto r = zip.records.rbegin(); r != zip.records.rend(); ++r) {
-        if (!is_directory(*r)) continue;
+        if (!r->is_directory()) continue;
         std::string error;
         int folder = open_tree_folder(root, path_of(*r).folders, false, error);
         if (folder >= 0) set_folder_time(folder, dos_time_moment(r->dos_date, r->dos_time));
@@ -156,10 +154,9 @@ int cmd_extract(const Args& args, std::ostream& out, std::ostream& err) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     bool replace = options.has("--force");
     Bytes file;
-    std::string error;
-    if (!read_whole_file(path, file, error)) return fail(err, error);
     ArchiveSource source;
-    if (!find_archive(file, path, source, error)) return fail(err, error);
+    std::string error;
+    if (!read_archive_file(path, file, source, error)) return fail(err, error);
     bool refused = false;
     for (const ArchiveProblem& p : check_archive(file, source.zip, source.own_name)) {
         if (p.kind == ArchiveProblem::damaged) continue;   // that file fails, the others are written

@@ -28,8 +28,6 @@ const std::vector<OptionSpec> OPTIONS = {
     {"--help", "-h", false},
 };
 
-bool is_directory(const ZipRecord& r) { return !r.name.empty() && r.name.back() == '/'; }
-
 std::string method_word(uint16_t method) {
     if (method == ZIP_METHOD_STORED) return "stored";
     if (method == ZIP_METHOD_DEFLATE) return "deflated";
@@ -59,7 +57,7 @@ struct Totals {
 Totals totals_of(const ZipListing& zip) {
     Totals t;
     for (const ZipRecord& r : zip.records) {
-        (is_directory(r) ? t.directories : t.files) += 1;
+        (r.is_directory() ? t.directories : t.files) += 1;
         t.size += r.size;
         t.packed_size += r.packed_size;
     }
@@ -111,7 +109,7 @@ void write_json(std::ostream& out, const std::string& path, const ArchiveSource&
         json.begin_object();
         json.field("name", r.name);
         json.field("path", dos_path_of(r.name));
-        json.field("directory", is_directory(r));
+        json.field("directory", r.is_directory());
         json.field("size", uint64_t{r.size});
         json.field("packed_size", uint64_t{r.packed_size});
         json.field("method", uint64_t{r.method});
@@ -145,10 +143,9 @@ int cmd_list(const Args& args, std::ostream& out, std::ostream& err) {
     if (options.positional.size() != 1) return fail(err, "list takes one file", "list");
     const std::string& path = options.positional[0];
     Bytes file;
-    std::string error;
-    if (!read_whole_file(path, file, error)) return fail(err, error);
     ArchiveSource source;
-    if (!find_archive(file, path, source, error)) return fail(err, error);
+    std::string error;
+    if (!read_archive_file(path, file, source, error)) return fail(err, error);
     if (options.has("--json"))
         write_json(out, path, source);
     else

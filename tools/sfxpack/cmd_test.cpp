@@ -111,10 +111,9 @@ int cmd_test(const Args& args, std::ostream& out, std::ostream& err) {
     if (options.positional.size() != 1) return fail(err, "test takes one file", "test");
     const std::string& path = options.positional[0];
     Bytes file;
-    std::string error;
-    if (!read_whole_file(path, file, error)) return fail(err, error);
     ArchiveSource source;
-    if (!find_archive(file, path, source, error)) return fail(err, error);
+    std::string error;
+    if (!read_archive_file(path, file, source, error)) return fail(err, error);
     Findings findings = findings_of(file, source);
     if (options.has("--json"))
         write_json(out, path, source, findings);

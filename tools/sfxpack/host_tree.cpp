@@ -1,4 +1,5 @@
 #include "host_tree.h"
+#include "atomic_write.h"
 
 #include <cerrno>
 #include <cstring>
@@ -28,17 +29,6 @@ const char* entry_word(TreeEntry entry) {
 
 int open_folder_at(int dir, const std::string& name) {
     return openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
-
-bool write_all(int fd, const Bytes& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // Fills and closes the new file `fd`, named `name` in `dir`; removes it on failure.

@@ -15,6 +15,9 @@ struct ZipRecord {
     uint32_t local_offset = 0;  // as the central header gives it
     uint64_t data_offset = 0;   // in the file, once the local header was found good
     std::string local_problem;  // why the local header is wrong, or ""
+
+    // A directory entry's name ends in '/'.
+    bool is_directory() const { return !name.empty() && name.back() == '/'; }
 };
 
 struct ZipListing {
