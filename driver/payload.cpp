@@ -89,9 +89,7 @@ int16_t command_interpreter(char* out, uint16_t size) {
     if (space) *space = 0;
     return 0;
 }
-}  // namespace
 
-namespace {
 // Starts the setup program from the current directory, a batch file
 // through the command interpreter. Ends the program when DOS started it;
 // returns after the error box when it could not be started. Its paths are

@@ -12,3 +12,4 @@ struct FarPtr {
 };
 
 inline bool far_is_null(FarPtr p) { return p.off == 0 && p.seg == 0; }
+inline bool far_equal(FarPtr a, FarPtr b) { return a.off == b.off && a.seg == b.seg; }

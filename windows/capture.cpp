@@ -21,8 +21,6 @@ const uint8_t CH_RETURN = 0x0D;
 enum Probe : uint8_t { PROBE_OFF, PROBE_WAITING, PROBE_SEEN };
 volatile Probe g_probe = PROBE_OFF;
 
-bool same_far(FarPtr a, FarPtr b) { return a.off == b.off && a.seg == b.seg; }
-
 // One carriage return through DOS to the console while interrupt 29h is
 // ours: to CON, as standard output may be redirected to a file. Where DOS
 // writes it to the screen itself it moves only the cursor, which is put
@@ -53,7 +51,7 @@ void take_dos_console_calls() {
 
 void release_dos_console_calls() {
     if (far_is_null(g_capture_dos_prev)) return;
-    if (same_far(dos_get_vector(DOS_VECTOR), entry_routine(ENTRY_CAPTURE_DOS))) {
+    if (far_equal(dos_get_vector(DOS_VECTOR), entry_routine(ENTRY_CAPTURE_DOS))) {
         dos_set_vector(DOS_VECTOR, g_capture_dos_prev);
         set_capture_dos_chain(FarPtr{0, 0});
     }

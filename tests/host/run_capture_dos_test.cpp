@@ -24,8 +24,9 @@ const FarPtr SOMEONE_ELSES = {0x1234, 0x5678};
 const char* const CHILD = "C:\\PAYLOAD.EXE";
 const SimCursor START = {12, 30, 6, 7};
 
-bool same(FarPtr a, FarPtr b) { return a.off == b.off && a.seg == b.seg; }
-bool hooked(uint8_t vector, EntryRoutine entry) { return same(sim_vector(vector), entry_routine(entry)); }
+bool hooked(uint8_t vector, EntryRoutine entry) {
+    return far_equal(sim_vector(vector), entry_routine(entry));
+}
 
 // The output window as the installer has it: 74 x 7 at column 3, row 16.
 int16_t shown_output_window() {
@@ -56,7 +57,7 @@ TEST(RunCaptureDos, ArmingFindsOutWhetherDosCallsInt29) {
         capture_start(h);
         EXPECT_TRUE(hooked(0x29, ENTRY_CAPTURE));
         EXPECT_EQ(hooked(0x21, ENTRY_CAPTURE_DOS), !calls);
-        EXPECT_TRUE(same(g_capture_dos_prev, calls ? FarPtr{0, 0} : ORIGINAL_21H));
+        EXPECT_TRUE(far_equal(g_capture_dos_prev, calls ? FarPtr{0, 0} : ORIGINAL_21H));
         EXPECT_EQ(sim_console(), calls ? "" : "\r");
         SimCursor c = sim_cursor();
         EXPECT_EQ(c.row, START.row);
@@ -68,8 +69,8 @@ TEST(RunCaptureDos, ArmingFindsOutWhetherDosCallsInt29) {
         EXPECT_EQ(sim_console(), calls ? "" : "\r");
 
         capture_stop();
-        EXPECT_TRUE(same(sim_vector(0x29), ORIGINAL_29H));
-        EXPECT_TRUE(same(sim_vector(0x21), ORIGINAL_21H));
+        EXPECT_TRUE(far_equal(sim_vector(0x29), ORIGINAL_29H));
+        EXPECT_TRUE(far_equal(sim_vector(0x21), ORIGINAL_21H));
         EXPECT_TRUE(far_is_null(g_capture_dos_prev));
         EXPECT_TRUE(far_is_null(capture_dos_chain()));
     }
@@ -166,8 +167,8 @@ TEST(RunCaptureDos, EachOutputFunctionAndTarget) {
         EXPECT_EQ(sim_console(), "\r" + c.console);
         EXPECT_EQ(file_text("C:\\OUT.TXT"), c.out_txt);
         EXPECT_EQ(file_text("C:\\FILE.TXT"), c.file_txt);
-        EXPECT_TRUE(same(sim_vector(0x21), ORIGINAL_21H));
-        EXPECT_TRUE(same(sim_vector(0x29), ORIGINAL_29H));
+        EXPECT_TRUE(far_equal(sim_vector(0x21), ORIGINAL_21H));
+        EXPECT_TRUE(far_equal(sim_vector(0x29), ORIGINAL_29H));
     }
 }
 
@@ -230,8 +231,8 @@ TEST(RunCaptureDos, PayloadThroughEveryFunction) {
         for (int row = 17; row <= 21; row++)
             for (int col = 4; col < 76; col++) before[row * 80 + col] = after[row * 80 + col];
         EXPECT_TRUE(grid::SameScreen(after, before));
-        EXPECT_TRUE(same(sim_vector(0x21), ORIGINAL_21H));
-        EXPECT_TRUE(same(sim_vector(0x29), ORIGINAL_29H));
+        EXPECT_TRUE(far_equal(sim_vector(0x21), ORIGINAL_21H));
+        EXPECT_TRUE(far_equal(sim_vector(0x29), ORIGINAL_29H));
     }
 }
 
@@ -248,17 +249,17 @@ TEST(RunCaptureDos, HookedOverAndLeftInPlace) {
     capture_start(h);
     EXPECT_EQ(run_program(CHILD, nullptr), 0);
     capture_stop();
-    EXPECT_TRUE(same(sim_vector(0x21), SOMEONE_ELSES));
-    EXPECT_TRUE(same(sim_vector(0x29), ORIGINAL_29H));
-    EXPECT_TRUE(same(capture_dos_chain(), ORIGINAL_21H)) << "the entry still passes calls on";
+    EXPECT_TRUE(far_equal(sim_vector(0x21), SOMEONE_ELSES));
+    EXPECT_TRUE(far_equal(sim_vector(0x29), ORIGINAL_29H));
+    EXPECT_TRUE(far_equal(capture_dos_chain(), ORIGINAL_21H)) << "the entry still passes calls on";
     EXPECT_EQ(capture_dos_call(0x0200, 0, 'x', 0, 0), CAPTURE_DOS_PASS);
     EXPECT_EQ(inner_row(0), padded(""));
 
     capture_start(h);
-    EXPECT_TRUE(same(sim_vector(0x21), SOMEONE_ELSES));
+    EXPECT_TRUE(far_equal(sim_vector(0x21), SOMEONE_ELSES));
     EXPECT_TRUE(far_is_null(g_capture_dos_prev));
     capture_stop();
-    EXPECT_TRUE(same(sim_vector(0x29), ORIGINAL_29H));
+    EXPECT_TRUE(far_equal(sim_vector(0x29), ORIGINAL_29H));
 }
 
 }  // namespace

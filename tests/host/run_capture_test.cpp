@@ -16,7 +16,6 @@
 namespace {
 
 
-bool same(FarPtr a, FarPtr b) { return a.off == b.off && a.seg == b.seg; }
 
 const FarPtr SOMEONE_ELSES = {0x1234, 0x5678};
 const char* const CHILD = "C:\\PAYLOAD.EXE";
@@ -52,33 +51,33 @@ TEST(RunCapture, ArmRetargetDisarm) {
     EXPECT_TRUE(far_is_null(g_capture_prev));
 
     capture_start(4);
-    EXPECT_TRUE(same(sim_vector(0x29), entry_routine(ENTRY_CAPTURE)));
-    EXPECT_TRUE(same(g_capture_prev, SOMEONE_ELSES));
+    EXPECT_TRUE(far_equal(sim_vector(0x29), entry_routine(ENTRY_CAPTURE)));
+    EXPECT_TRUE(far_equal(g_capture_prev, SOMEONE_ELSES));
     EXPECT_EQ(g_capture_window, 4);
 
     capture_start(7);   // armed: only the target changes
-    EXPECT_TRUE(same(sim_vector(0x29), entry_routine(ENTRY_CAPTURE)));
-    EXPECT_TRUE(same(g_capture_prev, SOMEONE_ELSES));
+    EXPECT_TRUE(far_equal(sim_vector(0x29), entry_routine(ENTRY_CAPTURE)));
+    EXPECT_TRUE(far_equal(g_capture_prev, SOMEONE_ELSES));
     EXPECT_EQ(g_capture_window, 7);
 
     capture_stop();
-    EXPECT_TRUE(same(sim_vector(0x29), SOMEONE_ELSES));
+    EXPECT_TRUE(far_equal(sim_vector(0x29), SOMEONE_ELSES));
     EXPECT_TRUE(far_is_null(g_capture_prev));
     EXPECT_EQ(g_capture_window, 7);
 
     capture_stop();   // twice: nothing more happens
-    EXPECT_TRUE(same(sim_vector(0x29), SOMEONE_ELSES));
+    EXPECT_TRUE(far_equal(sim_vector(0x29), SOMEONE_ELSES));
 
     capture_start(2);   // and it can be armed again
-    EXPECT_TRUE(same(sim_vector(0x29), entry_routine(ENTRY_CAPTURE)));
-    EXPECT_TRUE(same(g_capture_prev, SOMEONE_ELSES));
+    EXPECT_TRUE(far_equal(sim_vector(0x29), entry_routine(ENTRY_CAPTURE)));
+    EXPECT_TRUE(far_equal(g_capture_prev, SOMEONE_ELSES));
 }
 
 TEST(RunCapture, StopWithoutStartChangesNothing) {
     fresh_pc();
     sim_set_vector(0x29, SOMEONE_ELSES);
     capture_stop();
-    EXPECT_TRUE(same(sim_vector(0x29), SOMEONE_ELSES));
+    EXPECT_TRUE(far_equal(sim_vector(0x29), SOMEONE_ELSES));
     EXPECT_EQ(g_capture_window, -1);
     EXPECT_TRUE(far_is_null(g_capture_prev));
 }
