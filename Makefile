@@ -47,6 +47,7 @@ STUB_LDFLAGS := -Wl,--defsym=HEAP_SIZE=$(call reserve,STUB_HEAP_BYTES) \
   -Wl,--defsym=STACK_SIZE=$(call reserve,STUB_STACK_BYTES) $(STUB_OPT) $(DOS_BASE_LDFLAGS)
 
 MKMZ := $(BUILD)/tools/mkmz
+MZPACK := $(BUILD)/tools/mzpack
 MSGPACK := $(BUILD)/tools/msgpack
 MESSAGE_CATALOGUE := $(BUILD)/gen/message_catalogue.h
 dos_obj = $(patsubst %.S,$(DOSDIR)/%.o,$(patsubst %.cpp,$(DOSDIR)/%.o,$(1)))
@@ -76,9 +77,25 @@ all: dos host
 dos: $(DOSDIR)/STUB.EXE $(DOSDIR)/STUBSTK.EXE $(PAYLOAD_EXES) $(if $(wildcard tests/scenario/dos_main.cpp),$(DOSDIR)/WINSCEN.EXE)
 	@printf 'STUB.EXE: %s bytes\n' $$(stat -c %s $(DOSDIR)/STUB.EXE)
 
-$(MKMZ): tools/mkmz/mkmz.cpp
+$(MKMZ): tools/mkmz/mkmz.cpp format/mz.cpp format/mz.h
 	@mkdir -p $(dir $@)
-	g++ -std=c++17 -O2 -Wall -o $@ $<
+	g++ -std=c++17 -O2 -Wall -I. -o $@ tools/mkmz/mkmz.cpp format/mz.cpp
+
+# STUB.EXE is the linked stub (STUBFULL.EXE) packed by mzpack: it unpacks
+# itself when DOS starts it.
+MZPACK_SRC := tools/mzpack/mzpack.cpp tools/mzpack/pack.cpp format/mz.cpp
+$(MZPACK): $(MZPACK_SRC) tools/mzpack/pack.h tools/mzpack/packed_exe.h format/mz.h
+	@mkdir -p $(dir $@)
+	g++ -std=c++17 -O2 -Wall -I. -o $@ $(MZPACK_SRC)
+
+$(DOSDIR)/UNPACK.bin: tools/mzpack/unpack.S tools/mzpack/packed_exe.h
+	@mkdir -p $(dir $@)
+	@echo "AS16 $<"
+	@$(CXX16) -m16 -c -Itools/mzpack $< -o $(DOSDIR)/UNPACK.o
+	@ld -m elf_i386 -Ttext=0 -e 0 --oformat=binary -o $@ $(DOSDIR)/UNPACK.o
+
+$(DOSDIR)/STUB.EXE: $(DOSDIR)/STUBFULL.EXE $(DOSDIR)/UNPACK.bin $(MZPACK)
+	@$(MZPACK) $(DOSDIR)/STUBFULL.EXE $(DOSDIR)/UNPACK.bin $@
 
 # The message catalogue is packed from driver/message_texts.h by a host tool.
 $(MSGPACK): tools/msgpack/msgpack.cpp driver/message_texts.h driver/messages.h
@@ -115,9 +132,9 @@ $(DOSDIR)/%.o: %.S
 $(DOSDIR)/%.bin: $(DOSDIR)/%.elf
 	@objcopy -O binary $< $@
 
-$(DOSDIR)/STUB.elf: $(STUB_OBJ) platform/dos/stub.ld platform/reserves.h
+$(DOSDIR)/STUBFULL.elf: $(STUB_OBJ) platform/dos/stub.ld platform/reserves.h
 	@echo "LINK $@"
-	@$(CXX16) $(STUB_LDFLAGS) -Wl,-Map,$(DOSDIR)/STUB.map -o $@ $(STUB_OBJ)
+	@$(CXX16) $(STUB_LDFLAGS) -Wl,-Map,$(DOSDIR)/STUBFULL.map -o $@ $(STUB_OBJ)
 
 $(DOSDIR)/STUBSTK.elf: $(STUBSTK_OBJ) platform/dos/stub.ld platform/reserves.h
 	@echo "LINK $@"
@@ -176,7 +193,8 @@ $(SIZEDIR)/STUB.elf: $(SIZE_OBJ) platform/dos/stub.ld
 	@$(CXX16) $(filter-out -flto,$(STUB_LDFLAGS)) -Wl,-Map,$(SIZEDIR)/STUB.map -o $@ $(SIZE_OBJ)
 
 size: $(DOSDIR)/STUB.EXE $(SIZEDIR)/STUB.elf
-	@printf 'STUB.EXE (LTO): %s bytes\n\nwithout LTO, by folder (bytes):\n' $$(stat -c %s $(DOSDIR)/STUB.EXE)
+	@printf 'STUB.EXE (packed): %s bytes\nSTUBFULL.EXE (LTO, unpacked): %s bytes\n\nwithout LTO, by folder (bytes):\n' \
+	  $$(stat -c %s $(DOSDIR)/STUB.EXE) $$(stat -c %s $(DOSDIR)/STUBFULL.EXE)
 	@awk -f tools/size/report.awk $(SIZEDIR)/STUB.map
 
 # ---- benchmark -----------------------------------------------------------

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "format/mz.h"
+
 namespace {
 
 std::vector<uint8_t> read_file(const char* path) {
@@ -30,11 +32,6 @@ uint32_t get32(const std::vector<uint8_t>& b, size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | (uint32_t)b[at + 3] << 24;
 }
 uint16_t get16(const std::vector<uint8_t>& b, size_t at) { return (uint16_t)(b[at] | b[at + 1] << 8); }
-
-void put16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    b[at] = (uint8_t)v;
-    b[at + 1] = (uint8_t)(v >> 8);
-}
 
 // Symbol table of an ELF32 little-endian file: name -> value. Undefined
 // symbols are listed in `undefined`.
@@ -99,24 +96,11 @@ int main(int argc, char** argv) {
         fprintf(stderr, "mkmz: layout out of range\n");
         return 1;
     }
-    const uint32_t header_size = 32;
-    uint32_t file_size = header_size + (uint32_t)image.size();
     uint32_t extra_paras = (memory_end - (uint32_t)image.size() + 15) / 16;
-
-    std::vector<uint8_t> header(header_size, 0);
-    header[0] = 'M';
-    header[1] = 'Z';
-    put16(header, 2, file_size % 512);                 // bytes in the last page (0 = full)
-    put16(header, 4, (file_size + 511) / 512);         // pages, the last one counted
-    put16(header, 6, 0);                               // relocations
-    put16(header, 8, header_size / 16);                // header paragraphs
-    put16(header, 10, extra_paras);                    // minimum allocation
-    put16(header, 12, extra_paras);                    // maximum allocation
-    put16(header, 14, data_paras);                     // SS
-    put16(header, 16, stack_top);                      // SP
-    put16(header, 20, entry);                          // IP
-    put16(header, 22, 0);                              // CS
-    put16(header, 24, header_size);                    // relocation table offset
+    MzLayout layout = {(uint32_t)image.size(), (uint16_t)extra_paras, (uint16_t)data_paras,
+                       (uint16_t)stack_top, 0, (uint16_t)entry};
+    std::vector<uint8_t> header(MZ_OUR_HEADER_BYTES);
+    mz_write_header(header.data(), layout);
 
     std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(header.data()), header.size());

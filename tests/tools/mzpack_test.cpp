@@ -1,0 +1,224 @@
+// The executable packer: every stream unpacks to its image by the format's
+// rules, and the packed program's header gives the unpacker the room it
+// moves into. (The unpacker itself runs in every end-to-end test: STUB.EXE
+// is packed.)
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "format/mz.h"
+#include "tools/mzpack/pack.h"
+#include "tools/mzpack/packed_exe.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The stream read as the unpacker reads it; false when it runs out or points
+// before the start.
+bool unpack(const Bytes& stream, size_t image_bytes, Bytes& out) {
+    size_t at = 0;
+    unsigned bits = 0, left = 0;
+    auto next_byte = [&](uint8_t& v) {
+        if (at >= stream.size()) return false;
+        v = stream[at++];
+        return true;
+    };
+    auto bit = [&](bool& b) {
+        if (left == 0) {
+            uint8_t v;
+            if (!next_byte(v)) return false;
+            bits = v;
+            left = 8;
+        }
+        --left;
+        b = bits >> left & 1;
+        return true;
+    };
+    auto gamma = [&](uint32_t& v) {
+        v = 1;
+        for (bool more = true; more;) {
+            bool b;
+            if (!bit(b) || !bit(more)) return false;
+            v = v * 2 + b;
+            if (v > 0x10000) return false;
+        }
+        return true;
+    };
+    out.clear();
+    while (out.size() < image_bytes) {
+        bool is_match;
+        if (!bit(is_match)) return false;
+        uint8_t low;
+        if (!is_match) {
+            if (!next_byte(low)) return false;
+            out.push_back(low);
+            continue;
+        }
+        uint32_t high, length;
+        if (!gamma(high) || !next_byte(low) || !gamma(length)) return false;
+        uint32_t distance = (high - 2) * 256 + low + 1;
+        if (distance > out.size()) return false;
+        for (uint32_t i = 0; i < length; ++i) out.push_back(out[out.size() - distance]);
+    }
+    return out.size() == image_bytes;
+}
+
+Bytes read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+Bytes text_image() {
+    Bytes b;
+    const std::string words[] = {"window ", "cell ", "frame ", "shadow ", "\r\n", "DOS "};
+    std::mt19937 rng(7);
+    while (b.size() < 20000) {
+        const std::string& w = words[rng() % 6];
+        b.insert(b.end(), w.begin(), w.end());
+    }
+    return b;
+}
+
+Bytes random_image(size_t n) {
+    std::mt19937 rng(1);
+    Bytes b(n);
+    for (auto& v : b) v = (uint8_t)rng();
+    return b;
+}
+
+// A random block repeated 60,000 bytes later: matches from as far back as
+// the stream can reach.
+Bytes far_repeat_image() {
+    Bytes b = random_image(65520);
+    for (size_t i = 0; i < 5000; ++i) b[60000 + i] = b[i];
+    return b;
+}
+
+TEST(MzPack, EveryStreamUnpacksToItsImage) {
+    struct Case {
+        const char* name;
+        Bytes image;
+    } cases[] = {
+        {"empty", {}},
+        {"one byte", {0x41}},
+        {"two equal bytes", {0, 0}},
+        {"zeros", Bytes(40000, 0)},
+        {"random", random_image(30000)},
+        {"text", text_image()},
+        {"far repeat", far_repeat_image()},
+        {"the stub", read_file(SFXPACK_DOS_DIR "/STUBFULL.EXE")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes stream = mzpack::pack_stream(c.image);
+        Bytes out;
+        ASSERT_TRUE(unpack(stream, c.image.size(), out));
+        EXPECT_EQ(out, c.image);
+    }
+    // What packing is for: text to well under half, random data at most an
+    // eighth over (one flag bit a byte).
+    EXPECT_LT(mzpack::pack_stream(text_image()).size(), 20000u / 3);
+    EXPECT_LE(mzpack::pack_stream(random_image(30000)).size(), 30000u * 9 / 8 + 1);
+    EXPECT_LT(mzpack::pack_stream(Bytes(40000, 0)).size(), 40000u / 200);
+}
+
+// A program as mkmz writes it: `image` behind a 32-byte header, asking for
+// `alloc` paragraphs past it.
+Bytes mz_program(const Bytes& image, uint16_t alloc, uint16_t ss, uint16_t sp, uint16_t ip) {
+    Bytes p(MZ_OUR_HEADER_BYTES);
+    MzLayout layout = {(uint32_t)image.size(), alloc, ss, sp, 0, ip};
+    mz_write_header(p.data(), layout);
+    p.insert(p.end(), image.begin(), image.end());
+    return p;
+}
+
+TEST(MzPack, ThePackedHeaderGivesTheUnpackerItsRoomAndTheProgramItsMemory) {
+    Bytes unpacker = read_file(SFXPACK_DOS_DIR "/UNPACK.bin");
+    ASSERT_GT(unpacker.size(), (size_t)UNPACK_PARAMS_BYTES);
+    struct Case {
+        const char* name;
+        Bytes image;
+        uint16_t alloc;
+    } cases[] = {
+        {"text with a large heap", text_image(), 0x800},
+        {"random, no room past it", random_image(30000), 0},
+        {"zeros", Bytes(40000, 0), 0x10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes program = mz_program(c.image, c.alloc, 0x123, 0x4560, 0x42);
+        std::string error;
+        Bytes packed = mzpack::pack_program(program, unpacker, error);
+        ASSERT_FALSE(packed.empty()) << error;
+        const uint8_t* h = packed.data();
+        ASSERT_EQ(mz_image_length_from(h), packed.size());
+        uint32_t image = (uint32_t)packed.size() - MZ_OUR_HEADER_BYTES;
+        uint32_t memory = image + mz_word(h, MZ_MIN_ALLOC_OFFSET) * 16u;
+        EXPECT_EQ(mz_word(h, MZ_MIN_ALLOC_OFFSET), mz_word(h, MZ_MAX_ALLOC_OFFSET));
+        EXPECT_EQ(mz_word(h, MZ_RELOCATIONS_OFFSET), 0);
+        // At least the memory the program asked for.
+        EXPECT_GE(memory, c.image.size() + c.alloc * 16u);
+
+        const uint8_t* params = h + MZ_OUR_HEADER_BYTES + mz_word(h, MZ_CS_OFFSET) * 16u;
+        auto param = [&](int offset) { return mz_word(params, (uint16_t)offset); };
+        EXPECT_EQ(mz_word(h, MZ_IP_OFFSET), UNPACK_ENTRY);
+        EXPECT_EQ(mz_word(h, MZ_SS_OFFSET), mz_word(h, MZ_CS_OFFSET));
+        EXPECT_EQ(param(UNPACK_STREAM_PARAS), mz_word(h, MZ_CS_OFFSET));
+        EXPECT_EQ(param(UNPACK_IMAGE_BYTES), c.image.size());
+        EXPECT_EQ(param(UNPACK_PROGRAM_SS), 0x123);
+        EXPECT_EQ(param(UNPACK_PROGRAM_SP), 0x4560);
+        EXPECT_EQ(param(UNPACK_PROGRAM_IP), 0x42);
+        EXPECT_EQ(param(UNPACK_PROGRAM_CS), 0);
+        // The first copy with its stack ([0, stack_top)), the moved copy
+        // with its stack and the unpacked image: the moved copy overlaps
+        // neither, and all lie in the program's memory.
+        uint32_t stack_top = mz_word(h, MZ_SS_OFFSET) * 16u + mz_word(h, MZ_SP_OFFSET);
+        uint32_t moved = param(UNPACK_MOVE_PARAS) * 16u;
+        uint32_t block = param(UNPACK_BLOCK_PARAS) * 16u;
+        EXPECT_GE(block, image);
+        EXPECT_GE(moved, stack_top);
+        EXPECT_GE(moved, c.image.size());
+        EXPECT_LE(moved + stack_top, memory);
+        // The stream in the file unpacks to the image.
+        Bytes stream(h + MZ_OUR_HEADER_BYTES, params);
+        Bytes out;
+        ASSERT_TRUE(unpack(stream, c.image.size(), out));
+        EXPECT_EQ(out, c.image);
+    }
+}
+
+TEST(MzPack, RefusesProgramsItCannotUnpackAsTheyWere) {
+    Bytes unpacker = read_file(SFXPACK_DOS_DIR "/UNPACK.bin");
+    Bytes good = mz_program(text_image(), 0x100, 0, 0x100, 0);
+    Bytes relocations = good;
+    relocations[MZ_RELOCATIONS_OFFSET] = 1;
+    Bytes more_memory = good;
+    more_memory[MZ_MAX_ALLOC_OFFSET] = 0xFF;
+    Bytes cut = good;
+    cut.resize(cut.size() - 1);
+    struct Case {
+        const char* name;
+        Bytes program;
+        const char* error;
+    } cases[] = {
+        {"not MZ", Bytes(100, 'x'), "not an MZ program"},
+        {"relocations", relocations, "the program has relocations"},
+        {"wants more memory", more_memory, "the program asks for more memory than it needs"},
+        {"shorter than its header says", cut, "the MZ header does not match the file"},
+        {"over one segment", mz_program(Bytes(0x10000, 1), 0, 0, 0, 0), "the load image is over 65,520 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_TRUE(mzpack::pack_program(c.program, unpacker, error).empty());
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+}  // namespace
