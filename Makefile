@@ -97,8 +97,10 @@ $(DOSDIR)/UNPACK.bin: tools/mzpack/unpack.S tools/mzpack/packed_exe.h
 $(DOSDIR)/STUB.EXE: $(DOSDIR)/STUBFULL.EXE $(DOSDIR)/UNPACK.bin $(MZPACK)
 	@$(MZPACK) $(DOSDIR)/STUBFULL.EXE $(DOSDIR)/UNPACK.bin $@
 
-# The message catalogue is packed from driver/message_texts.h by a host tool.
-$(MSGPACK): tools/msgpack/msgpack.cpp driver/message_texts.h driver/messages.h
+# The message catalogue is converted to code page 437 and packed from
+# driver/message_texts.h by a host tool.
+$(MSGPACK): tools/msgpack/msgpack.cpp tools/msgpack/cp437_text.h driver/message_texts.h driver/messages.h \
+  format/cp437.h
 	@mkdir -p $(dir $@)
 	g++ -std=c++17 -O2 -Wall -I. -o $@ $<
 

@@ -1,213 +1,189 @@
-// Every text the installer shows, by message and language. Read by
-// tools/msgpack, which packs the table into the catalogue the program
-// keeps (driver/messages.cpp); the program itself never holds this table.
-// Accented letters are code page 437 bytes written as hex escapes; a
-// literal is split after each escape so that the letters behind it are not
-// read as more hex digits ("r\x82" "cente").
-#pragma once
-#include "driver/messages.h"
+// Every text the installer shows: one MSG(ID, English, French, German,
+// Italian, Spanish) entry per message, written in UTF-8 as a reader sees
+// it. This list is the only place a message is written:
+// - driver/messages.h makes the MessageId enum of it: an ID's number is its
+//   place in the list, and the numbers are the interface, so a new message
+//   goes at the end;
+// - tools/msgpack converts the texts to code page 437 (a character the code
+//   page does not have stops the build, naming the message, the language
+//   and the character) and packs them into the catalogue the program keeps
+//   (driver/messages.cpp); the program itself never holds this list.
+// Language 0 (none) has no column: its texts are all empty. No include
+// guard: whoever includes the list defines MSG first.
 
-constexpr char EMPTY_TEXT[] = "";
+// Ends in its own CR LF.
+MSG(MSG_NEED_DOS3,
+    "Need Dos version 3.0 or higher.\r\n",
+    "Version 3.0 ou plus récente de DOS nécessaire.\r\n",
+    "DOS Version 3.0 oder höher erforderlich\r\n",
+    "E' necessario utilizzare DOS versione 3.0 o successiva.\r\n",
+    "Se necesita la versión 3.0 de DOS o una posterior.\r\n")
 
-// One text in each language for both failed program starts.
-constexpr char EN_EXEC_FAILED[] = "Problem executing %s";
-constexpr char FR_EXEC_FAILED[] = "Probl\x8A" "me d'ex\x82" "cution %s";
-constexpr char DE_EXEC_FAILED[] = "Problem beim Ausf\x81" "hren von %s";
-constexpr char IT_EXEC_FAILED[] = "Problema durante l'esecuzione %s";
-constexpr char ES_EXEC_FAILED[] = "Problema de ejecuci\xA2" "n %s";
+MSG(MSG_HIT_ANY_KEY,
+    "[ Hit any key ]",
+    "[ Appuyez sur une touche quelconque ]",
+    "[ Beliebige Taste drücken ]",
+    "[ Premere un tasto qualsiasi ]",
+    "[ Pulse cualquier tecla ]")
 
-// Columns: none, English, French, German, Italian, Spanish.
-constexpr const char* MESSAGE_TEXTS[MESSAGE_COUNT][LANGUAGE_COUNT] = {
-    // MSG_NEED_DOS3
-    {EMPTY_TEXT,
-     "Need Dos version 3.0 or higher.\r\n",
-     "Version 3.0 ou plus r\x82" "cente de DOS n\x82" "cessaire.\r\n",
-     "DOS Version 3.0 oder h\x94" "her erforderlich\r\n",
-     "E' necessario utilizzare DOS versione 3.0 o successiva.\r\n",
-     "Se necesita la versi\xA2" "n 3.0 de DOS o una posterior.\r\n",
-    },
-    // MSG_HIT_ANY_KEY
-    {EMPTY_TEXT,
-     "[ Hit any key ]",
-     "[ Appuyez sur une touche quelconque ]",
-     "[ Beliebige Taste dr\x81" "cken ]",
-     "[ Premere un tasto qualsiasi ]",
-     "[ Pulse cualquier tecla ]",
-    },
-    // MSG_OUTPUT_CAPTION
-    {EMPTY_TEXT,
-     " Self-Extractor ",
-     " Auto-extracteur ",
-     " Sich selbst extrahierende Datei ",
-     " Estrattore automatico ",
-     " Extractor autom\xA0" "tico ",
-    },
-    // MSG_OUT_OF_MEMORY
-    {EMPTY_TEXT,
-     "Out of memory.",
-     "M\x82" "moire insuffisante",
-     "Nicht genug Speicherkapazit\x84" "t",
-     "Memoria esaurita",
-     "Memoria agotada",
-    },
-    // MSG_CANT_OPEN
-    {EMPTY_TEXT,
-     "Can't open %s",
-     "Ouverture impossible %s",
-     "Kann nicht \x94" "ffnen: %s",
-     "Impossibile aprire %s",
-     "Incapaz de abrir %s",
-    },
-    // MSG_CORRUPTED
-    {EMPTY_TEXT,
-     "This Zandorivexal file is corrupted",
-     "Ce fichier Zandorivexal est corrompu",
-     "Diese Zandorivexal-Datei ist fehlerhaft",
-     "Questo file di Zandorivexal \x8A" " danneggiato",
-     "El presente archivo de Zandorivexal est\xA0" " corrupto",
-    },
-    // MSG_NO_ROOM_FOR
-    {EMPTY_TEXT,
-     "Not enough disk space to create %s",
-     "Espace disque insuffisant pour cr\x82" "er %s",
-     "Nicht genug Plattenspeicher zum Erstellen von %s",
-     "Spazio su disco insufficiente per creare %s",
-     "Espacio en disco insuficiente para crear %s",
-    },
-    // MSG_CANT_CREATE
-    {EMPTY_TEXT,
-     "Can't create %s",
-     "Impossible de cr\x82" "er %s",
-     "Kann nicht erstellen: %s",
-     "Impossibile creare %s",
-     "Incapaz de crear %s",
-    },
-    // MSG_PREPARING
-    {EMPTY_TEXT,
-     "Preparing to extract files...",
-     "Extraction des fichiers en pr\x82" "paration...",
-     "Vorbereitung zur Extraktion der Dateien...",
-     "Estrazione del file in fase di esecuzione...",
-     "Preparativos para la extracci\xA2" "n de archivos...",
-    },
-    // MSG_OUT_OF_DISK
-    {EMPTY_TEXT,
-     "Out of disk space",
-     "Espace disque insuffisant",
-     "Nicht genug Plattenspeicher",
-     "Spazio su disco esaurito",
-     "Espacio en disco agotado",
-    },
-    // MSG_EXTRACTING
-    {EMPTY_TEXT,
-     "Extracting files...",
-     "Extraction des fichiers...",
-     "Extraktion der Dateien...",
-     "In fase di estrazione del file...",
-     "Extrayendo los archivos...",
-    },
-    // MSG_EXTRACT_FAILED
-    {EMPTY_TEXT,
-     EN_EXEC_FAILED,
-     FR_EXEC_FAILED,
-     DE_EXEC_FAILED,
-     IT_EXEC_FAILED,
-     ES_EXEC_FAILED,
-    },
-    // MSG_RUNNING_SETUP
-    {EMPTY_TEXT,
-     "Now executing installation program...",
-     "Ex\x82" "cution du programme d'installation en cours...",
-     "Das Installationsprogramm wird jetzt ausgef\x81" "hrt...",
-     "Programma di installazione in fase di esecuzione...",
-     "Ejecutando el programa de instalaci\xA2" "n...",
-    },
-    // MSG_NO_COMMAND_COM
-    {EMPTY_TEXT,
-     "Can't find COMMAND.COM",
-     "Probl\x8A" "me d'ex\x82" "cution COMMAND.COM",
-     "Problem beim Ausf\x81" "hren von COMMAND.COM",
-     "Problema durante l'esecuzione COMMAND.COM",
-     "Problema de ejecuci\xA2" "n COMMAND.COM",
-    },
-    // MSG_SETUP_FAILED
-    {EMPTY_TEXT,
-     EN_EXEC_FAILED,
-     FR_EXEC_FAILED,
-     DE_EXEC_FAILED,
-     IT_EXEC_FAILED,
-     ES_EXEC_FAILED,
-    },
-    // MSG_WHERE
-    {EMPTY_TEXT,
-     " Where do you want to extract these files ? ",
-     " O\x97" " voulez-vous extraire ces fichiers ? ",
-     " Wo sollen diese Dateien extrahiert werden? ",
-     " Dove si desidera estrarre questi file ? ",
-     " \xA8" "En qu\x82" " sitio desea extraer estos archivos? ",
-    },
-    // MSG_BAD_DISK
-    {EMPTY_TEXT,
-     "Bad disk",
-     "Disque d\x82" "fectueux",
-     "Fehlerhafter Datentr\x84" "ger",
-     "Disco danneggiato",
-     "Disco err\xA2" "neo",
-    },
-    // MSG_NOT_A_DIR
-    {EMPTY_TEXT,
-     "That's a file, not a directory",
-     "Il s'agit d'un fichier, pas d'un r\x82" "pertoire",
-     "Dies ist eine Datei, kein Verzeichnis",
-     "Questo non \x8A" " una directory, \x8A" " un file",
-     "El nombre indicado corresponde a un archivo, no a un directorio",
-    },
-    // MSG_BAD_DIR
-    {EMPTY_TEXT,
-     "Bad directory",
-     "R\x82" "pertoire d\x82" "fectueux",
-     "Fehlerhaftes Verzeichnis",
-     "Directory danneggiata",
-     "Directorio err\xA2" "neo",
-    },
-    // MSG_CREATE_DIR
-    {EMPTY_TEXT,
-     "Directory not found. Create Y/n ?",
-     "R\x82" "pertoire introuvable. Voulez-vous le cr\x82" "er O/n ?",
-     "Verzeichnis nicht gefunden. Verzeichnis erstellen J/N ?",
-     "Directory non trovata. Si desidera crearla. S/n ?",
-     "Directorio no hallado. \xA8" "Crearlo S/n ?",
-    },
-    // MSG_MKDIR_FAILED
-    {EMPTY_TEXT,
-     "Couldn't create directory",
-     "Impossible de cr\x82" "e le r\x82" "pertoire",
-     "Konnte Verzeichnis nicht erstellen",
-     "Impossibile creare la directory",
-     "No pudo crearse el directorio",
-    },
-    // MSG_TITLE
-    {EMPTY_TEXT,
-     " Zandorivexal: Self-Extractor ",
-     " Zandorivexal: Auto-extracteur ",
-     " Zandorivexal: Sich selbst extrahierende Datei ",
-     " Zandorivexal: Estrattore automatico ",
-     " Zandorivexal: Extractor autom\xA0" "tico ",
-    },
-    // MSG_PAYLOAD_FAILED
-    {EMPTY_TEXT,
-     "%s failed with exit code %u",
-     "%s a \x82" "chou\x82" " avec le code de sortie %u",
-     "%s ist mit Fehlercode %u abgebrochen",
-     "%s terminato con codice di errore %u",
-     "%s termin\xA2" " con el c\xA2" "digo de error %u",
-    },
-    // MSG_OVERWRITE
-    {EMPTY_TEXT,
-     "%s exists. Overwrite Y/n ?",
-     "%s existe d\x82" "j\x85" ". Le remplacer O/n ?",
-     "%s existiert bereits. \x9A" "berschreiben J/N ?",
-     "%s esiste gi\x85" ". Si desidera sovrascriverlo S/n ?",
-     "%s ya existe. \xA8" "Reemplazarlo S/n ?",
-    },
-};
+MSG(MSG_OUTPUT_CAPTION,
+    " Self-Extractor ",
+    " Auto-extracteur ",
+    " Sich selbst extrahierende Datei ",
+    " Estrattore automatico ",
+    " Extractor automático ")
+
+MSG(MSG_OUT_OF_MEMORY,
+    "Out of memory.",
+    "Mémoire insuffisante",
+    "Nicht genug Speicherkapazität",
+    "Memoria esaurita",
+    "Memoria agotada")
+
+// %s: the program's path
+MSG(MSG_CANT_OPEN,
+    "Can't open %s",
+    "Ouverture impossible %s",
+    "Kann nicht öffnen: %s",
+    "Impossibile aprire %s",
+    "Incapaz de abrir %s")
+
+MSG(MSG_CORRUPTED,
+    "This Zandorivexal file is corrupted",
+    "Ce fichier Zandorivexal est corrompu",
+    "Diese Zandorivexal-Datei ist fehlerhaft",
+    "Questo file di Zandorivexal è danneggiato",
+    "El presente archivo de Zandorivexal está corrupto")
+
+// %s: payload file name
+MSG(MSG_NO_ROOM_FOR,
+    "Not enough disk space to create %s",
+    "Espace disque insuffisant pour créer %s",
+    "Nicht genug Plattenspeicher zum Erstellen von %s",
+    "Spazio su disco insufficiente per creare %s",
+    "Espacio en disco insuficiente para crear %s")
+
+// %s: payload file name
+MSG(MSG_CANT_CREATE,
+    "Can't create %s",
+    "Impossible de créer %s",
+    "Kann nicht erstellen: %s",
+    "Impossibile creare %s",
+    "Incapaz de crear %s")
+
+MSG(MSG_PREPARING,
+    "Preparing to extract files...",
+    "Extraction des fichiers en préparation...",
+    "Vorbereitung zur Extraktion der Dateien...",
+    "Estrazione del file in fase di esecuzione...",
+    "Preparativos para la extracción de archivos...")
+
+MSG(MSG_OUT_OF_DISK,
+    "Out of disk space",
+    "Espace disque insuffisant",
+    "Nicht genug Plattenspeicher",
+    "Spazio su disco esaurito",
+    "Espacio en disco agotado")
+
+MSG(MSG_EXTRACTING,
+    "Extracting files...",
+    "Extraction des fichiers...",
+    "Extraktion der Dateien...",
+    "In fase di estrazione del file...",
+    "Extrayendo los archivos...")
+
+// %s: payload file name
+MSG(MSG_EXTRACT_FAILED,
+    "Problem executing %s",
+    "Problème d'exécution %s",
+    "Problem beim Ausführen von %s",
+    "Problema durante l'esecuzione %s",
+    "Problema de ejecución %s")
+
+MSG(MSG_RUNNING_SETUP,
+    "Now executing installation program...",
+    "Exécution du programme d'installation en cours...",
+    "Das Installationsprogramm wird jetzt ausgeführt...",
+    "Programma di installazione in fase di esecuzione...",
+    "Ejecutando el programa de instalación...")
+
+MSG(MSG_NO_COMMAND_COM,
+    "Can't find COMMAND.COM",
+    "Problème d'exécution COMMAND.COM",
+    "Problem beim Ausführen von COMMAND.COM",
+    "Problema durante l'esecuzione COMMAND.COM",
+    "Problema de ejecución COMMAND.COM")
+
+// %s: setup program name; the same texts as MSG_EXTRACT_FAILED
+MSG(MSG_SETUP_FAILED,
+    "Problem executing %s",
+    "Problème d'exécution %s",
+    "Problem beim Ausführen von %s",
+    "Problema durante l'esecuzione %s",
+    "Problema de ejecución %s")
+
+MSG(MSG_WHERE,
+    " Where do you want to extract these files ? ",
+    " Où voulez-vous extraire ces fichiers ? ",
+    " Wo sollen diese Dateien extrahiert werden? ",
+    " Dove si desidera estrarre questi file ? ",
+    " ¿En qué sitio desea extraer estos archivos? ")
+
+MSG(MSG_BAD_DISK,
+    "Bad disk",
+    "Disque défectueux",
+    "Fehlerhafter Datenträger",
+    "Disco danneggiato",
+    "Disco erróneo")
+
+MSG(MSG_NOT_A_DIR,
+    "That's a file, not a directory",
+    "Il s'agit d'un fichier, pas d'un répertoire",
+    "Dies ist eine Datei, kein Verzeichnis",
+    "Questo non è una directory, è un file",
+    "El nombre indicado corresponde a un archivo, no a un directorio")
+
+MSG(MSG_BAD_DIR,
+    "Bad directory",
+    "Répertoire défectueux",
+    "Fehlerhaftes Verzeichnis",
+    "Directory danneggiata",
+    "Directorio erróneo")
+
+// A yes/no question.
+MSG(MSG_CREATE_DIR,
+    "Directory not found. Create Y/n ?",
+    "Répertoire introuvable. Voulez-vous le créer O/n ?",
+    "Verzeichnis nicht gefunden. Verzeichnis erstellen J/N ?",
+    "Directory non trovata. Si desidera crearla. S/n ?",
+    "Directorio no hallado. ¿Crearlo S/n ?")
+
+MSG(MSG_MKDIR_FAILED,
+    "Couldn't create directory",
+    "Impossible de crée le répertoire",
+    "Konnte Verzeichnis nicht erstellen",
+    "Impossibile creare la directory",
+    "No pudo crearse el directorio")
+
+MSG(MSG_TITLE,
+    " Zandorivexal: Self-Extractor ",
+    " Zandorivexal: Auto-extracteur ",
+    " Zandorivexal: Sich selbst extrahierende Datei ",
+    " Zandorivexal: Estrattore automatico ",
+    " Zandorivexal: Extractor automático ")
+
+// %s: payload file name, %u: the 4Dh word
+MSG(MSG_PAYLOAD_FAILED,
+    "%s failed with exit code %u",
+    "%s a échoué avec le code de sortie %u",
+    "%s ist mit Fehlercode %u abgebrochen",
+    "%s terminato con codice di errore %u",
+    "%s terminó con el código de error %u")
+
+// %s: payload file name; a yes/no question
+MSG(MSG_OVERWRITE,
+    "%s exists. Overwrite Y/n ?",
+    "%s existe déjà. Le remplacer O/n ?",
+    "%s existiert bereits. Überschreiben J/N ?",
+    "%s esiste già. Si desidera sovrascriverlo S/n ?",
+    "%s ya existe. ¿Reemplazarlo S/n ?")

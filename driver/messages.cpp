@@ -1,6 +1,7 @@
 // The message catalogue as the program keeps it: the texts of
-// driver/message_texts.h packed by tools/msgpack (byte-pair coding, about
-// half their size), unpacked one language at a time.
+// driver/message_texts.h in code page 437, packed by tools/msgpack
+// (byte-pair coding, about half their size), unpacked one language at a
+// time.
 #include "messages.h"
 #include "message_catalogue.h"
 

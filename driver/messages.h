@@ -13,33 +13,20 @@ enum Language : uint16_t {
 };
 constexpr uint16_t LANGUAGE_COUNT = 6;
 
+// The messages, numbered in the order of driver/message_texts.h.
 enum MessageId : uint16_t {
-    MSG_NEED_DOS3      = 0,    // ends in its own CR LF
-    MSG_HIT_ANY_KEY    = 1,
-    MSG_OUTPUT_CAPTION = 2,
-    MSG_OUT_OF_MEMORY  = 3,
-    MSG_CANT_OPEN      = 4,    // %s: the program's path
-    MSG_CORRUPTED      = 5,
-    MSG_NO_ROOM_FOR    = 6,    // %s: payload file name
-    MSG_CANT_CREATE    = 7,    // %s: payload file name
-    MSG_PREPARING      = 8,
-    MSG_OUT_OF_DISK    = 9,
-    MSG_EXTRACTING     = 10,
-    MSG_EXTRACT_FAILED = 11,   // %s: payload file name
-    MSG_RUNNING_SETUP  = 12,
-    MSG_NO_COMMAND_COM = 13,
-    MSG_SETUP_FAILED   = 14,   // %s: setup program name
-    MSG_WHERE          = 15,
-    MSG_BAD_DISK       = 16,
-    MSG_NOT_A_DIR      = 17,
-    MSG_BAD_DIR        = 18,
-    MSG_CREATE_DIR     = 19,
-    MSG_MKDIR_FAILED   = 20,
-    MSG_TITLE          = 21,
-    MSG_PAYLOAD_FAILED = 22,   // %s: payload file name, %u: the 4Dh word
-    MSG_OVERWRITE      = 23,   // %s: payload file name; a yes/no question
+#define MSG(id, en, fr, de, it, es) id,
+#include "driver/message_texts.h"
+#undef MSG
 };
-constexpr uint16_t MESSAGE_COUNT = 24;
+constexpr uint16_t MESSAGE_COUNT = 0
+#define MSG(id, en, fr, de, it, es) +1
+#include "driver/message_texts.h"
+#undef MSG
+    ;
+// The numbers stay as they are: a message added anywhere but at the end
+// would renumber the ones after it.
+static_assert(MSG_OVERWRITE == 23, "new messages go at the end of driver/message_texts.h");
 
 // The language every text is looked up in; English until start-up sets it.
 extern Language g_language;

@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <string>
 #include <vector>
+#include "format/cp437.h"
 #include "sim.h"
 
 namespace grid {
@@ -15,22 +16,9 @@ namespace grid {
 // UTF-8 for every code page 437 glyph. 00h shows as U+2400 so that it
 // cannot pass for a space.
 inline std::string glyph(uint8_t ch) {
-    static const char* const low[32] = {
-        "\u2400", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
-        "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼"};
-    static const char* const high[128] = {
-        "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",
-        "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",
-        "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",
-        "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
-        "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
-        "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
-        "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
-        "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00A0"};
-    if (ch < 32) return low[ch];
-    if (ch == 127) return "⌂";
-    if (ch >= 128) return high[ch - 128];
-    return std::string(1, (char)ch);
+    if (ch == 0) return "\u2400";
+    char utf8[3];
+    return std::string(utf8, cp437_utf8(ch, utf8));
 }
 
 // Rows of the 0-based screen rectangle, on the displayed segment.

@@ -1,6 +1,11 @@
 // msgpack: packs the message texts (driver/message_texts.h) into the
 // catalogue the installer keeps, written as a C++ header on standard output.
 //
+// The texts are written in UTF-8 and converted to code page 437 here
+// (cp437_text.h). A character the code page does not have, or bytes that
+// are not UTF-8, stop the program with the message, the language and the
+// character named on standard error, and nothing on standard output.
+//
 // Byte-pair coding: the characters the texts use are symbols 1..N (0 is a
 // text's end); every further symbol stands for a pair of symbols, chosen
 // again and again as the most frequent pair, while one still occurs three
@@ -16,9 +21,23 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "driver/message_texts.h"
+#include "cp437_text.h"
+#include "driver/messages.h"
 
 namespace {
+
+struct Message {
+    const char* name;
+    const char* utf8[LANGUAGE_COUNT];   // none (always empty), English, ...
+};
+
+const Message MESSAGES[] = {
+#define MSG(id, en, fr, de, it, es) {#id, {"", en, fr, de, it, es}},
+#include "driver/message_texts.h"
+#undef MSG
+};
+
+const char* const LANGUAGE_NAMES[LANGUAGE_COUNT] = {"none", "English", "French", "German", "Italian", "Spanish"};
 
 using Symbols = std::vector<int>;
 
@@ -32,6 +51,21 @@ void print_bytes(const char* type_and_name, const std::vector<int>& values) {
 }  // namespace
 
 int main() {
+    // Every text in code page 437.
+    std::string cp437[MESSAGE_COUNT][LANGUAGE_COUNT];
+    bool converted = true;
+    for (int m = 0; m < MESSAGE_COUNT; m++) {
+        for (int l = 0; l < LANGUAGE_COUNT; l++) {
+            std::vector<std::string> problems;
+            cp437[m][l] = utf8_to_cp437(MESSAGES[m].utf8[l], &problems);
+            for (const std::string& problem : problems)
+                fprintf(stderr, "msgpack: driver/message_texts.h: %s, %s: %s\n", MESSAGES[m].name,
+                        LANGUAGE_NAMES[l], problem.c_str());
+            if (!problems.empty()) converted = false;
+        }
+    }
+    if (!converted) return 1;
+
     // Each language's distinct texts in message order, and which of them
     // each message is.
     std::vector<std::string> texts;
@@ -43,7 +77,7 @@ int main() {
         std::map<std::string, int> index_of;
         size_t bytes = 0;
         for (int m = 0; m < MESSAGE_COUNT; m++) {
-            std::string t = MESSAGE_TEXTS[m][l];
+            const std::string& t = cp437[m][l];
             auto found = index_of.find(t);
             if (found == index_of.end()) {
                 found = index_of.emplace(t, (int)index_of.size()).first;

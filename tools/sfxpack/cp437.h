@@ -1,4 +1,5 @@
-// The characters of code page 437, the PC's text-mode character set, as Unicode.
+// The characters of code page 437, the PC's text-mode character set, as
+// Unicode (the table is format/cp437.h).
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,19 +1,21 @@
 'use strict';
 // Code page 437 as Unicode, for showing screens as text and for writing
-// expected screens as text. 00h shows as a space.
-const HIGH =
-  'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»' +
-  '░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀' +
-  'αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0';
-const LOW = ' ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼';
+// expected screens as text. The table is the project's one, the numbers
+// between the braces of format/cp437.h. 00h shows as a space.
+const fs = require('fs');
+const path = require('path');
+const { repoRoot } = require('./paths');
 
-const TO_UNICODE = [];
-for (let b = 0; b < 256; b++) {
-  if (b < 0x20) TO_UNICODE.push(LOW[b]);
-  else if (b < 0x7f) TO_UNICODE.push(String.fromCharCode(b));
-  else if (b === 0x7f) TO_UNICODE.push('⌂');
-  else TO_UNICODE.push(HIGH[b - 0x80]);
+function readTable() {
+  const file = path.join(repoRoot, 'format', 'cp437.h');
+  const source = fs.readFileSync(file, 'utf8').replace(/\/\/.*$/gm, '');
+  const body = /CP437_UNICODE\[256\]\s*=\s*\{([^}]*)\}/.exec(source);
+  const codes = body ? body[1].match(/0x[0-9A-Fa-f]+/g) || [] : [];
+  if (codes.length !== 256) throw new Error(`${file}: ${codes.length} codes in CP437_UNICODE, not 256`);
+  return codes.map((code) => String.fromCodePoint(parseInt(code, 16)));
 }
+
+const TO_UNICODE = readTable();
 const FROM_UNICODE = new Map(TO_UNICODE.map((u, b) => [u, b]));
 FROM_UNICODE.set(' ', 0x20);
 
