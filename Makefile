@@ -43,7 +43,7 @@ DOS_LDFLAGS := $(DOS_OPT) $(DOS_BASE_LDFLAGS)
 
 # The stub's heap and stack reserves, from their one home.
 reserve = $(shell sed -n 's/^const unsigned $(1) = \([0-9]*\);.*/\1/p' platform/reserves.h)
-STUB_LDFLAGS := -Wl,--defsym=HEAP_SIZE=$(call reserve,STUB_HEAP_BYTES) \
+STUB_LDFLAGS := -Wl,--defsym=HEAP_SIZE=$(shell expr $(call reserve,STUB_HEAP_BYTES) + $(call reserve,STUB_ENVIRONMENT_BYTES)) \
   -Wl,--defsym=STACK_SIZE=$(call reserve,STUB_STACK_BYTES) $(STUB_OPT) $(DOS_BASE_LDFLAGS)
 
 MKMZ := $(BUILD)/tools/mkmz

@@ -3,6 +3,7 @@
 // (byte-pair coding, about half their size), unpacked one language at a
 // time.
 #include "messages.h"
+#include "process.h"
 #include "message_catalogue.h"
 
 Language g_language = LANG_ENGLISH;
@@ -46,8 +47,11 @@ void messages_reset() {
 const char g_yes_keys[LANGUAGE_COUNT] = {'Y', 'Y', 'O', 'J', 'S', 'S'};
 const char g_no_keys[LANGUAGE_COUNT] = {'N', 'N', 'N', 'N', 'N', 'N'};
 
+// The packed arrays are start-up data: once a child has run, the language
+// unpacked by then is the only one there is (the run's language is final
+// before its first window), and a text of any other is that language's.
 const char* message_text(MessageId id, Language language) {
-    if (language != g_unpacked_language) unpack_language(language);
+    if (language != g_unpacked_language && startup_data_present()) unpack_language(language);
     return g_unpacked + g_text_start[TEXT_OF[id][language]];
 }
 

@@ -3,6 +3,10 @@
 #pragma once
 #include "types.h"
 
+// False once a child has run: constants marked STARTUP_DATA (platform/
+// types.h) may have gone back to DOS with the heap's free end.
+bool startup_data_present();
+
 // Recorded by the start-up code before main runs.
 uint8_t dos_major_version();
 uint8_t dos_minor_version();

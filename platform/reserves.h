@@ -7,14 +7,18 @@
 //   of accepted characters is in it). The host build needs more for the
 //   same screens (its pointers are 8 bytes: the window table alone is
 //   1,600 bytes larger) and must fit the same figure, so the margin is
-//   2,448 bytes (25%). The environment's copy lies below the heap, in room
-//   of its own (platform/dos/start.cpp). What the heap does not use is given
-//   back before each child runs: the margin costs nothing while the payload
-//   runs.
+//   2,448 bytes (25%). The environment's copy takes the start of a reserve
+//   that has STUB_ENVIRONMENT_BYTES more for it. What the heap does not use
+//   is given back before each child runs: the margin costs nothing while the
+//   payload runs.
 // - stack: peak 736 bytes (starting the setup program; 700 on the other
 //   paths make bench measures), plus 512 (70%) for BIOS calls and interrupt
 //   handlers of others that run on our stack.
 #pragma once
 
 const unsigned STUB_HEAP_BYTES = 12288;
+// Room at the start of the heap's reserve for the environment's strings
+// (platform/dos/stub/environment.cpp), beyond the heap's own bytes; a
+// larger environment stays in its own DOS block.
+const unsigned STUB_ENVIRONMENT_BYTES = 1024;
 const unsigned STUB_STACK_BYTES = 1248;

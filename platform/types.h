@@ -3,7 +3,7 @@
 #pragma once
 #include <stdint.h>
 #include <stddef.h>
-#include "target.h"   // per-backend: ASM_CALL
+#include "target.h"   // per-backend: ASM_CALL, STARTUP_DATA
 
 // A real-mode address: segment and offset.
 struct FarPtr {

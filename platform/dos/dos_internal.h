@@ -28,10 +28,9 @@ uint16_t environment_next(uint16_t env, uint16_t off);
 uint16_t environment_length(uint16_t env);
 
 // The stub's start-up (platform/dos/stub/environment.cpp; other programs
-// have none): moves the environment into the program's block, between the
-// stack and the heap, and gives its DOS block back. Returns the bytes the
-// heap must move up, having grown the block by them; 0 when it moved
-// nothing and the block is as DOS left it.
+// have none): moves the environment to the start of the heap's reserve
+// and gives its DOS block back. Returns the bytes the heap starts later;
+// 0 when it moved nothing.
 uint16_t move_environment() __attribute__((weak));
 
 // Registers of one int 21h call.

@@ -76,10 +76,10 @@ ASM_CALL void dos_start(uint16_t psp) {
     g_psp_segment = psp;
     record_dos_version();
     record_program_path();
+    keep_memory_below(near_offset(__data_end));
     uint16_t moved = move_environment ? move_environment() : 0;
-    if (moved == 0) keep_memory_below(near_offset(__data_end));
     g_start_attr = bios_read_attr();
-    size_t heap_size = (size_t)(__heap_end - __heap_start);
+    size_t heap_size = (size_t)(__heap_end - __heap_start) - moved;
     memory_use_mark(__heap_start + moved, heap_size);
     heap_init(__heap_start + moved, heap_size);
     for (InitFunction* f = __init_array_start; f != __init_array_end; ++f) (*f)();

@@ -3,7 +3,7 @@
 
    1. Refuse a CPU older than the 386, using 8086 instructions only.
    2. DS = ES = SS = data segment (CS + __data_paras), ESP = stack top with a
-      zero upper half; zero the BSS.
+      zero upper half; move the start-up data to its place; zero the BSS.
    3. Record the PSP and the data segment (also in the code segment, for the
       interrupt entry routines), call dos_start(psp), which never returns. */
 
@@ -47,6 +47,13 @@ _start:
         mov     %ax, %es
         movw    %ax, %cs:g_data_segment_cs
         cld
+        /* Move the start-up data from behind the data, where DOS loaded it,
+           to its place above the heap (never overlapping: stub.ld). */
+        mov     $__startup_data_load, %si
+        mov     $__startup_data_start, %di
+        mov     $__startup_data_end, %cx
+        sub     %di, %cx
+        rep movsb
         /* Zero the BSS. */
         mov     $__bss_start, %di
         mov     $__bss_end, %cx

@@ -1,8 +1,8 @@
 /* Small model: code segment at the start of the image, then the data
    segment (DS = SS = ES) on the next paragraph. Both start at offset 0.
-   The data segment holds the constants and data, the BSS, the stack and,
-   last, the heap: a program can give back the heap's unused end to DOS
-   and keep its stack. A program sets its own reserves with --defsym
+   The data segment holds the constants and data, the BSS, the stack, the
+   heap and, last, the start-up data: a program can give back the heap's
+   unused end to DOS, with the start-up data, and keep its stack. A program sets its own reserves with --defsym
    HEAP_SIZE=... STACK_SIZE=...; these are the defaults. */
 OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
@@ -31,6 +31,7 @@ SECTIONS
     *(.data .data.*)
     . = ALIGN(4);
   }
+  __startup_data_load = .;
   .bss (NOLOAD) : {
     __bss_start = .;
     *(.bss .bss.*)
@@ -46,7 +47,17 @@ SECTIONS
   . = . + HEAP_SIZE;
   . = ALIGN(16);
   __heap_end = .;
+  /* Loaded behind the data, moved here by the start-up code before it
+     zeroes the BSS; given back to DOS with the heap's free end. */
+  .startup_data . : AT(__data_paras * 16 + __startup_data_load) {
+    __startup_data_start = .;
+    *(.startup_data .startup_data.*)
+    __startup_data_end = .;
+  }
+  . = ALIGN(16);
   __data_end = .;
+  ASSERT(__startup_data_start >= __startup_data_load + SIZEOF(.startup_data),
+         "start-up data overlaps its load address")
   ASSERT(__data_end <= 0xFFF0, "data segment over 64 KiB")
   ASSERT(__text_end <= 0xFFF0, "code segment over 64 KiB")
 

@@ -39,6 +39,9 @@ void sim_reset_exec() {
     g_log.clear();
 }
 
+// Start-up data is ordinary data here: it stays.
+bool startup_data_present() { return true; }
+
 uint16_t dos_exec(const char* program, const uint8_t* tail) {
     // As on DOS: the heap's free end is given to the child for good.
     heap_trim();

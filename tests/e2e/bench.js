@@ -118,7 +118,7 @@ async function main() {
   const spare = SIZE_GOAL - size;
   const unpacked = fs.statSync(path.join(paths.dosBuildDir, 'STUBFULL.EXE')).size;
   console.log(`STUB.EXE: ${size} bytes (goal under ${SIZE_GOAL}: ${spare >= 0 ? `${spare} to spare` : `${-spare} over`})`);
-  console.log(`  unpacked (STUBFULL.EXE, what it holds in memory): ${unpacked} bytes\n`);
+  console.log(`  unpacked (STUBFULL.EXE): ${unpacked} bytes\n`);
   const { direct, under } = await heldMemory();
   const held = (direct - under) * 16;
   console.log('memory a payload gets (largest free block, MEMPROBE):');

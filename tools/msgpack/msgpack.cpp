@@ -41,8 +41,10 @@ const char* const LANGUAGE_NAMES[LANGUAGE_COUNT] = {"none", "English", "French",
 
 using Symbols = std::vector<int>;
 
+// The packed arrays are read only while a language is unpacked: they are
+// start-up data (STARTUP_DATA, platform/dos/target.h).
 void print_bytes(const char* type_and_name, const std::vector<int>& values) {
-    printf("const %s[] = {", type_and_name);
+    printf("const %s[] STARTUP_DATA = {", type_and_name);
     for (size_t i = 0; i < values.size(); i++)
         printf("%s%d", i == 0 ? "\n    " : i % 20 ? ", " : ",\n    ", values[i]);
     printf("\n};\n");
