@@ -57,4 +57,9 @@ inline bool int21_ds(DosRegs& r, uint16_t data_seg) {
     return !carry;
 }
 
+// int 21h with DS = ES = ours and AX, DX, CX, BX as given: the AX that DOS
+// returns (zero-extended), or -1 when it set carry. Out of line, with its
+// arguments in registers: a call costs little more than the moves.
+int32_t int21_ax(uint16_t ax, uint16_t dx = 0, uint16_t cx = 0, uint16_t bx = 0);
+
 inline uint16_t near_offset(const void* p) { return (uint16_t)(uintptr_t)p; }

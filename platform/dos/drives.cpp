@@ -9,14 +9,11 @@ const uint16_t DOS_SINGLE_DRIVE = 0x04;
 }  // namespace
 
 uint8_t dos_get_drive() {
-    DosRegs r = {0x1900, 0, 0, 0};
-    int21(r);
-    return (uint8_t)r.ax;
+    return (uint8_t)int21_ax(0x1900);
 }
 
 void dos_set_drive(uint8_t drive) {
-    DosRegs r = {0x0E00, 0, 0, drive};
-    int21(r);
+    int21_ax(0x0E00, drive);
 }
 
 int16_t dos_get_current_dir(char* buf) {
@@ -35,13 +32,11 @@ int16_t dos_get_current_dir(char* buf) {
 }
 
 int16_t dos_chdir(const char* path) {
-    DosRegs r = {0x3B00, 0, 0, near_offset(path)};
-    return int21(r) ? 0 : -1;
+    return int21_ax(0x3B00, near_offset(path)) < 0 ? -1 : 0;
 }
 
 int16_t dos_mkdir(const char* path) {
-    DosRegs r = {0x3900, 0, 0, near_offset(path)};
-    return int21(r) ? 0 : -1;
+    return int21_ax(0x3900, near_offset(path)) < 0 ? -1 : 0;
 }
 
 int16_t dos_free_space(uint16_t* sectors_per_cluster, uint16_t* free_clusters,

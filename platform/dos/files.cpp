@@ -3,18 +3,15 @@
 #include "dos_internal.h"
 
 int16_t dos_open(const char* path, uint8_t mode) {
-    DosRegs r = {(uint16_t)(0x3D00 | mode), 0, 0, near_offset(path)};
-    return int21(r) ? (int16_t)r.ax : -1;
+    return (int16_t)int21_ax((uint16_t)(0x3D00 | mode), near_offset(path));
 }
 
 int16_t dos_create(const char* path) {
-    DosRegs r = {0x3C00, 0, 0, near_offset(path)};
-    return int21(r) ? (int16_t)r.ax : -1;
+    return (int16_t)int21_ax(0x3C00, near_offset(path));
 }
 
 int16_t dos_close(int16_t handle) {
-    DosRegs r = {0x3E00, (uint16_t)handle, 0, 0};
-    return int21(r) ? 0 : -1;
+    return int21_ax(0x3E00, 0, 0, (uint16_t)handle) < 0 ? -1 : 0;
 }
 
 static int32_t transfer(uint16_t function, int16_t handle, uint16_t seg, uint16_t off, uint16_t count) {
@@ -39,8 +36,7 @@ int32_t dos_write_far(int16_t handle, uint16_t seg, uint16_t off, uint16_t count
 }
 
 int16_t dos_seek(int16_t handle, uint32_t offset) {
-    DosRegs r = {0x4200, (uint16_t)handle, (uint16_t)(offset >> 16), (uint16_t)offset};
-    return int21(r) ? 0 : -1;
+    return int21_ax(0x4200, (uint16_t)offset, (uint16_t)(offset >> 16), (uint16_t)handle) < 0 ? -1 : 0;
 }
 
 int32_t dos_seek_end(int16_t handle) {
@@ -50,8 +46,7 @@ int32_t dos_seek_end(int16_t handle) {
 }
 
 int16_t dos_delete(const char* path) {
-    DosRegs r = {0x4100, 0, 0, near_offset(path)};
-    return int21(r) ? 0 : -1;
+    return int21_ax(0x4100, near_offset(path)) < 0 ? -1 : 0;
 }
 
 int16_t dos_get_attr(const char* path) {
@@ -71,8 +66,7 @@ int16_t dos_canonical_name(const char* path, char* out) {
 }
 
 int16_t dos_set_attr(const char* path, uint8_t attributes) {
-    DosRegs r = {0x4301, 0, attributes, near_offset(path)};
-    return int21(r) ? 0 : -1;
+    return int21_ax(0x4301, near_offset(path), attributes) < 0 ? -1 : 0;
 }
 
 int16_t dos_get_file_time(int16_t handle, uint16_t* date, uint16_t* time) {
@@ -84,6 +78,5 @@ int16_t dos_get_file_time(int16_t handle, uint16_t* date, uint16_t* time) {
 }
 
 int16_t dos_set_file_time(int16_t handle, uint16_t date, uint16_t time) {
-    DosRegs r = {0x5701, (uint16_t)handle, time, date};
-    return int21(r) ? 0 : -1;
+    return int21_ax(0x5701, date, time, (uint16_t)handle) < 0 ? -1 : 0;
 }

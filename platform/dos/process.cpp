@@ -40,8 +40,7 @@ int16_t dos_get_country(uint16_t* code) {
 }
 
 void dos_set_ctrl_c_check(uint8_t on) {
-    DosRegs r = {0x3301, 0, 0, on};
-    int21(r);
+    int21_ax(0x3301, on);
 }
 
 FarPtr dos_get_vector(uint8_t number) {

@@ -1,0 +1,12 @@
+// The one out-of-line int 21h call that most DOS services go through.
+#include "dos_internal.h"
+
+// Carry is cleared first: the functions that report nothing through it
+// (19h, 0Eh, 33h) then return it clear, whatever the flags were.
+__attribute__((noinline)) int32_t int21_ax(uint16_t ax, uint16_t dx, uint16_t cx, uint16_t bx) {
+    bool carry;
+    asm volatile("pushl %%ebp\n\tclc\n\tint $0x21\n\tpopl %%ebp"
+                 : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "=@ccc"(carry)
+                 : : "memory", "esi", "edi");
+    return carry ? -1 : ax;
+}
