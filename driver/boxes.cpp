@@ -57,3 +57,7 @@ void show_status(const char* text) {
     win_show(g_status_win);
     win_write_screen(g_status_win, column, BOX_TEXT_ROW, shown);
 }
+
+void error_message(MessageId id) { error_box(message(id)); }
+
+void status_message(MessageId id) { show_status(message(id)); }

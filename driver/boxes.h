@@ -5,6 +5,7 @@
 #pragma once
 #include <stdint.h>
 #include "driver/layout.h"
+#include "driver/messages.h"
 
 extern int16_t g_error_win;    // 62 x 5, framed; text row 2
 extern int16_t g_status_win;   // 62 x 5, framed; text row 2
@@ -22,6 +23,10 @@ void error_box(const char* text);
 void error_boxf(const char* fmt, ...);
 // Replaces the status line; null or "" leaves the status box hidden.
 void show_status(const char* text);
+
+// error_box and show_status with the text of `id` in the current language.
+void error_message(MessageId id);
+void status_message(MessageId id);
 
 // The last BOX_TEXT_MAX characters of text; *column gets the box column
 // where they start, centred with any odd blank column on the right.

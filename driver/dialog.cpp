@@ -83,7 +83,7 @@ bool names_a_root(const char* path) {
 }
 
 bool ask_to_create() {
-    show_status(message(MSG_CREATE_DIR));
+    status_message(MSG_CREATE_DIR);
     bool yes = ask_yes_no();
     show_status(nullptr);
     return yes;
@@ -99,18 +99,18 @@ bool accept_destination(const char* typed) {
         case DEST_OK:
             return true;
         case DEST_BAD_DISK:
-            error_box(message(MSG_BAD_DISK));
+            error_message(MSG_BAD_DISK);
             return false;
         case DEST_NOT_A_DIR:
-            error_box(message(MSG_NOT_A_DIR));
+            error_message(MSG_NOT_A_DIR);
             return false;
         case DEST_BAD_DIR:
-            error_box(message(MSG_BAD_DIR));
+            error_message(MSG_BAD_DIR);
             return false;
         default:   // DEST_NOT_FOUND
             if (!ask_to_create()) return false;
             if (dos_mkdir(path) != 0) {
-                error_box(message(MSG_MKDIR_FAILED));
+                error_message(MSG_MKDIR_FAILED);
                 return false;
             }
             break;   // created: check it again

@@ -76,6 +76,44 @@ bool may_write_copy(const char* path, const char* name) {
     return yes;
 }
 
+// Writes the copy at g_path through the DOS block at `buffer` and closes
+// the package. False, after the box that says why (none when the user
+// would not replace a file), when there is no copy to run.
+bool write_copy(int16_t package, const PackageHeader* header, const char* package_path,
+                uint16_t buffer) {
+    const char* name = header->payload_name;
+    // The copy is written, run and deleted by its full path: a payload that
+    // changes directory cannot make us delete another file of that name.
+    // The package itself is never written over, and a user's file only
+    // when the user agrees.
+    MessageId failure = MSG_NO_ROOM_FOR;
+    int16_t payload = -1;
+    if (current_drive_free_space() > header->payload_size) {
+        failure = MSG_CANT_CREATE;
+        if (build_full_path(g_path, name, false) == 0 && !names_package_itself(g_path, package_path)) {
+            if (!may_write_copy(g_path, name)) {
+                dos_close(package);
+                return false;
+            }
+            payload = create_for_writing(g_path);
+        }
+    }
+    if (payload < 0) {
+        dos_close(package);
+        error_boxf(message(failure), name);
+        return false;
+    }
+    status_message(MSG_PREPARING);
+    bool copied = copy_payload(package, payload, buffer) == COPY_DONE;
+    dos_close(payload);
+    dos_close(package);
+    if (!copied) {
+        error_message(MSG_OUT_OF_DISK);
+        dos_delete(g_path);
+    }
+    return copied;
+}
+
 void flush_keyboard() {
     while (bios_key_waiting()) bios_read_key();
 }
@@ -103,7 +141,7 @@ void start_setup(const char* setup_name) {
     bool batch = have_path && rt_strstr(path, ".BAT") != 0;
     char comspec[COMSPEC_BUFFER];
     if (batch && command_interpreter(comspec, sizeof comspec) != 0) {
-        error_box(message(MSG_NO_COMMAND_COM));
+        error_message(MSG_NO_COMMAND_COM);
         return;
     }
     scr_restore_cursor();
@@ -137,47 +175,16 @@ void install_payload(int16_t package, const PackageHeader* header, const char* p
     scr_hide_cursor();
     uint16_t buffer;
     if (dos_alloc_top(COPY_PARAGRAPHS, &buffer) != 0) {
-        error_box(message(MSG_OUT_OF_MEMORY));
+        error_message(MSG_OUT_OF_MEMORY);
         return;
     }
-    if (current_drive_free_space() <= header->payload_size) {
-        dos_close(package);
-        error_boxf(message(MSG_NO_ROOM_FOR), header->payload_name);
-        return;
-    }
-    // The copy is written, run and deleted by its full path: a payload that
-    // changes directory cannot make us delete another file of that name.
-    // The package itself is never written over, and a user's file only
-    // when the user agrees.
-    int16_t payload = -1;
-    bool have_path = build_full_path(g_path, header->payload_name, false) == 0;
-    if (have_path && !names_package_itself(g_path, package_path)) {
-        if (!may_write_copy(g_path, header->payload_name)) {
-            dos_close(package);
-            return;
-        }
-        payload = create_for_writing(g_path);
-    }
-    if (payload < 0) {
-        dos_close(package);
-        error_boxf(message(MSG_CANT_CREATE), header->payload_name);
-        return;
-    }
-    show_status(message(MSG_PREPARING));
-    if (copy_payload(package, payload, buffer) != COPY_DONE) {
-        dos_close(payload);
-        dos_close(package);
-        error_box(message(MSG_OUT_OF_DISK));
-        dos_delete(g_path);
-        return;
-    }
-    dos_close(package);
-    dos_close(payload);
+    if (!write_copy(package, header, package_path, buffer)) return;
     dos_free(buffer);
     show_status(0);
 
+    const char* name = header->payload_name;
     delay_ms(500);
-    show_status(message(MSG_EXTRACTING));
+    status_message(MSG_EXTRACTING);
     delay_ms(500);
     flush_keyboard();
     capture_stack_mark();
@@ -191,13 +198,13 @@ void install_payload(int16_t package, const PackageHeader* header, const char* p
     win_hide(g_output_win);
     capture_stack_report();
     if (program_not_started(ended)) {
-        error_boxf(message(MSG_EXTRACT_FAILED), header->payload_name);
+        error_boxf(message(MSG_EXTRACT_FAILED), name);
         return;
     }
     dos_delete(g_path);
     // What a failed payload left is not to be set up.
     if (program_failed(ended)) {
-        error_boxf(message(MSG_PAYLOAD_FAILED), header->payload_name, (unsigned)ended);
+        error_boxf(message(MSG_PAYLOAD_FAILED), name, (unsigned)ended);
         return;
     }
 
@@ -205,7 +212,7 @@ void install_payload(int16_t package, const PackageHeader* header, const char* p
     show_status(0);
     delay_ms(500);
     if (package_runs_no_setup(header->setup_name)) return;
-    show_status(message(MSG_RUNNING_SETUP));
+    status_message(MSG_RUNNING_SETUP);
     delay_ms(1500);
     show_status(0);
     start_setup(header->setup_name);
