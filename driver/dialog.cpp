@@ -89,32 +89,28 @@ bool ask_to_create() {
     return yes;
 }
 
+// The box for each failure of check_destination, by -result - 1.
+// DEST_NOT_FOUND brings the create question instead: its place is unused.
+const MessageId DESTINATION_FAILURES[] = {MSG_BAD_DISK, MSG_BAD_DIR, MSG_NOT_A_DIR, MSG_BAD_DIR};
+
 // Checks the confirmed text and acts on the result, creating the directory
 // when the user agrees. True when it is accepted, false to edit again.
 bool accept_destination(const char* typed) {
     char path[DEST_BUFFER];
     destination_text(typed, path);
     for (;;) {
-        switch (check_destination(path)) {
-        case DEST_OK:
-            return true;
-        case DEST_BAD_DISK:
-            error_message(MSG_BAD_DISK);
+        int16_t result = check_destination(path);
+        if (result == DEST_OK) return true;
+        if (result != DEST_NOT_FOUND) {
+            error_message(DESTINATION_FAILURES[-result - 1]);
             return false;
-        case DEST_NOT_A_DIR:
-            error_message(MSG_NOT_A_DIR);
-            return false;
-        case DEST_BAD_DIR:
-            error_message(MSG_BAD_DIR);
-            return false;
-        default:   // DEST_NOT_FOUND
-            if (!ask_to_create()) return false;
-            if (dos_mkdir(path) != 0) {
-                error_message(MSG_MKDIR_FAILED);
-                return false;
-            }
-            break;   // created: check it again
         }
+        if (!ask_to_create()) return false;
+        if (dos_mkdir(path) != 0) {
+            error_message(MSG_MKDIR_FAILED);
+            return false;
+        }
+        // created: check it again
     }
 }
 }  // namespace

@@ -26,18 +26,6 @@ const uint16_t COMSPEC_BUFFER = 128;
 
 char g_path[FULL_PATH_BUFFER];
 
-// Create or cut to length 0, for writing, with normal attributes when new.
-// An existing read-only file or a directory of that name fails.
-int16_t create_for_writing(const char* path) {
-    if (dos_get_attr(path) < 0) return dos_create(path);
-    int16_t handle = dos_open(path, OPEN_WRITE);
-    if (handle >= 0 && dos_write(handle, "", 0) != 0) {
-        dos_close(handle);
-        return -1;
-    }
-    return handle;
-}
-
 enum CopyResult { COPY_DONE, COPY_FAILED };
 
 // The payload in chunks through the DOS block at `buffer`; the loop ends
@@ -62,18 +50,32 @@ bool names_package_itself(const char* path, const char* package_path) {
     return rt_stricmp(path, package_path) == 0;
 }
 
-// Whether the copy may be written at `path`: nothing is there, or the user
-// agrees to replace the file. A read-only file or a directory is not asked
-// about: creating the copy fails on it.
-bool may_write_copy(const char* path, const char* name) {
-    int16_t attr = dos_get_attr(path);
-    if (attr < 0 || (attr & (ATTR_DIRECTORY | ATTR_READONLY)) != 0) return true;
+// Whether the user agrees to replace the file of the payload's name.
+bool may_replace(const char* name) {
     char question[ERROR_BOXF_BUFFER];
     rt_snprintf(question, sizeof question, message(MSG_OVERWRITE), name);
     show_status(question);
     bool yes = ask_yes_no();
     show_status(nullptr);
     return yes;
+}
+
+const int16_t COPY_DECLINED = -2;
+
+// Opens the copy at `path` for writing: created with normal attributes
+// when nothing is there, else cut to length 0 once the user agrees to
+// replace the file (COPY_DECLINED when not). A read-only file or a
+// directory is not asked about: opening it fails (-1).
+int16_t open_copy(const char* path, const char* name) {
+    int16_t attr = dos_get_attr(path);
+    if (attr < 0) return dos_create(path);
+    if ((attr & (ATTR_DIRECTORY | ATTR_READONLY)) == 0 && !may_replace(name)) return COPY_DECLINED;
+    int16_t handle = dos_open(path, OPEN_WRITE);
+    if (handle >= 0 && dos_write(handle, "", 0) != 0) {
+        dos_close(handle);
+        return -1;
+    }
+    return handle;
 }
 
 // Writes the copy at g_path through the DOS block at `buffer` and closes
@@ -90,17 +92,12 @@ bool write_copy(int16_t package, const PackageHeader* header, const char* packag
     int16_t payload = -1;
     if (current_drive_free_space() > header->payload_size) {
         failure = MSG_CANT_CREATE;
-        if (build_full_path(g_path, name, false) == 0 && !names_package_itself(g_path, package_path)) {
-            if (!may_write_copy(g_path, name)) {
-                dos_close(package);
-                return false;
-            }
-            payload = create_for_writing(g_path);
-        }
+        if (build_full_path(g_path, name, false) == 0 && !names_package_itself(g_path, package_path))
+            payload = open_copy(g_path, name);
     }
     if (payload < 0) {
         dos_close(package);
-        error_boxf(message(failure), name);
+        if (payload != COPY_DECLINED) error_boxf(message(failure), name);
         return false;
     }
     status_message(MSG_PREPARING);
