@@ -60,6 +60,8 @@ inline bool int21_ds(DosRegs& r, uint16_t data_seg) {
 // int 21h with DS = ES = ours and AX, DX, CX, BX as given: the AX that DOS
 // returns (zero-extended), or -1 when it set carry. Out of line, with its
 // arguments in registers: a call costs little more than the moves.
-int32_t int21_ax(uint16_t ax, uint16_t dx = 0, uint16_t cx = 0, uint16_t bx = 0);
+int32_t int21_ax(uint16_t ax, uint16_t dx, uint16_t cx, uint16_t bx);
+// The same with CX = BX = 0: the calls that take a path or a number in DX.
+int32_t int21_dx(uint16_t ax, uint16_t dx = 0);
 
 inline uint16_t near_offset(const void* p) { return (uint16_t)(uintptr_t)p; }

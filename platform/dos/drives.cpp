@@ -9,11 +9,11 @@ const uint16_t DOS_SINGLE_DRIVE = 0x04;
 }  // namespace
 
 uint8_t dos_get_drive() {
-    return (uint8_t)int21_ax(0x1900);
+    return (uint8_t)int21_dx(0x1900);
 }
 
 void dos_set_drive(uint8_t drive) {
-    int21_ax(0x0E00, drive);
+    int21_dx(0x0E00, drive);
 }
 
 int16_t dos_get_current_dir(char* buf) {
@@ -32,11 +32,11 @@ int16_t dos_get_current_dir(char* buf) {
 }
 
 int16_t dos_chdir(const char* path) {
-    return int21_ax(0x3B00, near_offset(path)) < 0 ? -1 : 0;
+    return int21_dx(0x3B00, near_offset(path)) < 0 ? -1 : 0;
 }
 
 int16_t dos_mkdir(const char* path) {
-    return int21_ax(0x3900, near_offset(path)) < 0 ? -1 : 0;
+    return int21_dx(0x3900, near_offset(path)) < 0 ? -1 : 0;
 }
 
 int16_t dos_free_space(uint16_t* sectors_per_cluster, uint16_t* free_clusters,

@@ -3,11 +3,11 @@
 #include "dos_internal.h"
 
 int16_t dos_open(const char* path, uint8_t mode) {
-    return (int16_t)int21_ax((uint16_t)(0x3D00 | mode), near_offset(path));
+    return (int16_t)int21_dx((uint16_t)(0x3D00 | mode), near_offset(path));
 }
 
 int16_t dos_create(const char* path) {
-    return (int16_t)int21_ax(0x3C00, near_offset(path));
+    return (int16_t)int21_dx(0x3C00, near_offset(path));
 }
 
 int16_t dos_close(int16_t handle) {
@@ -46,7 +46,7 @@ int32_t dos_seek_end(int16_t handle) {
 }
 
 int16_t dos_delete(const char* path) {
-    return int21_ax(0x4100, near_offset(path)) < 0 ? -1 : 0;
+    return int21_dx(0x4100, near_offset(path)) < 0 ? -1 : 0;
 }
 
 int16_t dos_get_attr(const char* path) {
@@ -66,7 +66,7 @@ int16_t dos_canonical_name(const char* path, char* out) {
 }
 
 int16_t dos_set_attr(const char* path, uint8_t attributes) {
-    return int21_ax(0x4301, near_offset(path), attributes) < 0 ? -1 : 0;
+    return int21_ax(0x4301, near_offset(path), attributes, 0) < 0 ? -1 : 0;
 }
 
 int16_t dos_get_file_time(int16_t handle, uint16_t* date, uint16_t* time) {

@@ -10,3 +10,5 @@ __attribute__((noinline)) int32_t int21_ax(uint16_t ax, uint16_t dx, uint16_t cx
                  : : "memory", "esi", "edi");
     return carry ? -1 : ax;
 }
+
+__attribute__((noinline)) int32_t int21_dx(uint16_t ax, uint16_t dx) { return int21_ax(ax, dx, 0, 0); }

@@ -40,7 +40,7 @@ int16_t dos_get_country(uint16_t* code) {
 }
 
 void dos_set_ctrl_c_check(uint8_t on) {
-    int21_ax(0x3301, on);
+    int21_dx(0x3301, on);
 }
 
 FarPtr dos_get_vector(uint8_t number) {
