@@ -54,7 +54,8 @@ int16_t dos_get_attr(const char* path) {
     return int21(r) ? (int16_t)(r.cx & 0xFF) : -1;
 }
 
-int16_t dos_canonical_name(const char* path, char* out) {
+// Out of line: three callers, and its asm is larger than a call.
+__attribute__((noinline)) int16_t dos_canonical_name(const char* path, char* out) {
     uint16_t ax = 0x6000;
     uint16_t si = near_offset(path), di = near_offset(out);
     bool carry;
