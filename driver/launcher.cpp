@@ -1,8 +1,6 @@
 // The command tail of a child program and the call that runs it.
 #include "driver/launcher.h"
 #include "process.h"
-#include "rt/mem.h"
-#include "rt/str.h"
 #include <stdarg.h>
 
 namespace {
@@ -26,16 +24,19 @@ int16_t run_program(const char* program, ...) {
     uint16_t used = 0;
     tail[used++] = ' ';
 
+    // Each argument and its space, a byte at a time: no byte is written at
+    // TAIL_MAX_USED or beyond.
     va_list args;
     va_start(args, program);
-    for (const char* arg = va_arg(args, const char*); arg; arg = va_arg(args, const char*)) {
-        size_t length = rt_strlen(arg);
-        if (length + 1 > (size_t)(TAIL_MAX_USED - used)) {
-            va_end(args);
-            return NOT_STARTED;
+    for (const char* arg; (arg = va_arg(args, const char*)) != 0;) {
+        for (;; arg++) {
+            if (used >= TAIL_MAX_USED) {
+                va_end(args);
+                return NOT_STARTED;
+            }
+            if (*arg == 0) break;
+            tail[used++] = (uint8_t)*arg;
         }
-        rt_memcpy(tail + used, arg, length);
-        used = (uint16_t)(used + length);
         tail[used++] = ' ';
     }
     va_end(args);
