@@ -143,20 +143,20 @@ int16_t check_destination(const char* typed) {
     // entering it asks the disk, and a failure there counts as one of the
     // attribute query: the target drive stays current.
     g_crit_error = 0;
-    if (root || drive_alone) {
-        char current[3 + DEST_BUFFER];
+    bool by_current_dir = root || drive_alone;
+    char current[3 + DEST_BUFFER];
+    const char* enter = path;
+    if (by_current_dir) {
         if (current_dir_path(current) != 0) return failure(DEST_NOT_FOUND);
-        if (dos_chdir(root ? path : current) != 0) return failure(DEST_NOT_FOUND);
+        if (!root) enter = current;
+    } else {
+        int16_t attr = dos_get_attr(path);
+        if (attr < 0) return failure(DEST_NOT_FOUND);
+        if (!(attr & ATTR_DIRECTORY)) return DEST_NOT_A_DIR;
         g_crit_error = 0;
-        return DEST_OK;
     }
-    int16_t attr = dos_get_attr(path);
-    if (attr < 0) return failure(DEST_NOT_FOUND);
-    if (!(attr & ATTR_DIRECTORY)) return DEST_NOT_A_DIR;
-
-    g_crit_error = 0;
-    if (dos_chdir(path) != 0) {
-        dos_set_drive(previous);
+    if (dos_chdir(enter) != 0) {
+        if (!by_current_dir) dos_set_drive(previous);
         return failure(DEST_NOT_FOUND);
     }
     g_crit_error = 0;
