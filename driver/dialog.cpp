@@ -34,14 +34,10 @@ void fill_every_char(char* set) {
     set[255] = 0;
 }
 
-// The current directory in full form ("C:\GAMES"), or "" when that would
-// not fit the field.
+// The current directory in full form ("C:\GAMES") into text (3 +
+// DEST_BUFFER bytes), or "" when that would not fit the field.
 void current_dir_text(char* text) {
-    char path[3 + DEST_BUFFER];
-    text[0] = 0;
-    if (current_dir_path(path) != 0) return;
-    if (rt_strlen(path) > DEST_TEXT_MAX) return;
-    rt_strcpy(text, path);
+    if (current_dir_path(text) != 0 || rt_strlen(text) > DEST_TEXT_MAX) text[0] = 0;
 }
 
 // One diskette drive: point DOS at the letter about to be used, so that
@@ -184,7 +180,8 @@ __attribute__((noinline)) bool ask_destination() {
     if (!every_char) return false;
     fill_every_char(every_char);
     int16_t dialog = win_create_at(DIALOG_RECT, DIALOG_STYLE);
-    char destination[DEST_BUFFER];
+    // Room for the current directory in full; the field holds less.
+    char destination[3 + DEST_BUFFER];
     current_dir_text(destination);
 
     write_caption(dialog, DIALOG_RECT.width, CAPTION_ATTR, message(MSG_WHERE));
