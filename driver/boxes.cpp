@@ -31,11 +31,18 @@ const char* box_fit_text(const char* text, int16_t* column) {
     return text;
 }
 
-void error_box(const char* text) {
+namespace {
+// Shows the box and its text, fitted and centred, on the screen.
+void show_box_text(int16_t box, const char* text) {
     int16_t column;
     const char* shown = box_fit_text(text, &column);
-    win_show(g_error_win);
-    win_write_screen(g_error_win, column, BOX_TEXT_ROW, shown);
+    win_show(box);
+    win_write_screen(box, column, BOX_TEXT_ROW, shown);
+}
+}  // namespace
+
+void error_box(const char* text) {
+    show_box_text(g_error_win, text);
     get_key();
     win_hide(g_error_win);
 }
@@ -52,10 +59,7 @@ void error_boxf(const char* fmt, ...) {
 void show_status(const char* text) {
     win_hide(g_status_win);
     if (!text || !text[0]) return;
-    int16_t column;
-    const char* shown = box_fit_text(text, &column);
-    win_show(g_status_win);
-    win_write_screen(g_status_win, column, BOX_TEXT_ROW, shown);
+    show_box_text(g_status_win, text);
 }
 
 void error_message(MessageId id) { error_box(message(id)); }
