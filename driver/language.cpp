@@ -5,9 +5,10 @@
 namespace {
 const uint16_t COUNTRY_UNKNOWN = 1;
 
+// Two bytes a row: every country code here is below 256.
 struct CountryLanguage {
-    uint16_t country;
-    Language language;
+    uint8_t country;
+    uint8_t language;
 };
 
 const CountryLanguage COUNTRY_LANGUAGES[] = {
@@ -33,7 +34,7 @@ uint16_t dos_country_code() {
 Language detect_language() {
     uint16_t country = dos_country_code();
     for (const CountryLanguage& entry : COUNTRY_LANGUAGES) {
-        if (entry.country == country) return entry.language;
+        if (entry.country == country) return (Language)entry.language;
     }
     return LANG_ENGLISH;
 }
