@@ -13,6 +13,7 @@
 #include "drives.h"
 #include "files.h"
 #include "rt/heap.h"
+#include "rt/mem.h"
 #include "rt/str.h"
 
 namespace {
@@ -88,6 +89,17 @@ bool ask_to_create() {
 // The box for each failure of check_destination, by -result - 1.
 // DEST_NOT_FOUND brings the create question instead: its place is unused.
 const MessageId DESTINATION_FAILURES[] = {MSG_BAD_DISK, MSG_BAD_DIR, MSG_NOT_A_DIR, MSG_BAD_DIR};
+
+// The field's brackets and its blank columns, in FIELD_ATTR. Its text is
+// built here, not in the dialog's frame: the line editor runs deepest.
+__attribute__((noinline)) void draw_field(int16_t dialog) {
+    char field[DEST_TEXT_MAX + 3];
+    field[0] = '[';
+    rt_memset(field + 1, ' ', DEST_TEXT_MAX);
+    field[DEST_TEXT_MAX + 1] = ']';
+    field[DEST_TEXT_MAX + 2] = 0;
+    win_write_attr(dialog, FIELD_BRACKET_COL, FIELD_ROW, FIELD_ATTR, field);
+}
 
 // Checks the confirmed text and acts on the result, creating the directory
 // when the user agrees. True when it is accepted, false to edit again.
@@ -189,7 +201,7 @@ __attribute__((noinline)) bool ask_destination() {
     scr_save_cursor();
 
     for (;;) {
-        win_printf(dialog, FIELD_BRACKET_COL, FIELD_ROW, FIELD_ATTR, "[%-64.64s]", "");
+        draw_field(dialog);
         // Visible again, with the shape it had when the dialog was shown.
         scr_restore_cursor();
         scr_save_cursor();
