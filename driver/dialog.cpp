@@ -86,46 +86,8 @@ bool ask_to_create() {
     return yes;
 }
 
-// The box for each failure of check_destination, by -result - 1.
-// DEST_NOT_FOUND brings the create question instead: its place is unused.
-const MessageId DESTINATION_FAILURES[] = {MSG_BAD_DISK, MSG_BAD_DIR, MSG_NOT_A_DIR, MSG_BAD_DIR};
-
-// The field's brackets and its blank columns, in FIELD_ATTR. Its text is
-// built here, not in the dialog's frame: the line editor runs deepest.
-__attribute__((noinline)) void draw_field(int16_t dialog) {
-    char field[DEST_TEXT_MAX + 3];
-    field[0] = '[';
-    rt_memset(field + 1, ' ', DEST_TEXT_MAX);
-    field[DEST_TEXT_MAX + 1] = ']';
-    field[DEST_TEXT_MAX + 2] = 0;
-    win_write_attr(dialog, FIELD_BRACKET_COL, FIELD_ROW, FIELD_ATTR, field);
-}
-
-// Checks the confirmed text and acts on the result, creating the directory
-// when the user agrees. True when it is accepted, false to edit again.
-bool accept_destination(const char* typed) {
-    char path[DEST_BUFFER];
-    destination_text(typed, path);
-    for (;;) {
-        int16_t result = check_destination(path);
-        if (result == DEST_OK) return true;
-        if (result != DEST_NOT_FOUND) {
-            error_message(DESTINATION_FAILURES[-result - 1]);
-            return false;
-        }
-        if (!ask_to_create()) return false;
-        if (dos_mkdir(path) != 0) {
-            error_message(MSG_MKDIR_FAILED);
-            return false;
-        }
-        // created: check it again
-    }
-}
-}  // namespace
-
-int16_t check_destination(const char* typed) {
-    char path[DEST_BUFFER];
-    destination_text(typed, path);
+// check_destination for a path already taken as DOS takes it.
+int16_t enter_destination(const char* path) {
     uint8_t previous = dos_get_drive();
     uint8_t target = previous;
     const char* rest = path;   // the text after the drive
@@ -169,6 +131,49 @@ int16_t check_destination(const char* typed) {
     }
     g_crit_error = 0;
     return DEST_OK;
+}
+
+// The box for each failure of check_destination, by -result - 1.
+// DEST_NOT_FOUND brings the create question instead: its place is unused.
+const MessageId DESTINATION_FAILURES[] = {MSG_BAD_DISK, MSG_BAD_DIR, MSG_NOT_A_DIR, MSG_BAD_DIR};
+
+// The field's brackets and its blank columns, in FIELD_ATTR. Its text is
+// built here, not in the dialog's frame: the line editor runs deepest.
+__attribute__((noinline)) void draw_field(int16_t dialog) {
+    char field[DEST_TEXT_MAX + 3];
+    field[0] = '[';
+    rt_memset(field + 1, ' ', DEST_TEXT_MAX);
+    field[DEST_TEXT_MAX + 1] = ']';
+    field[DEST_TEXT_MAX + 2] = 0;
+    win_write_attr(dialog, FIELD_BRACKET_COL, FIELD_ROW, FIELD_ATTR, field);
+}
+
+// Checks the confirmed text and acts on the result, creating the directory
+// when the user agrees. True when it is accepted, false to edit again.
+bool accept_destination(const char* typed) {
+    char path[DEST_BUFFER];
+    destination_text(typed, path);
+    for (;;) {
+        int16_t result = enter_destination(path);
+        if (result == DEST_OK) return true;
+        if (result != DEST_NOT_FOUND) {
+            error_message(DESTINATION_FAILURES[-result - 1]);
+            return false;
+        }
+        if (!ask_to_create()) return false;
+        if (dos_mkdir(path) != 0) {
+            error_message(MSG_MKDIR_FAILED);
+            return false;
+        }
+        // created: check it again
+    }
+}
+}  // namespace
+
+int16_t check_destination(const char* typed) {
+    char path[DEST_BUFFER];
+    destination_text(typed, path);
+    return enter_destination(path);
 }
 
 bool ask_yes_no() {
