@@ -194,14 +194,17 @@ void install_payload(int16_t package, const PackageHeader* header, const char* p
     capture_stop();
     win_hide(g_output_win);
     capture_stack_report();
-    if (program_not_started(ended)) {
-        error_boxf(message(MSG_EXTRACT_FAILED), name);
-        return;
+    // A copy that ran is deleted; what a failed payload left is not to be
+    // set up. The code is for the text that shows it.
+    bool failed = true;
+    MessageId failure = MSG_EXTRACT_FAILED;
+    if (!program_not_started(ended)) {
+        dos_delete(g_path);
+        failed = program_failed(ended);
+        failure = MSG_PAYLOAD_FAILED;
     }
-    dos_delete(g_path);
-    // What a failed payload left is not to be set up.
-    if (program_failed(ended)) {
-        error_boxf(message(MSG_PAYLOAD_FAILED), name, (unsigned)ended);
+    if (failed) {
+        error_boxf(message(failure), name, (unsigned)ended);
         return;
     }
 
