@@ -41,12 +41,16 @@ int16_t dos_mkdir(const char* path) {
 
 int16_t dos_free_space(uint16_t* sectors_per_cluster, uint16_t* free_clusters,
                        uint16_t* bytes_per_sector) {
-    DosRegs r = {0x3600, 0, 0, 0};
-    int21(r);
-    if (r.ax == 0xFFFF) return -1;
-    *sectors_per_cluster = r.ax;
-    *free_clusters = r.bx;
-    *bytes_per_sector = r.cx;
+    // DL = 0: the current drive. AX = FFFFh for a drive DOS does not have;
+    // DX comes back as the drive's cluster count.
+    uint16_t ax = 0x3600, bx, cx, dx = 0;
+    asm volatile("pushl %%ebp\n\tint $0x21\n\tpopl %%ebp"
+                 : "+a"(ax), "=b"(bx), "=c"(cx), "+d"(dx)
+                 : : "cc", "memory", "esi", "edi");
+    if (ax == 0xFFFF) return -1;
+    *sectors_per_cluster = ax;
+    *free_clusters = bx;
+    *bytes_per_sector = cx;
     return 0;
 }
 

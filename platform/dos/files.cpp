@@ -49,9 +49,14 @@ int16_t dos_delete(const char* path) {
     return int21_dx(0x4100, near_offset(path)) < 0 ? -1 : 0;
 }
 
+// Its own asm, not DosRegs: only CX comes back.
 int16_t dos_get_attr(const char* path) {
-    DosRegs r = {0x4300, 0, 0, near_offset(path)};
-    return int21(r) ? (int16_t)(r.cx & 0xFF) : -1;
+    uint16_t ax = 0x4300, cx, dx = near_offset(path);
+    bool carry;
+    asm volatile("pushl %%ebp\n\tint $0x21\n\tpopl %%ebp"
+                 : "+a"(ax), "=c"(cx), "+d"(dx), "=@ccc"(carry)
+                 : : "memory", "ebx", "esi", "edi");
+    return carry ? -1 : (int16_t)(cx & 0xFF);
 }
 
 // Out of line: three callers, and its asm is larger than a call.

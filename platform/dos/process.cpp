@@ -32,10 +32,15 @@ int16_t env_get(const char* name, char* out, uint16_t size) {
 }
 
 int16_t dos_get_country(uint16_t* code) {
+    // DS:DX receives the country record; BX is the code.
     uint8_t buffer[34];
-    DosRegs r = {0x3800, 0, 0, near_offset(buffer)};
-    if (!int21(r)) return -1;
-    *code = r.bx;
+    uint16_t ax = 0x3800, bx, dx = near_offset(buffer);
+    bool carry;
+    asm volatile("pushl %%ebp\n\tint $0x21\n\tpopl %%ebp"
+                 : "+a"(ax), "=b"(bx), "+d"(dx), "=@ccc"(carry)
+                 : : "memory", "ecx", "esi", "edi");
+    if (carry) return -1;
+    *code = bx;
     return 0;
 }
 
