@@ -213,16 +213,12 @@ __attribute__((noinline)) bool ask_destination() {
         int16_t edited = win_edit_line(dialog, destination, (int16_t)DEST_TEXT_MAX, FIELD_COL,
                                        FIELD_ROW, every_char, 1, nullptr, nullptr, nullptr);
         scr_hide_cursor();
-        if (edited != EDIT_ENTER) {
-            heap_free(every_char);
-            scr_restore_cursor();
-            return false;
-        }
-        if (accept_destination(destination)) {
-            heap_free(every_char);
-            win_close(dialog);
-            scr_restore_cursor();
-            return true;
-        }
+        // Esc leaves the dialog on screen; an accepted directory closes it.
+        bool entered = edited == EDIT_ENTER;
+        if (entered && !accept_destination(destination)) continue;
+        heap_free(every_char);
+        if (entered) win_close(dialog);
+        scr_restore_cursor();
+        return entered;
     }
 }
