@@ -5,26 +5,26 @@
 
 uint8_t far_peek8(uint16_t seg, uint16_t off) {
     uint8_t v;
-    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%k2), %0"
-                 : "=q"(v) : "r"(seg), "r"((uint32_t)off) : "memory");
+    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%w2), %0"
+                 : "=q"(v) : "r"(seg), "b"(off) : "memory");
     return v;
 }
 
 void far_poke8(uint16_t seg, uint16_t off, uint8_t value) {
-    asm volatile("movw %w0, %%fs\n\tmovb %b1, %%fs:(%k2)"
-                 : : "r"(seg), "q"(value), "r"((uint32_t)off) : "memory");
+    asm volatile("movw %w0, %%fs\n\tmovb %b1, %%fs:(%w2)"
+                 : : "r"(seg), "q"(value), "b"(off) : "memory");
 }
 
 uint16_t far_peek16(uint16_t seg, uint16_t off) {
     uint16_t v;
-    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%k2), %0"
-                 : "=r"(v) : "r"(seg), "r"((uint32_t)off) : "memory");
+    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%w2), %0"
+                 : "=r"(v) : "r"(seg), "b"(off) : "memory");
     return v;
 }
 
 void far_poke16(uint16_t seg, uint16_t off, uint16_t value) {
-    asm volatile("movw %w0, %%fs\n\tmovw %w1, %%fs:(%k2)"
-                 : : "r"(seg), "r"(value), "r"((uint32_t)off) : "memory");
+    asm volatile("movw %w0, %%fs\n\tmovw %w1, %%fs:(%w2)"
+                 : : "r"(seg), "r"(value), "b"(off) : "memory");
 }
 
 // rep movsw with 16-bit CX/SI/DI: ES:DI <- DS:SI.
