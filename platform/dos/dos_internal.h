@@ -63,5 +63,8 @@ inline bool int21_ds(DosRegs& r, uint16_t data_seg) {
 int32_t int21_ax(uint16_t ax, uint16_t dx, uint16_t cx, uint16_t bx);
 // The same with CX = BX = 0: the calls that take a path or a number in DX.
 int32_t int21_dx(uint16_t ax, uint16_t dx = 0);
+// And with DX = the near offset of `p`, a path in our segment: the caller
+// passes the pointer as it has it.
+int32_t int21_at(uint16_t ax, const void* p);
 
 inline uint16_t near_offset(const void* p) { return (uint16_t)(uintptr_t)p; }

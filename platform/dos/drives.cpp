@@ -32,11 +32,11 @@ int16_t dos_get_current_dir(char* buf) {
 }
 
 int16_t dos_chdir(const char* path) {
-    return int21_dx(0x3B00, near_offset(path)) < 0 ? -1 : 0;
+    return int21_at(0x3B00, path) < 0 ? -1 : 0;
 }
 
 int16_t dos_mkdir(const char* path) {
-    return int21_dx(0x3900, near_offset(path)) < 0 ? -1 : 0;
+    return int21_at(0x3900, path) < 0 ? -1 : 0;
 }
 
 int16_t dos_free_space(uint16_t* sectors_per_cluster, uint16_t* free_clusters,

@@ -3,11 +3,11 @@
 #include "dos_internal.h"
 
 int16_t dos_open(const char* path, uint8_t mode) {
-    return (int16_t)int21_dx((uint16_t)(0x3D00 | mode), near_offset(path));
+    return (int16_t)int21_at((uint16_t)(0x3D00 | mode), path);
 }
 
 int16_t dos_create(const char* path) {
-    return (int16_t)int21_dx(0x3C00, near_offset(path));
+    return (int16_t)int21_at(0x3C00, path);
 }
 
 int16_t dos_close(int16_t handle) {
@@ -46,7 +46,7 @@ int32_t dos_seek_end(int16_t handle) {
 }
 
 int16_t dos_delete(const char* path) {
-    return int21_dx(0x4100, near_offset(path)) < 0 ? -1 : 0;
+    return int21_at(0x4100, path) < 0 ? -1 : 0;
 }
 
 // Its own asm, not DosRegs: only CX comes back.

@@ -12,3 +12,7 @@ __attribute__((noinline)) int32_t int21_ax(uint16_t ax, uint16_t dx, uint16_t cx
 }
 
 __attribute__((noinline)) int32_t int21_dx(uint16_t ax, uint16_t dx) { return int21_ax(ax, dx, 0, 0); }
+
+__attribute__((noinline)) int32_t int21_at(uint16_t ax, const void* p) {
+    return int21_ax(ax, near_offset(p), 0, 0);
+}
