@@ -195,7 +195,7 @@ void install_payload(int16_t package, const PackageHeader* header, const char* p
     win_hide(g_output_win);
     capture_stack_report();
     // A copy that ran is deleted; what a failed payload left is not to be
-    // set up. The code is for the text that shows it.
+    // set up. Only the failed payload's text shows the code.
     bool failed = true;
     MessageId failure = MSG_EXTRACT_FAILED;
     if (!program_not_started(ended)) {

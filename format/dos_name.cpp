@@ -39,8 +39,7 @@ bool dos_name_is_device(const char* base, uint16_t length) {
         uint16_t i = 0;
         while (i < length && device[i] != 0 && device[i] == fold_upper(base[i])) i++;
         if (i == length && device[i] == 0) return true;
-        while (*device++ != 0) {
-        }
+        while (*device++ != 0) continue;   // on past its NUL to the next name
     }
     return false;
 }

@@ -61,7 +61,7 @@ inline bool int21_ds(DosRegs& r, uint16_t data_seg) {
 // returns (zero-extended), or -1 when it set carry. Out of line, with its
 // arguments in registers: a call costs little more than the moves.
 int32_t int21_ax(uint16_t ax, uint16_t dx, uint16_t cx, uint16_t bx);
-// The same with CX = BX = 0: the calls that take a path or a number in DX.
+// The same with CX = BX = 0: the calls that take a number in DX, or nothing.
 int32_t int21_dx(uint16_t ax, uint16_t dx = 0);
 // And with DX = the near offset of `p`, a path in our segment: the caller
 // passes the pointer as it has it.
