@@ -1,8 +1,8 @@
 #include "format/mz.h"
 
 uint32_t mz_image_length(uint16_t last_page, uint16_t pages) {
-    if (last_page == 0) return (uint32_t)pages * MZ_PAGE_SIZE;
-    uint16_t full_pages = (uint16_t)(pages - 1);
+    // A partial last page is one of the pages counted.
+    uint16_t full_pages = (uint16_t)(pages - (last_page != 0));
     return (uint32_t)full_pages * MZ_PAGE_SIZE + last_page;
 }
 
