@@ -12,6 +12,8 @@ BUILD   := build
 DOSDIR  := $(BUILD)/dos
 HOSTDIR := $(BUILD)/host
 JOBS    ?= $(shell nproc)
+# The end-to-end tests' npm packages are installed (tools/bootstrap).
+E2E_STAMP := tests/e2e/node_modules/.installed
 
 CXX16 ?= g++
 DOS_OPT ?= -Os
@@ -53,40 +55,69 @@ MESSAGE_CATALOGUE := $(BUILD)/gen/message_catalogue.h
 dos_obj = $(patsubst %.S,$(DOSDIR)/%.o,$(patsubst %.cpp,$(DOSDIR)/%.o,$(1)))
 stub_obj = $(patsubst %.S,$(DOSDIR)/stub/%.o,$(patsubst %.cpp,$(DOSDIR)/stub/%.o,$(1)))
 
-# What every DOS program of ours links: the DOS backend and the runtime.
-PLATFORM_SRC := $(wildcard platform/dos/*.cpp platform/dos/*.S platform/rt/*.cpp)
-SCREEN_SRC   := $(wildcard windows/*.cpp screen/*.cpp)
-# File formats shared with the extractor and sfxpack.
-FORMAT_SRC   := $(wildcard format/*.cpp)
-STUB_SRC     := $(wildcard driver/*.cpp) $(FORMAT_SRC) $(SCREEN_SRC) $(PLATFORM_SRC) \
-  $(wildcard platform/dos/stub/*.cpp)
-WINSCEN_SRC  := tests/scenario/window_scenario.cpp tests/scenario/dos_main.cpp $(SCREEN_SRC) $(PLATFORM_SRC)
-# The measuring stub: the same, with the capture stack measured and reported.
-STUBSTK_SRC  := $(filter-out platform/dos/stackcheck.cpp,$(STUB_SRC)) platform/dos/measure/stackcheck.cpp
-PAYLOADS     := $(notdir $(wildcard payloads/*))
-PAYLOAD_EXES := $(foreach p,$(PAYLOADS),$(DOSDIR)/payloads/$(shell echo $(p) | tr a-z A-Z).EXE)
+# ---- source lists ------------------------------------------------------------
+# A folder's sources.list names its .cpp and .S files, one a line, in link
+# order. CMakeLists.txt reads the same lists, so a new file is one line in
+# its folder's list. $(call sources,FOLDER) gives the list with the folder in
+# front, and stops the build when the folder holds a file the list leaves out.
+SOURCE_LISTS :=
+listed   = $(addprefix $(1)/,$(file <$(1)/sources.list))
+unlisted = $(filter-out $(call listed,$(1)),$(wildcard $(1)/*.cpp $(1)/*.S))
+sources  = $(eval SOURCE_LISTS += $(1)/sources.list)$(strip \
+  $(if $(wildcard $(1)/sources.list),,$(error $(1)/sources.list is missing)) \
+  $(if $(call unlisted,$(1)),$(error $(1)/sources.list leaves out $(call unlisted,$(1)))) \
+  $(call listed,$(1)))
 
-STUB_OBJ    := $(call stub_obj,$(STUB_SRC))
-STUBSTK_OBJ := $(call stub_obj,$(STUBSTK_SRC))
-WINSCEN_OBJ := $(call dos_obj,$(WINSCEN_SRC))
-ALL_DOS_OBJ := $(sort $(STUB_OBJ) $(STUBSTK_OBJ) $(WINSCEN_OBJ) $(call dos_obj,$(wildcard payloads/*/*.cpp) $(PLATFORM_SRC) $(FORMAT_SRC)))
+# The installer's own code (driver/main.cpp is its main).
+DRIVER_SRC    := $(call sources,driver)
+# The window library, and the screen access below it.
+WINDOWS_SRC   := $(call sources,windows)
+SCREEN_SRC    := $(call sources,screen)
+# File formats shared by the stub, the extractor and sfxpack.
+FORMAT_SRC    := $(call sources,format)
+# What every DOS program of ours links: the DOS backend and the runtime.
+DOS_SRC       := $(call sources,platform/dos)
+RUNTIME_SRC   := $(call sources,platform/rt)
+# The sample extractor, its main.cpp included.
+EXTRACTOR_SRC := $(call sources,payloads/extract)
+
+# The stub: the installer with the start-up step that only it takes.
+STUB_SRC    := $(DRIVER_SRC) $(FORMAT_SRC) $(WINDOWS_SRC) $(SCREEN_SRC) $(DOS_SRC) $(RUNTIME_SRC) \
+  $(call sources,platform/dos/stub)
+# The measuring stub: the same, with the capture stack measured and reported.
+STUBSTK_SRC := $(filter-out platform/dos/stackcheck.cpp,$(STUB_SRC)) platform/dos/measure/stackcheck.cpp
 
 .PHONY: all dos host host-test e2e-test test demo try screenshots bootstrap sfxpack clean dos-check size install bench-extract bench
 all: dos host
 
-dos: $(DOSDIR)/STUB.EXE $(DOSDIR)/STUBSTK.EXE $(PAYLOAD_EXES) $(if $(wildcard tests/scenario/dos_main.cpp),$(DOSDIR)/WINSCEN.EXE)
-	@printf 'STUB.EXE: %s bytes\n' $$(stat -c %s $(DOSDIR)/STUB.EXE)
+# ---- DOS programs ------------------------------------------------------------
+# $(call dos_program,NAME,SOURCES) makes build/dos/NAME.EXE (NAME may start
+# with a folder: payloads/CHATTY) from SOURCES, the DOS backend and the
+# runtime. stub_program makes a stub: its own flags and objects
+# (build/dos/stub), its heap and stack reserves, and SOURCES naming all it
+# links. Each program is one line below; `make dos` builds them all.
+DOS_PROGRAMS :=
+DOS_OBJ :=
+dos_program  = $(call dos_link,$(1),$(call dos_obj,$(2) $(DOS_SRC) $(RUNTIME_SRC)),DOS_LDFLAGS)
+stub_program = $(call dos_link,$(1),$(call stub_obj,$(2)),STUB_LDFLAGS,platform/reserves.h)
 
-$(MKMZ): tools/mkmz/mkmz.cpp format/mz.cpp format/mz.h
-	@mkdir -p $(dir $@)
-	g++ -std=c++17 -O2 -Wall -I. -o $@ tools/mkmz/mkmz.cpp format/mz.cpp
+# $(call dos_link,NAME,OBJECTS,LDFLAGS_VARIABLE[,MORE_PREREQUISITES]): the
+# link to NAME.elf (and NAME.map); the pattern rules below make NAME.EXE.
+define dos_link
+DOS_PROGRAMS += $(DOSDIR)/$(1).EXE
+DOS_OBJ += $(2)
+$(DOSDIR)/$(1).elf: $(2) platform/dos/stub.ld $(4) $(SOURCE_LISTS)
+	@mkdir -p $$(@D)
+	@echo "LINK $$@"
+	@$$(CXX16) $$($(3)) -Wl,-Map,$(DOSDIR)/$(1).map -o $$@ $(2)
+endef
 
+$(eval $(call stub_program,STUBFULL,$(STUB_SRC)))
 # STUB.EXE is the linked stub (STUBFULL.EXE) packed by mzpack: it unpacks
 # itself when DOS starts it.
-MZPACK_SRC := tools/mzpack/mzpack.cpp tools/mzpack/pack.cpp format/mz.cpp
-$(MZPACK): $(MZPACK_SRC) tools/mzpack/pack.h tools/mzpack/packed_exe.h format/mz.h
-	@mkdir -p $(dir $@)
-	g++ -std=c++17 -O2 -Wall -I. -o $@ $(MZPACK_SRC)
+DOS_PROGRAMS += $(DOSDIR)/STUB.EXE
+$(DOSDIR)/STUB.EXE: $(DOSDIR)/STUBFULL.EXE $(DOSDIR)/UNPACK.bin $(MZPACK)
+	@$(MZPACK) $(DOSDIR)/STUBFULL.EXE $(DOSDIR)/UNPACK.bin $@
 
 $(DOSDIR)/UNPACK.bin: tools/mzpack/unpack.S tools/mzpack/packed_exe.h
 	@mkdir -p $(dir $@)
@@ -94,16 +125,38 @@ $(DOSDIR)/UNPACK.bin: tools/mzpack/unpack.S tools/mzpack/packed_exe.h
 	@$(CXX16) -m16 -c -Itools/mzpack $< -o $(DOSDIR)/UNPACK.o
 	@ld -m elf_i386 -Ttext=0 -e 0 --oformat=binary -o $@ $(DOSDIR)/UNPACK.o
 
-$(DOSDIR)/STUB.EXE: $(DOSDIR)/STUBFULL.EXE $(DOSDIR)/UNPACK.bin $(MZPACK)
-	@$(MZPACK) $(DOSDIR)/STUBFULL.EXE $(DOSDIR)/UNPACK.bin $@
+$(eval $(call stub_program,STUBSTK,$(STUBSTK_SRC)))
+# Payloads: the sample extractor, and the programs the tests put in packages.
+$(eval $(call dos_program,payloads/EXTRACT,$(EXTRACTOR_SRC) $(FORMAT_SRC)))
+$(eval $(call dos_program,payloads/CDAWAY,payloads/cdaway/main.cpp))
+$(eval $(call dos_program,payloads/CHATTY,payloads/chatty/main.cpp))
+$(eval $(call dos_program,payloads/MARKER,payloads/marker/main.cpp))
+$(eval $(call dos_program,payloads/MEMPROBE,payloads/memprobe/main.cpp))
+$(eval $(call dos_program,payloads/SLOWCHAT,payloads/slowchat/main.cpp))
+# The window scenario, compared cell by cell with the simulated PC's.
+$(eval $(call dos_program,WINSCEN,tests/scenario/window_scenario.cpp tests/scenario/dos_main.cpp $(WINDOWS_SRC) $(SCREEN_SRC)))
+# The extractor timed by the PIT, for make bench-extract.
+$(eval $(call dos_program,EXTBENCH,tests/bench/extbench.cpp $(filter-out payloads/extract/main.cpp,$(EXTRACTOR_SRC)) $(FORMAT_SRC)))
+
+dos: $(DOS_PROGRAMS)
+	@printf 'STUB.EXE: %s bytes\n' $$(stat -c %s $(DOSDIR)/STUB.EXE)
+
+# The host programs the DOS build runs (mkmz wraps every linked DOS program
+# in its MZ header, mzpack packs the stub, msgpack packs the message texts)
+# are built by CMake like the others, but in a tree of their own: the host
+# build needs the DOS programs (sfxpack carries STUB.EXE and the extractor).
+# Configured with DOS_BUILD_TOOLS_ONLY, CMakeLists.txt stops after these
+# tools, so the order is plain: build/tools (CMake), build/dos (make),
+# build/host (CMake). All three are built at once, and count as new after.
+DOS_BUILD_TOOLS_SRC := CMakeLists.txt driver/message_texts.h driver/messages.h \
+  $(wildcard tools/mkmz/*.cpp tools/mzpack/*.cpp tools/mzpack/*.h tools/msgpack/* format/*)
+$(MKMZ) $(MZPACK) $(MSGPACK) &: $(DOS_BUILD_TOOLS_SRC)
+	@cmake -S . -B $(BUILD)/tools -DDOS_BUILD_TOOLS_ONLY=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@+cmake --build $(BUILD)/tools >/dev/null
+	@touch $(MKMZ) $(MZPACK) $(MSGPACK)
 
 # The message catalogue is converted to code page 437 and packed from
-# driver/message_texts.h by a host tool.
-$(MSGPACK): tools/msgpack/msgpack.cpp tools/msgpack/cp437_text.h driver/message_texts.h driver/messages.h \
-  format/cp437.h
-	@mkdir -p $(dir $@)
-	g++ -std=c++17 -O2 -Wall -I. -o $@ $<
-
+# driver/message_texts.h by msgpack.
 $(MESSAGE_CATALOGUE): $(MSGPACK)
 	@mkdir -p $(dir $@)
 	@$(MSGPACK) > $@.tmp && mv $@.tmp $@
@@ -130,48 +183,23 @@ $(DOSDIR)/%.o: %.S
 	@echo "AS16 $<"
 	@$(CXX16) $(DOS_ASFLAGS) $< -o $@
 
-# Link, flatten, wrap: name.elf -> name.bin -> NAME.EXE
+# Flatten, wrap: NAME.elf -> NAME.bin -> NAME.EXE
 $(DOSDIR)/%.bin: $(DOSDIR)/%.elf
 	@objcopy -O binary $< $@
-
-$(DOSDIR)/STUBFULL.elf: $(STUB_OBJ) platform/dos/stub.ld platform/reserves.h
-	@echo "LINK $@"
-	@$(CXX16) $(STUB_LDFLAGS) -Wl,-Map,$(DOSDIR)/STUBFULL.map -o $@ $(STUB_OBJ)
-
-$(DOSDIR)/STUBSTK.elf: $(STUBSTK_OBJ) platform/dos/stub.ld platform/reserves.h
-	@echo "LINK $@"
-	@$(CXX16) $(STUB_LDFLAGS) -o $@ $(STUBSTK_OBJ)
-
-$(DOSDIR)/WINSCEN.elf: $(WINSCEN_OBJ) platform/dos/stub.ld
-	@echo "LINK $@"
-	@$(CXX16) $(DOS_LDFLAGS) -o $@ $(WINSCEN_OBJ)
-
-.SECONDEXPANSION:
-$(DOSDIR)/payloads/%.elf: $$(call dos_obj,$$(wildcard payloads/$$(shell echo $$* | tr A-Z a-z)/*.cpp)) $(call dos_obj,$(PLATFORM_SRC) $(FORMAT_SRC)) platform/dos/stub.ld
-	@mkdir -p $(dir $@)
-	@echo "LINK $@"
-	@$(CXX16) $(DOS_LDFLAGS) -o $@ $(filter %.o,$^)
 
 $(DOSDIR)/%.EXE: $(DOSDIR)/%.elf $(DOSDIR)/%.bin $(MKMZ)
 	@$(MKMZ) $(DOSDIR)/$*.elf $(DOSDIR)/$*.bin $@
 
-.PRECIOUS: $(DOSDIR)/%.elf $(DOSDIR)/%.bin $(DOSDIR)/payloads/%.elf
+.PRECIOUS: $(DOSDIR)/%.bin
 
--include $(ALL_DOS_OBJ:.o=.d)
+DOS_OBJ := $(sort $(DOS_OBJ))
+-include $(DOS_OBJ:.o=.d)
 # The flags are part of every object (-mrtd changes how calls pass their
 # arguments): an edited Makefile rebuilds them all.
-$(ALL_DOS_OBJ) $(patsubst %.S,$(BUILD)/size/%.o,$(patsubst %.cpp,$(BUILD)/size/%.o,$(STUB_SRC))): Makefile
-
-# The extractor timed by the PIT, for make bench-extract.
-EXTBENCH_SRC := tests/bench/extbench.cpp $(filter-out payloads/extract/main.cpp,$(wildcard payloads/extract/*.cpp)) $(FORMAT_SRC) $(PLATFORM_SRC)
-EXTBENCH_OBJ := $(call dos_obj,$(EXTBENCH_SRC))
-$(DOSDIR)/EXTBENCH.elf: $(EXTBENCH_OBJ) platform/dos/stub.ld
-	@echo "LINK $@"
-	@$(CXX16) $(DOS_LDFLAGS) -o $@ $(EXTBENCH_OBJ)
--include $(EXTBENCH_OBJ:.o=.d)
+$(DOS_OBJ) $(patsubst %.S,$(BUILD)/size/%.o,$(patsubst %.cpp,$(BUILD)/size/%.o,$(STUB_SRC))): Makefile
 
 # Compile every portable and DOS file for the DOS target (no link).
-dos-check: $(ALL_DOS_OBJ)
+dos-check: $(DOS_OBJ)
 
 clean:
 	rm -rf $(BUILD)
@@ -233,7 +261,6 @@ host-test: host
 bootstrap:
 	@tools/bootstrap
 
-E2E_STAMP := tests/e2e/node_modules/.installed
 $(E2E_STAMP): tests/e2e/package.json tests/e2e/package-lock.json
 	@tools/bootstrap
 

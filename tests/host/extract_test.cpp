@@ -14,13 +14,9 @@
 #include <zlib.h>
 #include "files.h"
 
-#include "payloads/extract/crc32.cpp"
-#include "payloads/extract/extract.cpp"
-#include "payloads/extract/file_name.cpp"
-#include "payloads/extract/say.cpp"
-#include "payloads/extract/inflate.cpp"
-#include "payloads/extract/window.cpp"
-#include "payloads/extract/zip_directory.cpp"
+#include "payloads/extract/crc32.h"
+#include "payloads/extract/extract.h"
+#include "payloads/extract/file_name.h"
 
 namespace {
 namespace fs = std::filesystem;
