@@ -4,10 +4,10 @@
 // `zip -9 -r` of the same files, and extraction speed in DOSBox-X at a fixed
 // cycle count, timed by the PIT inside the emulated machine (EXTBENCH.EXE:
 // the extractor with a timer around it). Prints figures; checks nothing.
-const fs = require('fs');
-const os = require('os');
-const path = require('path');
-const { execFileSync } = require('child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
 const { withDos, paths } = require('./lib');
 
 const SFXPACK = path.join(paths.buildDir, 'host', 'sfxpack');

@@ -14,8 +14,8 @@
 //    boxes after the dialog: the question to replace an existing copy (answered yes) and the box of
 //    a payload that fails.
 // Figures only: nothing here passes or fails.
-const fs = require('fs');
-const path = require('path');
+const fs = require('node:fs');
+const path = require('node:path');
 const { withDos, Key, paths } = require('./lib');
 const { buildPackage, measuringStubBytes, dosProgram, QUIET_PAYLOAD } = require('./support/package');
 

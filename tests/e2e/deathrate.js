@@ -13,7 +13,7 @@
 // command), program, exit (after the last command: the shell's exit and the
 // emulator's shutdown). Prints one line per death with its stack's first
 // emulator frames, then the counts.
-const { spawn } = require('child_process');
+const { spawn } = require('node:child_process');
 const { boot, EmulatorDied, hostFile } = require('./lib');
 
 const CONFIGS = {

@@ -10,9 +10,9 @@
 // and the yes/no question are found by their shape, a screen that keeps
 // still while the programs have not ended gets a Space, and the run ends
 // when DOS has run the package to its end.
-const fs = require('fs');
-const path = require('path');
-const { execFileSync } = require('child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
 const { withDos, Key, encodePng, toUnicode, paths } = require('./lib');
 
 function parseArgs(argv) {

@@ -5,8 +5,8 @@
 // checked is kept as a PNG under build/e2e-artifacts/.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('fs');
-const path = require('path');
+const fs = require('node:fs');
+const path = require('node:path');
 const { withDos, saveErrorlevel, compareScreen, Key } = require('./lib');
 const { buildPackage, LANGUAGE_AUTO, QUIET_PAYLOAD } = require('./support/package');
 const { SHADE, filled, put, box, shown, expectScreen: expectDialogScreen } = require('./support/screens');

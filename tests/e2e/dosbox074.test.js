@@ -18,13 +18,12 @@
 // The emulator runs headless and is killed if it has not ended in time.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('fs');
-const os = require('os');
-const path = require('path');
-const { spawn, spawnSync, execFileSync } = require('child_process');
-const { fixturePath, saveErrorlevel, paths } = require('./lib');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { spawn, spawnSync, execFileSync } = require('node:child_process');
+const { fixturePath, saveErrorlevel, ERRORLEVEL_BATCH, errorlevelBatch, paths } = require('./lib');
 const { installerScreen, withOutputWindow, differingRows } = require('./support/screens');
-const { ERRORLEVEL_BATCH, errorlevelBatch } = require('./lib/config');
 const { buildPackage, dosProgram, QUIET_PAYLOAD } = require('./support/package');
 
 const DOSBOX = 'dosbox';

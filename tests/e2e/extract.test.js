@@ -6,9 +6,9 @@
 // whole archive before anything is written.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('fs');
-const path = require('path');
-const zlib = require('zlib');
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
 const { boot, saveErrorlevel, paths } = require('./lib');
 const { zipAfter } = require('./support/zip');
 

@@ -2,14 +2,15 @@
 // The harness itself, proved on our own fixture programs.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('fs');
-const os = require('os');
-const path = require('path');
-const zlib = require('zlib');
-const { spawnSync } = require('child_process');
-const h = require('./lib');
-
-const { Key } = h;
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const { spawnSync } = require('node:child_process');
+const {
+  boot, withDos, EmulatorDied, saveErrorlevel, fixture, Key,
+  screenFromVideoMemory, compareScreen, formatDiff, assertScreen, crc32,
+} = require('./lib');
 
 // What BYTES.COM writes: 00h..FFh, CR, LF.
 const ALL_BYTES = Uint8Array.from([...Array(256).keys(), 0x0d, 0x0a]);
@@ -17,17 +18,17 @@ const ALL_BYTES = Uint8Array.from([...Array(256).keys(), 0x0d, 0x0a]);
 test('standard output is read back byte for byte and exit codes are read from ERRORLEVEL', async () => {
   const codes = [0, 1, 9, 10, 99, 100, 128, 200, 254, 255];
   const commands = [];
-  for (const code of codes) commands.push(`BYTES.COM ${code} >OUT${code}.TXT`, h.saveErrorlevel(`RC${code}.TXT`));
+  for (const code of codes) commands.push(`BYTES.COM ${code} >OUT${code}.TXT`, saveErrorlevel(`RC${code}.TXT`));
   // A saved code replaces the one saved before in the same file.
-  commands.push('BYTES.COM 5 >NUL', h.saveErrorlevel('AGAIN.TXT'),
-    'BYTES.COM 3 >NUL', h.saveErrorlevel('AGAIN.TXT'));
+  commands.push('BYTES.COM 5 >NUL', saveErrorlevel('AGAIN.TXT'),
+    'BYTES.COM 3 >NUL', saveErrorlevel('AGAIN.TXT'));
   // A program started from another directory, by a relative path.
-  commands.push('cd SUB', '..\\BYTES.COM 42 >OUT.TXT', h.saveErrorlevel('SUB/RC.TXT'), 'cd \\');
+  commands.push('cd SUB', '..\\BYTES.COM 42 >OUT.TXT', saveErrorlevel('SUB/RC.TXT'), 'cd \\');
 
   // Booted without the retry: each of these 14 programs ends with its
   // standard output redirected to a file it wrote, which kills an emulator
   // without CLOSEALL.COM about one time in five.
-  const dos = await h.boot({ files: [h.fixture('bytes'), { path: 'SUB/KEEP.TXT', contents: 'x' }], commands });
+  const dos = await boot({ files: [fixture('bytes'), { path: 'SUB/KEEP.TXT', contents: 'x' }], commands });
   try {
     await dos.waitForEnd();
     for (const code of codes) {
@@ -66,7 +67,7 @@ const TYPED = [
 ];
 
 test('typed keys reach the program with their characters and scan codes', async () => {
-  await h.withDos({ files: [h.fixture('keys')], commands: ['KEYS.COM >KEYS.TXT'] }, async (dos) => {
+  await withDos({ files: [fixture('keys')], commands: ['KEYS.COM >KEYS.TXT'] }, async (dos) => {
     await dos.waitForText('Keys:', { row: 0, col: 0 });
     await dos.type('Hello, World!');
     // The echo and the cursor right after it (it blinks: wait for a frame
@@ -119,7 +120,7 @@ function readPng(file) {
     const length = data.readUInt32BE(at);
     const type = data.toString('latin1', at + 4, at + 8);
     const body = data.subarray(at + 8, at + 8 + length);
-    assert.equal(data.readUInt32BE(at + 8 + length), h.crc32(data.subarray(at + 4, at + 8 + length)),
+    assert.equal(data.readUInt32BE(at + 8 + length), crc32(data.subarray(at + 4, at + 8 + length)),
       `CRC of the ${type} chunk`);
     chunks.push({ type, body });
     at += 12 + length;
@@ -140,14 +141,14 @@ function readPng(file) {
 }
 
 test('the screen decodes exactly, and screenshots are written as PNG', async (t) => {
-  await h.withDos({ files: [h.fixture('cells')], commands: ['CELLS.COM >NUL'] }, async (dos) => {
+  await withDos({ files: [fixture('cells')], commands: ['CELLS.COM >NUL'] }, async (dos) => {
     await dos.waitForStdout('READY');
     const pattern = cellsPattern();
-    const expected = h.screenFromVideoMemory(pattern);
-    const screen = await dos.waitForScreen((s) => h.compareScreen(s, expected).length === 0, { timeout: 5000 });
+    const expected = screenFromVideoMemory(pattern);
+    const screen = await dos.waitForScreen((s) => compareScreen(s, expected).length === 0, { timeout: 5000 });
 
     await t.test('every character in every colour pair', () => {
-      h.assertScreen(screen, expected);
+      assertScreen(screen, expected);
       assert.equal(screen.cursor, null);
     });
 
@@ -168,7 +169,7 @@ test('the screen decodes exactly, and screenshots are written as PNG', async (t)
         substitutions.push(i);
       }
       assert.ok(substitutions.length > 900);
-      h.assertScreen(screen, h.screenFromVideoMemory(alike));
+      assertScreen(screen, screenFromVideoMemory(alike));
     });
 
     await t.test('differences are found and reported where they are', () => {
@@ -176,17 +177,17 @@ test('the screen decodes exactly, and screenshots are written as PNG', async (t)
       // [row, column, character, attribute], each different from the pattern.
       const cells = [[0, 65, 0x42, 0x41], [7, 3, 0x33, 0x0e], [12, 40, 0xe8, 0x47], [24, 79, 0x20, 0x54]];
       for (const [row, col, ch, attr] of cells) changed.set([ch, attr], 2 * (row * 80 + col));
-      const expectedChanged = h.screenFromVideoMemory(changed);
-      const diffs = h.compareScreen(screen, expectedChanged);
+      const expectedChanged = screenFromVideoMemory(changed);
+      const diffs = compareScreen(screen, expectedChanged);
       assert.deepEqual(diffs.map((d) => [d.row, d.col]), cells.map(([row, col]) => [row, col]));
-      const report = h.formatDiff(diffs, screen, expectedChanged);
+      const report = formatDiff(diffs, screen, expectedChanged);
       assert.match(report, /^4 cell\(s\) differ/);
       assert.match(report, /\(0,65\) expected "B" 42h fg 1 bg 4, seen "A" 41h fg 1 bg 4/);
-      assert.throws(() => h.assertScreen(screen, expectedChanged), /row 24 expected/);
+      assert.throws(() => assertScreen(screen, expectedChanged), /row 24 expected/);
     });
 
     await t.test('a screenshot is written as a PNG of its pixels', () => {
-      assert.equal(h.crc32(Buffer.from('123456789', 'latin1')), 0xcbf43926, 'the CRC-32 check value');
+      assert.equal(crc32(Buffer.from('123456789', 'latin1')), 0xcbf43926, 'the CRC-32 check value');
       const file = dos.png('harness-cells', screen.shot);
       assert.ok(file.endsWith('build/e2e-artifacts/harness-cells.png'));
       const png = readPng(file);
@@ -200,11 +201,11 @@ test('the screen decodes exactly, and screenshots are written as PNG', async (t)
 });
 
 test('a run whose emulator dies is tried once more, and only once', async () => {
-  const options = { files: [h.fixture('bytes')], commands: ['BYTES.COM 1 >OUT.TXT'], atlas: false };
+  const options = { files: [fixture('bytes')], commands: ['BYTES.COM 1 >OUT.TXT'], atlas: false };
   const kill = (dos) => dos.kill();
 
   let runs = 0;
-  const result = await h.withDos(options, async (dos) => {
+  const result = await withDos(options, async (dos) => {
     runs++;
     await dos.waitForEnd();
     if (runs === 1) {
@@ -217,11 +218,11 @@ test('a run whose emulator dies is tried once more, and only once', async () => 
   assert.equal(result, 258);
 
   runs = 0;
-  await assert.rejects(h.withDos(options, async (dos) => {
+  await assert.rejects(withDos(options, async (dos) => {
     runs++;
     await kill(dos);
     await dos.waitForEnd();
-  }), h.EmulatorDied);
+  }), EmulatorDied);
   assert.equal(runs, 2);
 });
 

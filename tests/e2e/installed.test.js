@@ -5,10 +5,10 @@
 // file run.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('fs');
-const os = require('os');
-const path = require('path');
-const { execFileSync } = require('child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
 const { withDos, Key, paths } = require('./lib');
 
 const README = 'Installed by a package from an installed sfxpack.\r\n';

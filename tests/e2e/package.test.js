@@ -5,10 +5,10 @@
 // line claims success.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('fs');
-const os = require('os');
-const path = require('path');
-const { execFileSync, spawnSync } = require('child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { execFileSync, spawnSync } = require('node:child_process');
 const { withDos, Key, paths } = require('./lib');
 
 const SFXPACK = path.join(paths.buildDir, 'host', 'sfxpack');

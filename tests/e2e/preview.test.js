@@ -5,10 +5,10 @@
 // and in German and for the create question.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('fs');
-const os = require('os');
-const path = require('path');
-const { execFileSync } = require('child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
 const { withDos, Key, compareScreen, formatDiff, paths } = require('./lib');
 const { shown } = require('./support/screens');
 const { decodePreview, expectedFromPreview, readFont } = require('./support/preview');

@@ -6,10 +6,10 @@
 // file byte for byte, each date and time as packed, the read-only bit.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('fs');
-const os = require('os');
-const path = require('path');
-const { execFileSync, spawnSync } = require('child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { execFileSync, spawnSync } = require('node:child_process');
 const { withDos, saveErrorlevel, Key, paths } = require('./lib');
 const { shown } = require('./support/screens');
 

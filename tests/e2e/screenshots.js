@@ -7,9 +7,9 @@
 //
 //   node screenshots.js OUTDIR          every run, into OUTDIR/*.png
 //   node screenshots.js OUTDIR RUN      one run (how the first one works)
-const fs = require('fs');
-const path = require('path');
-const { execFileSync, spawn } = require('child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const { execFileSync, spawn } = require('node:child_process');
 const { withDos, Key, encodePng, paths } = require('./lib');
 const { buildPackage, QUIET_PAYLOAD } = require('./support/package');
 

@@ -6,8 +6,8 @@
 // This keeps the simulated PC honest about what the window library draws.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const path = require('path');
-const { execFileSync } = require('child_process');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
 const { withDos, hostFile, compareScreen, formatDiff, Key, paths } = require('./lib');
 
 const DUMP = path.join(paths.buildDir, 'host', 'window_scenario_dump');

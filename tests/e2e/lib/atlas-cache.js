@@ -1,8 +1,8 @@
 'use strict';
 // Glyph atlases by emulated machine, cut once from our CELLS.COM fixture and
 // kept under build/e2e-cache/ (keyed by machine and emulator version).
-const fs = require('fs');
-const path = require('path');
+const fs = require('node:fs');
+const path = require('node:path');
 const { Atlas, cutAtlas, atlasProblem } = require('./atlas');
 const { cacheDir, writeFileAtomic } = require('./paths');
 
@@ -71,4 +71,4 @@ async function loadAtlas(machine = 'svga_s3') {
   return atlas;
 }
 
-module.exports = { loadAtlas, machineOf, paletteOf, atlasFile };
+module.exports = { loadAtlas, machineOf };

@@ -175,4 +175,4 @@ function atlasProblem(atlas) {
   return null;
 }
 
-module.exports = { Atlas, CELL_SIZES, cellSizeOf, cutAtlas, atlasProblem };
+module.exports = { Atlas, cutAtlas, atlasProblem };

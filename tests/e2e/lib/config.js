@@ -85,6 +85,4 @@ function saveErrorlevel(file) {
   return `call C:\\${ERRORLEVEL_BATCH} C:\\${dosFile}`;
 }
 
-module.exports = {
-  DRIVE_FOLDER, MAX_CONF_BYTES, ERRORLEVEL_BATCH, buildConf, mergeSettings, errorlevelBatch, saveErrorlevel,
-};
+module.exports = { DRIVE_FOLDER, ERRORLEVEL_BATCH, buildConf, errorlevelBatch, saveErrorlevel };

@@ -1,9 +1,9 @@
 'use strict';
 // A DOS session in DOSBox-X: boot with files on C: and an autoexec of
 // commands, then type keys, read the screen and read files back.
-const fs = require('fs');
-const path = require('path');
-const crypto = require('crypto');
+const fs = require('node:fs');
+const path = require('node:path');
+const crypto = require('node:crypto');
 const { Emulator, EmulatorDied } = require('./emulator');
 const { DRIVE_FOLDER, ERRORLEVEL_BATCH, buildConf, errorlevelBatch } = require('./config');
 const { loadAtlas, machineOf } = require('./atlas-cache');
@@ -282,4 +282,4 @@ async function withDos(options, body) {
   }
 }
 
-module.exports = { boot, withDos, hostFile, dosPath, Dos };
+module.exports = { boot, withDos, hostFile };

@@ -1,8 +1,8 @@
 'use strict';
 // The main thread's side of one emulator running in a worker (worker.js):
 // requests with answers, standard output as it arrives, and death.
-const path = require('path');
-const { Worker } = require('worker_threads');
+const path = require('node:path');
+const { Worker } = require('node:worker_threads');
 
 // The emulator died inside its own code (not a fault of the program under
 // test being wrong, though a program may provoke it).
@@ -99,17 +99,4 @@ class Emulator {
   }
 }
 
-// Starts an emulator with this dosbox.conf and files ({path, contents}
-// relative to the bundle root).
-async function startEmulator({ conf, files }) {
-  const emulator = new Emulator();
-  try {
-    await emulator.request('boot', { conf, files });
-  } catch (error) {
-    await emulator.close();
-    throw error;
-  }
-  return emulator;
-}
-
-module.exports = { Emulator, EmulatorDied, startEmulator };
+module.exports = { Emulator, EmulatorDied };

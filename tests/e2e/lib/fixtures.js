@@ -2,10 +2,10 @@
 // Our own tiny DOS programs: fixtures/NAME.S assembled into NAME.COM with the
 // host binutils (.code16, linked at 100h as a flat binary). Built once per
 // source version and cached under build/e2e-cache/fixtures/.
-const fs = require('fs');
-const path = require('path');
-const crypto = require('crypto');
-const { execFileSync } = require('child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const crypto = require('node:crypto');
+const { execFileSync } = require('node:child_process');
 const { fixturesDir, cacheDir, ensureDir, writeFileAtomic } = require('./paths');
 
 function fixturePath(name) {

@@ -2,31 +2,7 @@
 // Expected screens (characters and attribute bytes, as in video memory) and
 // their comparison with a decoded screen, cell by cell, through the atlas's
 // canonical form so that cells that look the same compare equal.
-const { fromUnicode, toUnicode } = require('./cp437');
-
-// An expected screen from text rows (code page 437 as Unicode, padded with
-// blanks) and attributes: one byte for every cell, or rows of legend keys
-// (e.g. legend {'.': 0x07, W: 0x1f} and rows like '....WWWW'); cells past a
-// short attribute row take `attr`.
-function expectedScreen({ text = [], attr = 0x07, attrs = null, legend = {}, rows = 25, cols = 80 }) {
-  const cells = [];
-  for (let row = 0; row < rows; row++) {
-    const chars = [...(text[row] || '')];
-    if (chars.length > cols) throw new Error(`expected row ${row} is longer than ${cols} columns`);
-    const keys = attrs && attrs[row] ? [...attrs[row]] : [];
-    const line = [];
-    for (let col = 0; col < cols; col++) {
-      let a = attr;
-      if (col < keys.length) {
-        a = legend[keys[col]];
-        if (a === undefined) throw new Error(`attribute key ${JSON.stringify(keys[col])} is not in the legend`);
-      }
-      line.push({ ch: col < chars.length ? fromUnicode(chars[col]) : 0x20, attr: a });
-    }
-    cells.push(line);
-  }
-  return { rows, cols, cells };
-}
+const { toUnicode } = require('./cp437');
 
 // An expected screen from character/attribute byte pairs, as video memory
 // holds them (e.g. the simulated PC's video memory).
@@ -116,6 +92,4 @@ function assertScreen(screen, expected, options = {}) {
   }
 }
 
-module.exports = {
-  expectedScreen, screenFromVideoMemory, canonicalExpected, compareScreen, formatDiff, assertScreen,
-};
+module.exports = { screenFromVideoMemory, compareScreen, formatDiff, assertScreen };

@@ -1,22 +1,21 @@
 'use strict';
-// The harness: see ../README.md.
-const { boot, withDos, hostFile, dosPath } = require('./dos');
+// The harness: see ../README.md. Tests and scripts take all of it from here
+// (require('./lib'); support/ modules require('../lib')).
+const { boot, withDos, hostFile } = require('./dos');
 const { EmulatorDied } = require('./emulator');
-const { saveErrorlevel } = require('./config');
+const { ERRORLEVEL_BATCH, errorlevelBatch, saveErrorlevel } = require('./config');
 const { fixture, fixturePath } = require('./fixtures');
-const { Key, chordFor } = require('./keys');
-const { loadAtlas, machineOf } = require('./atlas-cache');
-const { decodeScreen } = require('./screen');
-const { expectedScreen, screenFromVideoMemory, compareScreen, formatDiff, assertScreen } = require('./grid');
-const { encodePng, writePng } = require('./png');
+const { Key } = require('./keys');
+const { loadAtlas } = require('./atlas-cache');
+const { screenFromVideoMemory, compareScreen, formatDiff, assertScreen } = require('./grid');
+const { encodePng } = require('./png');
 const { crc32 } = require('./crc32');
-const { toUnicode, fromUnicode } = require('./cp437');
-const { PALETTE } = require('./palette');
+const { toUnicode } = require('./cp437');
+const { PALETTES } = require('./palette');
 const paths = require('./paths');
 
 module.exports = {
-  boot, withDos, EmulatorDied, hostFile, dosPath, saveErrorlevel, fixture, fixturePath,
-  Key, chordFor, loadAtlas, machineOf, decodeScreen,
-  expectedScreen, screenFromVideoMemory, compareScreen, formatDiff, assertScreen,
-  encodePng, writePng, crc32, toUnicode, fromUnicode, PALETTE, paths,
+  boot, withDos, EmulatorDied, hostFile, ERRORLEVEL_BATCH, errorlevelBatch, saveErrorlevel,
+  fixture, fixturePath, Key, loadAtlas, screenFromVideoMemory, compareScreen, formatDiff, assertScreen,
+  encodePng, crc32, toUnicode, PALETTES, paths,
 };

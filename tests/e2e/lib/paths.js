@@ -1,7 +1,7 @@
 'use strict';
 // Where the harness finds the repository and keeps what it makes.
-const path = require('path');
-const fs = require('fs');
+const path = require('node:path');
+const fs = require('node:fs');
 
 const e2eDir = path.resolve(__dirname, '..');
 const repoRoot = path.resolve(e2eDir, '..', '..');
@@ -26,6 +26,5 @@ function writeFileAtomic(file, data) {
 }
 
 module.exports = {
-  e2eDir, repoRoot, buildDir, cacheDir, artifactsDir, fixturesDir, dosBuildDir,
-  ensureDir, writeFileAtomic,
+  repoRoot, buildDir, cacheDir, artifactsDir, fixturesDir, dosBuildDir, ensureDir, writeFileAtomic,
 };

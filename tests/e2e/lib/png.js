@@ -1,8 +1,8 @@
 'use strict';
 // PNG files of screenshots: 8-bit RGB, no filtering, one zlib stream.
-const fs = require('fs');
-const path = require('path');
-const zlib = require('zlib');
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
 const { artifactsDir, ensureDir } = require('./paths');
 const { crc32 } = require('./crc32');
 

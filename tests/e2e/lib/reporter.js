@@ -5,8 +5,8 @@
 // what they write to stderr, then a plan that counts the same tests as the
 // summary below it. Node's own TAP report numbers only the top-level tests
 // in its plan but counts subtests too in its summary.
-const path = require('path');
-const { inspect } = require('util');
+const path = require('node:path');
+const { inspect } = require('node:util');
 
 const seconds = (ms) => `${(ms / 1000).toFixed(1)} s`;
 const indent = (text) => text.replace(/\s+$/, '').split('\n').map((line) => `    ${line}`).join('\n');

@@ -100,4 +100,4 @@ function decodeScreen(shot, atlas) {
   return new Screen({ rows, cols, cells, atlas, shot });
 }
 
-module.exports = { Screen, decodeScreen, UNKNOWN_CHAR };
+module.exports = { decodeScreen };

@@ -5,9 +5,9 @@
 //
 // Requests from the main thread: {id, op, ...}; answers: {id, result} or
 // {id, error}. Events: {event: 'stdout', text}.
-const path = require('path');
-const v8 = require('v8');
-const { parentPort } = require('worker_threads');
+const path = require('node:path');
+const v8 = require('node:v8');
+const { parentPort } = require('node:worker_threads');
 
 // The emulator's WebAssembly compiled whole before it starts. V8 otherwise
 // compiles each function on its first call, and the emulator's boot calls

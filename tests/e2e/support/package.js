@@ -1,8 +1,8 @@
 'use strict';
 // Packages for the end-to-end tests: the real STUB.EXE, a 34-byte header
 // and a payload, laid end to end.
-const fs = require('fs');
-const path = require('path');
+const fs = require('node:fs');
+const path = require('node:path');
 const { paths } = require('../lib');
 
 const LANGUAGE_AUTO = 0xffff;
@@ -43,4 +43,4 @@ function buildPackage({ payload = Buffer.alloc(0), stub = stubBytes(), ...fields
 // A .COM payload that only ends with exit code 0 (mov ax, 4C00h; int 21h).
 const QUIET_PAYLOAD = Buffer.from([0xb8, 0x00, 0x4c, 0xcd, 0x21]);
 
-module.exports = { LANGUAGE_AUTO, HEADER_SIZE, stubBytes, measuringStubBytes, dosProgram, header, buildPackage, QUIET_PAYLOAD };
+module.exports = { LANGUAGE_AUTO, stubBytes, measuringStubBytes, dosProgram, header, buildPackage, QUIET_PAYLOAD };

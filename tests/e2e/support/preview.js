@@ -2,10 +2,9 @@
 // Reading the PNG files of `sfxpack preview --png` back into cells: each
 // 8x16 cell's two colours and its pixel mask, looked up among the glyphs
 // of the same PSF console font, read here from the font file itself.
-const fs = require('fs');
-const zlib = require('zlib');
-const { toUnicode } = require('../lib');
-const { PALETTES } = require('../lib/palette');
+const fs = require('node:fs');
+const zlib = require('node:zlib');
+const { toUnicode, PALETTES } = require('../lib');
 
 const DEFAULT_FONT = '/usr/share/consolefonts/default8x16.psf.gz';
 
@@ -133,4 +132,4 @@ function expectedFromPreview(preview, screen) {
   return { rows: preview.rows, cols: preview.cols, cells };
 }
 
-module.exports = { DEFAULT_FONT, readPng, readFont, decodePreview, expectedFromPreview };
+module.exports = { readFont, decodePreview, expectedFromPreview };

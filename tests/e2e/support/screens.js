@@ -119,5 +119,5 @@ async function expectScreen(dos, expected, name) {
 }
 
 module.exports = {
-  SHADE, FRAMES, filled, put, box, shown, installerScreen, withOutputWindow, differingRows, expectScreen,
+  SHADE, filled, put, box, shown, installerScreen, withOutputWindow, differingRows, expectScreen,
 };

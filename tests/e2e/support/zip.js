@@ -2,8 +2,8 @@
 // ZIP archives for the end-to-end tests, written here independently of
 // sfxpack: local headers and data, central directory, end record, with the
 // offsets counted from the start of the file the ZIP is appended to.
-const zlib = require('zlib');
-const { crc32 } = require('../lib/crc32'); // Node 18 has no zlib.crc32
+const zlib = require('node:zlib');
+const { crc32 } = require('../lib'); // Node 18 has no zlib.crc32
 
 // entries: [{name, data, method (8 deflated by zlib, or 0), attributes,
 // date, time, badCrc, packed (compressed bytes to store as they are), size
@@ -47,9 +47,4 @@ function zipAfter(prefix, entries) {
   return Buffer.concat([prefix, ...locals, central, end]);
 }
 
-// A DOS date and time for a given local moment (as the ZIP fields hold them).
-function dosDateTime(year, month, day, hour, minute, second) {
-  return { date: ((year - 1980) << 9) | (month << 5) | day, time: (hour << 11) | (minute << 5) | (second >> 1) };
-}
-
-module.exports = { zipAfter, dosDateTime };
+module.exports = { zipAfter };
