@@ -1,9 +1,9 @@
 'use strict';
-// Code page 437 as Unicode, for showing screens as text and for writing
-// expected screens as text. The table is the project's one, the numbers
-// between the braces of format/cp437.h. 00h shows as a space.
-const fs = require('fs');
-const path = require('path');
+// Code page 437 as Unicode, for showing screens as text. The table is the
+// project's one, the numbers between the braces of format/cp437.h. 00h shows
+// as a space.
+const fs = require('node:fs');
+const path = require('node:path');
 const { repoRoot } = require('./paths');
 
 function readTable() {
@@ -16,19 +16,9 @@ function readTable() {
 }
 
 const TO_UNICODE = readTable();
-const FROM_UNICODE = new Map(TO_UNICODE.map((u, b) => [u, b]));
-FROM_UNICODE.set(' ', 0x20);
 
 function toUnicode(byte) {
   return TO_UNICODE[byte];
 }
 
-// The code page 437 byte for one character of a string; throws for a
-// character the code page does not have.
-function fromUnicode(ch) {
-  const b = FROM_UNICODE.get(ch);
-  if (b === undefined) throw new Error(`no code page 437 character for ${JSON.stringify(ch)}`);
-  return b;
-}
-
-module.exports = { toUnicode, fromUnicode };
+module.exports = { toUnicode };
