@@ -9,11 +9,17 @@ namespace {
 // overflow whatever the format says.
 constexpr int32_t FIELD_MAX = 32767;
 
+// One conversion as it goes out: spaces, sign, zeros, the body (digits or
+// text), spaces. The directive's flags, width and precision come first.
 struct Field {
     bool left;          // '-': pad on the right
     bool zero;          // '0': pad numbers with zeros
     int32_t width;
     int32_t precision;  // -1 when none was given
+    char sign;          // '-' or 0
+    int32_t zeros;
+    const char* body;
+    int32_t length;     // characters of body
 };
 
 struct Output {
@@ -30,39 +36,38 @@ void repeat(Output& out, char ch, int32_t times) {
     for (; times > 0; times--) put(out, ch);
 }
 
-void put_padded(Output& out, const Field& f, const char* text, int32_t length) {
-    if (!f.left) repeat(out, ' ', f.width - length);
-    for (int32_t i = 0; i < length; i++) put(out, text[i]);
-    if (f.left) repeat(out, ' ', f.width - length);
+void put_field(Output& out, const Field& f) {
+    int32_t padding = f.width - ((f.sign ? 1 : 0) + f.zeros + f.length);
+    if (!f.left) repeat(out, ' ', padding);
+    if (f.sign) put(out, f.sign);
+    repeat(out, '0', f.zeros);
+    for (int32_t i = 0; i < f.length; i++) put(out, f.body[i]);
+    if (f.left) repeat(out, ' ', padding);
 }
 
 // The precision cuts the text; nothing past it is read.
-void put_text(Output& out, const Field& f, const char* text) {
+void put_text(Output& out, Field& f, const char* text) {
     int32_t length = 0;
     while ((f.precision < 0 || length < f.precision) && text[length]) length++;
-    put_padded(out, f, text, length);
+    f.body = text;
+    f.length = length;
+    put_field(out, f);
 }
 
-void put_number(Output& out, const Field& f, unsigned long magnitude, bool negative,
-                unsigned base, bool upper) {
+void put_number(Output& out, Field& f, unsigned long magnitude, unsigned base, bool upper) {
     const char* digit_set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     char digits[20];    // the most a 64-bit value needs, in decimal
-    int32_t n = 0;
-    for (; magnitude; magnitude /= base) digits[n++] = digit_set[magnitude % base];
+    char* first = digits + sizeof digits;
+    for (; magnitude; magnitude /= base) *--first = digit_set[magnitude % base];
+    f.body = first;
+    f.length = (int32_t)(digits + sizeof digits - first);
     // The precision is the minimum count of digits: the default 1 makes a
     // zero show as "0", an explicit 0 makes it show as nothing.
     int32_t min_digits = f.precision < 0 ? 1 : f.precision;
-    int32_t zeros = min_digits > n ? min_digits - n : 0;
-    int32_t length = (negative ? 1 : 0) + zeros + n;
-    if (f.zero && !f.left && f.precision < 0 && f.width > length) {
-        zeros += f.width - length;
-        length = f.width;
-    }
-    if (!f.left) repeat(out, ' ', f.width - length);
-    if (negative) put(out, '-');
-    repeat(out, '0', zeros);
-    while (n) put(out, digits[--n]);
-    if (f.left) repeat(out, ' ', f.width - length);
+    f.zeros = min_digits > f.length ? min_digits - f.length : 0;
+    int32_t length = (f.sign ? 1 : 0) + f.zeros + f.length;
+    if (f.zero && !f.left && f.precision < 0 && f.width > length) f.zeros += f.width - length;
+    put_field(out, f);
 }
 
 const char* parse_count(const char* p, int32_t* value) {
@@ -94,7 +99,7 @@ int rt_vformat(FormatSink* sink, const char* fmt, va_list args) {
             continue;
         }
         const char* start = fmt++;
-        Field f = {false, false, 0, -1};
+        Field f = {false, false, 0, -1, 0, 0, nullptr, 0};
         for (;; fmt++) {
             if (*fmt == '-') f.left = true;
             else if (*fmt == '0') f.zero = true;
@@ -131,14 +136,15 @@ int rt_vformat(FormatSink* sink, const char* fmt, va_list args) {
             long v = is_long ? va_arg(ap, long) : va_arg(ap, int);
             // Negated as unsigned: the most negative value has no positive twin.
             unsigned long magnitude = v < 0 ? 0UL - (unsigned long)v : (unsigned long)v;
-            put_number(out, f, magnitude, v < 0, 10, false);
+            if (v < 0) f.sign = '-';
+            put_number(out, f, magnitude, 10, false);
             break;
         }
         case 'u':
         case 'x':
         case 'X': {
             unsigned long v = is_long ? va_arg(ap, unsigned long) : va_arg(ap, unsigned);
-            put_number(out, f, v, false, conversion == 'u' ? 10 : 16, conversion == 'X');
+            put_number(out, f, v, conversion == 'u' ? 10 : 16, conversion == 'X');
             break;
         }
         case 's': {
@@ -148,7 +154,9 @@ int rt_vformat(FormatSink* sink, const char* fmt, va_list args) {
         }
         case 'c': {
             char ch = (char)va_arg(ap, int);
-            put_padded(out, f, &ch, 1);
+            f.body = &ch;
+            f.length = 1;
+            put_field(out, f);
             break;
         }
         case '%':
