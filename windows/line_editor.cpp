@@ -13,7 +13,10 @@ int16_t get_key() {
 }
 
 namespace {
-// The state of one call; nothing survives it.
+// The state of the call in progress, kept in static storage (its fields
+// are reached by address, which is shorter code than through the stack).
+// A callback may edit a field of its own: each call saves the state it
+// finds and puts it back before it returns.
 struct Field {
     int16_t window;
     char* buffer;
@@ -24,78 +27,123 @@ struct Field {
     int16_t screen_row;
     const char* allowed;
     int16_t position;      // 0..length
-    uint16_t key_count;    // stops at 2: only the first key is told apart
+    uint8_t key_count;     // stops at 2: only the first key is told apart
     bool insert;
     bool space_allowed;
     uint8_t overtype_start;
     uint8_t overtype_end;
+    int16_t refusal;       // what on_notify is told of a refused key
 };
+Field g_field;
 
-bool is_allowed(const char* allowed, uint8_t ch) {
-    return ch != 0 && allowed && rt_strchr(allowed, ch) != nullptr;
+bool is_allowed(uint8_t ch) {
+    return ch != 0 && g_field.allowed && rt_strchr(g_field.allowed, ch) != nullptr;
 }
 
-void place(const Field& f) { scr_goto((int16_t)(f.screen_col + f.position), f.screen_row); }
+void place() { scr_goto((int16_t)(g_field.screen_col + g_field.position), g_field.screen_row); }
 
 // Redraws the field from `from` to its end.
-void redraw_from(const Field& f, int16_t from) {
-    win_write_screen(f.window, (int16_t)(f.column + from), f.row, f.buffer + from);
+void redraw_from(int16_t from) {
+    win_write_screen(g_field.window, (int16_t)(g_field.column + from), g_field.row,
+                     g_field.buffer + from);
 }
 
 // Index just past the last non-space character; 0 for a field of spaces.
-int16_t text_end(const Field& f) {
-    int16_t end = f.length;
-    while (end > 0 && f.buffer[end - 1] == ' ') end--;
+int16_t text_end() {
+    int16_t end = g_field.length;
+    while (end > 0 && g_field.buffer[end - 1] == ' ') end--;
     return end;
 }
 
-void delete_at_cursor(Field& f) {
-    if (f.position >= f.length) return;
+void delete_at_cursor() {
+    Field& f = g_field;
     int16_t p = f.position;
+    if (p >= f.length) return;
     rt_memmove(f.buffer + p, f.buffer + p + 1, (size_t)(f.length - p - 1));
     f.buffer[f.length - 1] = ' ';
-    redraw_from(f, p);
-    place(f);
+    redraw_from(p);
+    place();
 }
 
-void toggle_insert(Field& f) {
+void toggle_insert() {
+    Field& f = g_field;
     f.insert = !f.insert;
-    if (f.insert)
-        scr_set_cursor_shape((uint8_t)(f.overtype_end / 2), f.overtype_end);
-    else
-        scr_set_cursor_shape(f.overtype_start, f.overtype_end);
+    scr_set_cursor_shape(f.insert ? (uint8_t)(f.overtype_end / 2) : f.overtype_start,
+                         f.overtype_end);
 }
 
-// Character input; false when the key is refused (code in *refusal).
-bool type_char(Field& f, uint16_t key, int16_t raw, int16_t* refusal) {
+bool refuse(int16_t code) {
+    g_field.refusal = code;
+    return false;
+}
+
+// Character input; false when the key is refused.
+bool type_char(uint16_t key, int16_t raw) {
+    Field& f = g_field;
     uint8_t ch = (uint8_t)key;
-    if (!is_allowed(f.allowed, ch)) {
-        *refusal = raw;
-        return false;
-    }
-    if (f.position >= f.length) {
-        *refusal = EDIT_NOTIFY_EDGE;
-        return false;
-    }
+    if (!is_allowed(ch)) return refuse(raw);
+    if (f.position >= f.length) return refuse(EDIT_NOTIFY_EDGE);
     // A character as the very first key replaces the initial text.
     if (f.key_count == 1) {
         rt_memset(f.buffer, ' ', (size_t)f.length);
-        redraw_from(f, 0);
+        redraw_from(0);
         scr_goto(f.screen_col, f.screen_row);
     }
     win_put_char(f.window, (int16_t)(f.column + f.position), f.row, ch);
+    int16_t p = f.position++;
     if (f.insert) {
-        int16_t p = f.position;
         rt_memmove(f.buffer + p + 1, f.buffer + p, (size_t)(f.length - p - 1));
         f.buffer[f.length] = 0;
-        f.buffer[p] = (char)ch;
-        f.position++;
-        if (f.position < f.length) redraw_from(f, f.position);
-    } else {
-        f.buffer[f.position] = (char)ch;
-        f.position++;
     }
-    place(f);
+    f.buffer[p] = (char)ch;
+    if (f.insert && f.position < f.length) redraw_from(f.position);
+    place();
+    return true;
+}
+
+// Every key but Enter and Esc; false when it is refused.
+bool act_on_key(uint16_t key, int16_t raw, EditHelp on_help) {
+    Field& f = g_field;
+    switch (key) {
+    case KEY_BACKSPACE:
+        if (f.position == 0) return refuse(EDIT_NOTIFY_EDGE);
+        f.position--;
+        delete_at_cursor();
+        return true;
+    case KEY_F1:
+        if (!on_help) return refuse(EDIT_NOTIFY_NO_HELP);
+        scr_save_cursor();
+        on_help();
+        scr_restore_cursor();
+        return true;
+    case KEY_HOME:
+        f.position = 0;
+        break;
+    case KEY_LEFT:
+        if (f.position == 0) return refuse(EDIT_NOTIFY_EDGE);
+        f.position--;
+        break;
+    case KEY_RIGHT:
+        if (f.position >= f.length || (!f.space_allowed && f.buffer[f.position] == ' '))
+            return refuse(EDIT_NOTIFY_EDGE);
+        f.position++;
+        break;
+    case KEY_END:
+        f.position = text_end();
+        break;
+    case KEY_INS:
+        toggle_insert();
+        return true;
+    case KEY_DEL:
+        delete_at_cursor();
+        return true;
+    case KEY_STOP_A:
+    case KEY_STOP_B:
+        return refuse(EDIT_NOTIFY_STOP_KEY);
+    default:
+        return type_char(key, raw);
+    }
+    place();
     return true;
 }
 
@@ -104,15 +152,33 @@ uint16_t fold_case(uint16_t key, uint16_t uppercase) {
     return (uint16_t)rt_toupper(key & 0xFF);
 }
 
-void start_field(Field& f) {
-    size_t n = rt_strlen(f.buffer);
-    f.buffer[f.length] = 0;
-    if (n < (size_t)f.length) rt_memset(f.buffer + n, ' ', (size_t)f.length - n);
-    redraw_from(f, 0);
-    scr_save_cursor();   // the entry state, reinstated on every exit
-    scr_goto(f.screen_col, f.screen_row);
-    scr_get_cursor(&f.overtype_start, &f.overtype_end);
-    f.space_allowed = is_allowed(f.allowed, ' ');
+// Reads and acts on keys until Enter, Esc or on_notify ends the call; the
+// cursor saved on entry is reinstated on each of these exits.
+int16_t edit(uint16_t uppercase, EditHelp on_help, EditReadKey read_key, EditNotify on_notify) {
+    Field& f = g_field;
+    for (;;) {
+        int16_t raw = read_key ? read_key(0) : get_key();
+        uint16_t key = fold_case((uint16_t)raw, uppercase);
+        if (f.key_count < 2) f.key_count++;
+        if (key == KEY_ENTER) {
+            f.buffer[text_end()] = 0;
+            scr_restore_cursor();
+            return EDIT_ENTER;
+        }
+        if (key == KEY_ESC) {
+            scr_restore_cursor();
+            return EDIT_ESC;
+        }
+        if (act_on_key(key, raw, on_help)) continue;
+
+        scr_save_cursor();
+        if (on_notify && on_notify(f.refusal) != 0) {
+            scr_restore_cursor();
+            scr_restore_cursor();
+            return EDIT_STOPPED;
+        }
+        scr_restore_cursor();
+    }
 }
 }  // namespace
 
@@ -124,7 +190,9 @@ int16_t win_edit_line(int16_t window, char* buffer, int16_t length, int16_t colu
     if (!(w->flags & WF_SHOWN)) return EDIT_NOT_SHOWN;
     if (length <= 0) return EDIT_NO_LENGTH;
 
-    Field f;
+    Field outer = g_field;
+    Field& f = g_field;
+    rt_memset(&f, 0, sizeof f);
     f.window = window;
     f.buffer = buffer;
     f.length = length;
@@ -133,94 +201,17 @@ int16_t win_edit_line(int16_t window, char* buffer, int16_t length, int16_t colu
     f.screen_col = (int16_t)(w->x + column);
     f.screen_row = (int16_t)(w->y + row);
     f.allowed = allowed;
-    f.position = 0;
-    f.key_count = 0;
-    f.insert = false;
-    start_field(f);
 
-    for (;;) {
-        int16_t raw = read_key ? read_key(0) : get_key();
-        uint16_t key = fold_case((uint16_t)raw, uppercase);
-        if (f.key_count < 2) f.key_count++;
+    size_t n = rt_strlen(buffer);
+    buffer[length] = 0;
+    if (n < (size_t)length) rt_memset(buffer + n, ' ', (size_t)length - n);
+    redraw_from(0);
+    scr_save_cursor();   // the entry state, reinstated on every exit
+    scr_goto(f.screen_col, f.screen_row);
+    scr_get_cursor(&f.overtype_start, &f.overtype_end);
+    f.space_allowed = is_allowed(' ');
 
-        int16_t refusal = 0;
-        bool refused = false;
-        switch (key) {
-        case KEY_BACKSPACE:
-            if (f.position == 0) {
-                refusal = EDIT_NOTIFY_EDGE;
-                refused = true;
-            } else {
-                f.position--;
-                delete_at_cursor(f);
-            }
-            break;
-        case KEY_ENTER:
-            buffer[text_end(f)] = 0;
-            scr_restore_cursor();
-            return EDIT_ENTER;
-        case KEY_ESC:
-            scr_restore_cursor();
-            return EDIT_ESC;
-        case KEY_F1:
-            if (on_help) {
-                scr_save_cursor();
-                on_help();
-                scr_restore_cursor();
-            } else {
-                refusal = EDIT_NOTIFY_NO_HELP;
-                refused = true;
-            }
-            break;
-        case KEY_HOME:
-            f.position = 0;
-            place(f);
-            break;
-        case KEY_LEFT:
-            if (f.position == 0) {
-                refusal = EDIT_NOTIFY_EDGE;
-                refused = true;
-            } else {
-                f.position--;
-                place(f);
-            }
-            break;
-        case KEY_RIGHT:
-            if (f.position < length && (f.space_allowed || buffer[f.position] != ' ')) {
-                f.position++;
-                place(f);
-            } else {
-                refusal = EDIT_NOTIFY_EDGE;
-                refused = true;
-            }
-            break;
-        case KEY_END:
-            f.position = text_end(f);
-            place(f);
-            break;
-        case KEY_INS:
-            toggle_insert(f);
-            break;
-        case KEY_DEL:
-            delete_at_cursor(f);
-            break;
-        case KEY_STOP_A:
-        case KEY_STOP_B:
-            refusal = EDIT_NOTIFY_STOP_KEY;
-            refused = true;
-            break;
-        default:
-            refused = !type_char(f, key, raw, &refusal);
-            break;
-        }
-        if (!refused) continue;
-
-        scr_save_cursor();
-        if (on_notify && on_notify(refusal) != 0) {
-            scr_restore_cursor();
-            scr_restore_cursor();
-            return EDIT_STOPPED;
-        }
-        scr_restore_cursor();
-    }
+    int16_t result = edit(uppercase, on_help, read_key, on_notify);
+    g_field = outer;
+    return result;
 }
