@@ -18,20 +18,11 @@ uint8_t colour_attr(int16_t fg, int16_t bg) { return (uint8_t)((uint8_t)fg | (ui
 
 Cell make_cell(uint8_t ch, uint8_t attr) { return (Cell)(attr << 8 | ch); }
 
-void draw_frame(Cell* image, int16_t width, int16_t height, const uint8_t* chars, uint8_t attr) {
-    Cell* last_row = image + (height - 1) * width;
-    for (int16_t col = 0; col < width; col++) {
-        image[col] = make_cell(chars[FRAME_HORIZONTAL], attr);
-        last_row[col] = make_cell(chars[FRAME_HORIZONTAL], attr);
-    }
-    for (int16_t row = 0; row < height; row++) {
-        image[row * width] = make_cell(chars[FRAME_VERTICAL], attr);
-        image[row * width + width - 1] = make_cell(chars[FRAME_VERTICAL], attr);
-    }
-    image[0] = make_cell(chars[FRAME_TOP_LEFT], attr);
-    image[width - 1] = make_cell(chars[FRAME_TOP_RIGHT], attr);
-    last_row[0] = make_cell(chars[FRAME_BOTTOM_LEFT], attr);
-    last_row[width - 1] = make_cell(chars[FRAME_BOTTOM_RIGHT], attr);
+// One row of the image: its first and last cells, and every cell between.
+void fill_row(Cell* row, int16_t width, Cell first, Cell middle, Cell last) {
+    for (int16_t col = 0; col < width; col++) row[col] = middle;
+    row[0] = first;
+    row[width - 1] = last;
 }
 }  // namespace
 
@@ -45,10 +36,25 @@ int16_t win_create(int16_t width, int16_t height, int16_t x, int16_t y, FrameSty
     Cell* image = (Cell*)heap_alloc((size_t)count * sizeof(Cell));
     if (!image) return WIN_NO_MEMORY;
 
+    // Row by row: the frame's top and bottom rows (corners and horizontal
+    // edge), or the fill between two vertical edges; without a frame every
+    // cell is the fill.
     Cell fill = make_cell((uint8_t)fill_char, colour_attr(fill_fg, fill_bg));
-    for (int16_t i = 0; i < count; i++) image[i] = fill;
-    if (framed)
-        draw_frame(image, width, height, g_frame_styles[frame_style], colour_attr(frame_fg, frame_bg));
+    const uint8_t* chars = g_frame_styles[frame_style];
+    uint8_t frame_attr = colour_attr(frame_fg, frame_bg);
+    Cell edge = make_cell(chars[FRAME_VERTICAL], frame_attr);
+    for (int16_t row = 0; row < height; row++) {
+        Cell* cells = image + row * width;
+        if (!framed) {
+            fill_row(cells, width, fill, fill, fill);
+        } else if (row == 0 || row == height - 1) {
+            const uint8_t* corners = chars + (row == 0 ? FRAME_TOP_LEFT : FRAME_BOTTOM_LEFT);
+            fill_row(cells, width, make_cell(corners[0], frame_attr),
+                     make_cell(chars[FRAME_HORIZONTAL], frame_attr), make_cell(corners[1], frame_attr));
+        } else {
+            fill_row(cells, width, edge, fill, edge);
+        }
+    }
 
     int16_t handle = win_open(x, y, width, height, (uint8_t)shadow, CREATED_SHADOW_ATTR, image);
     if (handle < 0) {
