@@ -3,26 +3,32 @@
 #include "windows/internal.h"
 
 namespace {
-// The three screen areas of a window, in 1-based inclusive screen terms.
-void get_window_area(const Window& w, Cell* cells) {
-    scr_get_block(w.x + 1, w.y + 1, w.x + w.width, w.y + w.height, cells);
+// The three screen areas of a window, in 1-based inclusive screen terms:
+// the window itself, the bottom strip of its shadow (one row below it,
+// two columns to the right) and the right strip (two columns beside it,
+// its top row included).
+struct Areas {
+    ScreenArea window;
+    ScreenArea bottom;
+    ScreenArea right;
+};
+Areas g_areas;   // of the window being shown or hidden
+
+void find_areas(const Window& w) {
+    int16_t left = (int16_t)(w.x + 1), top = (int16_t)(w.y + 1);
+    int16_t right = (int16_t)(w.x + w.width), bottom = (int16_t)(w.y + w.height);
+    g_areas.window = {left, top, right, bottom};
+    g_areas.bottom = {(int16_t)(left + 2), (int16_t)(bottom + 1), (int16_t)(right + 2),
+                      (int16_t)(bottom + 1)};
+    g_areas.right = {(int16_t)(right + 1), top, (int16_t)(right + 2), bottom};
 }
-void put_window_area(const Window& w, const Cell* cells) {
-    scr_put_block(w.x + 1, w.y + 1, w.x + w.width, w.y + w.height, cells);
-}
-void get_bottom_strip(const Window& w, Cell* cells) {
-    int16_t row = w.y + w.height + 1;
-    scr_get_block(w.x + 3, row, w.x + w.width + 2, row, cells);
-}
-void put_bottom_strip(const Window& w, const Cell* cells) {
-    int16_t row = w.y + w.height + 1;
-    scr_put_block(w.x + 3, row, w.x + w.width + 2, row, cells);
-}
-void get_right_strip(const Window& w, Cell* cells) {
-    scr_get_block(w.x + w.width + 1, w.y + 1, w.x + w.width + 2, w.y + w.height, cells);
-}
-void put_right_strip(const Window& w, const Cell* cells) {
-    scr_put_block(w.x + w.width + 1, w.y + 1, w.x + w.width + 2, w.y + w.height, cells);
+
+void shade_area(const ScreenArea* area, uint8_t attr) {
+    scr_get_area(area, g_line_cells);
+    int16_t count = (int16_t)((area->right - area->left + 1) * (area->bottom - area->top + 1));
+    for (int16_t i = 0; i < count; i++)
+        g_line_cells[i] = (Cell)((g_line_cells[i] & 0x80FF) | attr << 8);
+    scr_put_area(area, g_line_cells);
 }
 }  // namespace
 
@@ -31,15 +37,17 @@ int16_t win_show(int16_t handle) {
     if (!w) return WIN_BAD_HANDLE;
     if (w->flags & WF_SHOWN) return WIN_ALREADY_SHOWN;
     w->flags |= WF_SHOWN;
-    get_window_area(*w, w->under);
+    find_areas(*w);
+    scr_get_area(&g_areas.window, w->under);
     win_guard_on();
-    put_window_area(*w, w->cells);
+    scr_put_area(&g_areas.window, w->cells);
     if (w->flags & WF_SHADOW) {
-        get_bottom_strip(*w, w->under_bottom);
-        get_right_strip(*w, w->under_right);
-        win_shade(w->x + 2, w->y + w->height, w->width, 1, w->shadow_attr);
+        scr_get_area(&g_areas.bottom, w->under_bottom);
+        scr_get_area(&g_areas.right, w->under_right);
+        shade_area(&g_areas.bottom, w->shadow_attr);
         // The two cells beside the top row stay as they are.
-        win_shade(w->x + w->width, w->y + 1, 2, w->height - 1, w->shadow_attr);
+        g_areas.right.top++;
+        shade_area(&g_areas.right, w->shadow_attr);
     }
     win_guard_off();
     return WIN_OK;
@@ -50,20 +58,18 @@ int16_t win_hide(int16_t handle) {
     if (!w) return WIN_BAD_HANDLE;
     if (!(w->flags & WF_SHOWN)) return WIN_NOT_SHOWN;
     w->flags &= (uint8_t)~WF_SHOWN;
+    find_areas(*w);
     win_guard_on();
-    put_window_area(*w, w->under);
+    scr_put_area(&g_areas.window, w->under);
     if (w->flags & WF_SHADOW) {
-        put_bottom_strip(*w, w->under_bottom);
-        put_right_strip(*w, w->under_right);
+        scr_put_area(&g_areas.bottom, w->under_bottom);
+        scr_put_area(&g_areas.right, w->under_right);
     }
     win_guard_off();
     return WIN_OK;
 }
 
 void win_shade(int16_t x, int16_t y, int16_t w, int16_t h, uint8_t attr) {
-    scr_get_block(x + 1, y + 1, x + w, y + h, g_line_cells);
-    int16_t count = (int16_t)(w * h);
-    for (int16_t i = 0; i < count; i++)
-        g_line_cells[i] = (Cell)((g_line_cells[i] & 0x80FF) | attr << 8);
-    scr_put_block(x + 1, y + 1, x + w, y + h, g_line_cells);
+    ScreenArea area = {(int16_t)(x + 1), (int16_t)(y + 1), (int16_t)(x + w), (int16_t)(y + h)};
+    shade_area(&area, attr);
 }
