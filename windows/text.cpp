@@ -16,32 +16,35 @@ uint16_t text_length(const char* text) {
 
 uint8_t caller_attr(uint8_t attr) { return g_mono_attrs ? mono_attr(attr) : attr; }
 
-// 1-based screen column and row of window position (col, row).
-int16_t screen_col(const Window& w, int16_t col) { return (int16_t)(w.x + col + 1); }
-int16_t screen_row(const Window& w, int16_t row) { return (int16_t)(w.y + row + 1); }
-
-void fill_line(const char* text, uint16_t n, uint8_t attr) {
-    for (uint16_t i = 0; i < n; i++) g_line_cells[i] = (Cell)(attr << 8 | (uint8_t)text[i]);
+// The n cells of window row `row` from column `col` on, in 1-based screen
+// terms.
+void row_area(ScreenArea* area, const Window& w, int16_t col, int16_t row, int16_t n) {
+    area->left = (int16_t)(w.x + col + 1);
+    area->top = area->bottom = (int16_t)(w.y + row + 1);
+    area->right = (int16_t)(area->left + n - 1);
 }
 
-void put_line(const Window& w, int16_t col, int16_t row, uint16_t n) {
-    bool guarded = n > WIN_GUARD_MAX_UNGUARDED;
-    if (guarded) win_guard_on();
-    int16_t sx = screen_col(w, col), sy = screen_row(w, row);
-    scr_put_block(sx, sy, (int16_t)(sx + n - 1), sy, g_line_cells);
-    if (guarded) win_guard_off();
+// The characters of the text into n cells, in attr or, with KEEP_ATTRS,
+// each keeping the attribute it has.
+const int16_t KEEP_ATTRS = -1;
+void set_chars(Cell* cells, const char* text, uint16_t n, int16_t attr) {
+    for (uint16_t i = 0; i < n; i++) {
+        Cell high = attr == KEEP_ATTRS ? (Cell)(cells[i] & 0xFF00) : (Cell)(attr << 8);
+        cells[i] = (Cell)(high | (uint8_t)text[i]);
+    }
 }
 
-// The characters replace those on screen; the screen keeps its attributes.
-void put_chars_on_screen(const Window& w, int16_t col, int16_t row, const char* text, uint16_t n) {
+// The text on screen at window position (col, row), in attr or keeping
+// the screen's attributes (KEEP_ATTRS), assembled in g_line_cells.
+void put_text(const Window& w, int16_t col, int16_t row, const char* text, uint16_t n,
+              int16_t attr) {
     bool guarded = n > WIN_GUARD_MAX_UNGUARDED;
     if (guarded) win_guard_on();
-    int16_t sx = screen_col(w, col), sy = screen_row(w, row);
-    int16_t right = (int16_t)(sx + n - 1);
-    scr_get_block(sx, sy, right, sy, g_line_cells);
-    for (uint16_t i = 0; i < n; i++)
-        g_line_cells[i] = (Cell)((g_line_cells[i] & 0xFF00) | (uint8_t)text[i]);
-    scr_put_block(sx, sy, right, sy, g_line_cells);
+    ScreenArea area;
+    row_area(&area, w, col, row, (int16_t)n);
+    if (attr == KEEP_ATTRS) scr_get_area(&area, g_line_cells);
+    set_chars(g_line_cells, text, n, attr);
+    scr_put_area(&area, g_line_cells);
     if (guarded) win_guard_off();
 }
 
@@ -54,10 +57,8 @@ int16_t win_write_attr(int16_t handle, int16_t col, int16_t row, uint8_t attr, c
     if (!w) return WIN_BAD_HANDLE;
     uint16_t n = text_length(text);
     if (n == 0) return WIN_EMPTY_TEXT;
-    fill_line(text, n, attr);
-    Cell* image = image_at(*w, col, row);
-    for (uint16_t i = 0; i < n; i++) image[i] = g_line_cells[i];
-    if (w->flags & WF_SHOWN) put_line(*w, col, row, n);
+    set_chars(image_at(*w, col, row), text, n, attr);
+    if (w->flags & WF_SHOWN) put_text(*w, col, row, text, n, attr);
     return WIN_OK;
 }
 
@@ -66,9 +67,8 @@ int16_t win_write(int16_t handle, int16_t col, int16_t row, const char* text) {
     if (!w) return WIN_BAD_HANDLE;
     uint16_t n = text_length(text);
     if (n == 0) return WIN_EMPTY_TEXT;
-    Cell* image = image_at(*w, col, row);
-    for (uint16_t i = 0; i < n; i++) image[i] = (Cell)((image[i] & 0xFF00) | (uint8_t)text[i]);
-    if (w->flags & WF_SHOWN) put_chars_on_screen(*w, col, row, text, n);
+    set_chars(image_at(*w, col, row), text, n, KEEP_ATTRS);
+    if (w->flags & WF_SHOWN) put_text(*w, col, row, text, n, KEEP_ATTRS);
     return WIN_OK;
 }
 
@@ -78,7 +78,7 @@ int16_t win_write_screen(int16_t handle, int16_t col, int16_t row, const char* t
     if (!(w->flags & WF_SHOWN)) return WIN_NOT_SHOWN;
     uint16_t n = text_length(text);
     if (n == 0) return WIN_EMPTY_TEXT;
-    put_chars_on_screen(*w, col, row, text, n);
+    put_text(*w, col, row, text, n, KEEP_ATTRS);
     return WIN_OK;
 }
 
@@ -97,8 +97,7 @@ int16_t win_printf(int16_t handle, int16_t col, int16_t row, uint8_t attr, const
     }
     uint16_t n = text_length(text);
     if (n == 0) return WIN_EMPTY_TEXT;
-    fill_line(text, n, attr);
-    put_line(*w, col, row, n);
+    put_text(*w, col, row, text, n, attr);
     return WIN_OK;
 }
 
@@ -108,11 +107,12 @@ int16_t win_put_char(int16_t handle, int16_t col, int16_t row, int16_t ch) {
     Window* w = win_slot(handle);
     if (!w) return WIN_BAD_HANDLE;
     if (!(w->flags & WF_SHOWN)) return WIN_NOT_SHOWN;
-    int16_t sx = screen_col(*w, col), sy = screen_row(*w, row);
+    ScreenArea area;
+    row_area(&area, *w, col, row, 1);
     Cell cell;
-    scr_get_block(sx, sy, sx, sy, &cell);
+    scr_get_area(&area, &cell);
     cell = (Cell)((cell & 0xFF00) | (uint8_t)ch);
-    scr_put_block(sx, sy, sx, sy, &cell);
+    scr_put_area(&area, &cell);
     return WIN_OK;
 }
 
@@ -120,7 +120,8 @@ int16_t win_refresh_row(int16_t handle, int16_t row) {
     Window* w = win_slot(handle);
     if (!w) return WIN_BAD_HANDLE;
     if (!(w->flags & WF_SHOWN)) return WIN_NOT_SHOWN;
-    int16_t sy = screen_row(*w, row);
-    scr_put_block(w->x + 1, sy, w->x + w->width, sy, image_at(*w, 0, row));
+    ScreenArea area;
+    row_area(&area, *w, 0, row, w->width);
+    scr_put_area(&area, image_at(*w, 0, row));
     return WIN_OK;
 }
