@@ -34,59 +34,50 @@ void set_chars(Cell* cells, const char* text, uint16_t n, int16_t attr) {
     }
 }
 
-// The text on screen at window position (col, row), in attr or keeping
-// the screen's attributes (KEEP_ATTRS), assembled in g_line_cells.
-void put_text(const Window& w, int16_t col, int16_t row, const char* text, uint16_t n,
-              int16_t attr) {
+Cell* image_at(const Window& w, int16_t col, int16_t row) { return w.cells + row * w.width + col; }
+
+// What the four text writes share: the checks in their order, the text
+// into the cell image (to_image: win_write_attr and win_write, shown or
+// not) and onto the screen when the window is shown, in attr or keeping
+// the attributes found (KEEP_ATTRS). The screen row is assembled in
+// g_line_cells.
+int16_t write_text(int16_t handle, int16_t col, int16_t row, int16_t attr, const char* text,
+                   bool to_image) {
+    Window* w = win_slot(handle);
+    if (!w) return WIN_BAD_HANDLE;
+    bool shown = (w->flags & WF_SHOWN) != 0;
+    if (!to_image && !shown) return WIN_NOT_SHOWN;
+    uint16_t n = text_length(text);
+    if (n == 0) return WIN_EMPTY_TEXT;
+    if (to_image) set_chars(image_at(*w, col, row), text, n, attr);
+    if (!shown) return WIN_OK;
+
     bool guarded = n > WIN_GUARD_MAX_UNGUARDED;
     if (guarded) win_guard_on();
     ScreenArea area;
-    row_area(&area, w, col, row, (int16_t)n);
+    row_area(&area, *w, col, row, (int16_t)n);
     if (attr == KEEP_ATTRS) scr_get_area(&area, g_line_cells);
     set_chars(g_line_cells, text, n, attr);
     scr_put_area(&area, g_line_cells);
     if (guarded) win_guard_off();
+    return WIN_OK;
 }
-
-Cell* image_at(const Window& w, int16_t col, int16_t row) { return w.cells + row * w.width + col; }
 }  // namespace
 
 int16_t win_write_attr(int16_t handle, int16_t col, int16_t row, uint8_t attr, const char* text) {
-    attr = caller_attr(attr);
-    Window* w = win_slot(handle);
-    if (!w) return WIN_BAD_HANDLE;
-    uint16_t n = text_length(text);
-    if (n == 0) return WIN_EMPTY_TEXT;
-    set_chars(image_at(*w, col, row), text, n, attr);
-    if (w->flags & WF_SHOWN) put_text(*w, col, row, text, n, attr);
-    return WIN_OK;
+    return write_text(handle, col, row, caller_attr(attr), text, true);
 }
 
 int16_t win_write(int16_t handle, int16_t col, int16_t row, const char* text) {
-    Window* w = win_slot(handle);
-    if (!w) return WIN_BAD_HANDLE;
-    uint16_t n = text_length(text);
-    if (n == 0) return WIN_EMPTY_TEXT;
-    set_chars(image_at(*w, col, row), text, n, KEEP_ATTRS);
-    if (w->flags & WF_SHOWN) put_text(*w, col, row, text, n, KEEP_ATTRS);
-    return WIN_OK;
+    return write_text(handle, col, row, KEEP_ATTRS, text, true);
 }
 
 int16_t win_write_screen(int16_t handle, int16_t col, int16_t row, const char* text) {
-    Window* w = win_slot(handle);
-    if (!w) return WIN_BAD_HANDLE;
-    if (!(w->flags & WF_SHOWN)) return WIN_NOT_SHOWN;
-    uint16_t n = text_length(text);
-    if (n == 0) return WIN_EMPTY_TEXT;
-    put_text(*w, col, row, text, n, KEEP_ATTRS);
-    return WIN_OK;
+    return write_text(handle, col, row, KEEP_ATTRS, text, false);
 }
 
+// Formatting has no effect of its own, so it may come before the checks.
 int16_t win_printf(int16_t handle, int16_t col, int16_t row, uint8_t attr, const char* fmt, ...) {
-    attr = caller_attr(attr);
-    Window* w = win_slot(handle);
-    if (!w) return WIN_BAD_HANDLE;
-    if (!(w->flags & WF_SHOWN)) return WIN_NOT_SHOWN;
     char text[PRINTF_BUFFER];
     text[0] = 0;
     if (fmt) {
@@ -95,10 +86,7 @@ int16_t win_printf(int16_t handle, int16_t col, int16_t row, uint8_t attr, const
         rt_vsnprintf(text, sizeof text, fmt, args);
         va_end(args);
     }
-    uint16_t n = text_length(text);
-    if (n == 0) return WIN_EMPTY_TEXT;
-    put_text(*w, col, row, text, n, attr);
-    return WIN_OK;
+    return write_text(handle, col, row, caller_attr(attr), text, false);
 }
 
 // One cell, read and written through a local: the console capture reaches
