@@ -87,7 +87,7 @@ bool type_char(uint16_t key, int16_t raw) {
     if (f.key_count == 1) {
         rt_memset(f.buffer, ' ', (size_t)f.length);
         redraw_from(0);
-        scr_goto(f.screen_col, f.screen_row);
+        place();   // position is 0: the field's first cell
     }
     win_put_char(f.window, (int16_t)(f.column + f.position), f.row, ch);
     int16_t p = f.position++;
@@ -207,7 +207,7 @@ int16_t win_edit_line(int16_t window, char* buffer, int16_t length, int16_t colu
     if (n < (size_t)length) rt_memset(buffer + n, ' ', (size_t)length - n);
     redraw_from(0);
     scr_save_cursor();   // the entry state, reinstated on every exit
-    scr_goto(f.screen_col, f.screen_row);
+    place();
     scr_get_cursor(&f.overtype_start, &f.overtype_end);
     f.space_allowed = is_allowed(' ');
 
