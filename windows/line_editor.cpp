@@ -105,11 +105,6 @@ bool type_char(uint16_t key, int16_t raw) {
 bool act_on_key(uint16_t key, int16_t raw, EditHelp on_help) {
     Field& f = g_field;
     switch (key) {
-    case KEY_BACKSPACE:
-        if (f.position == 0) return refuse(EDIT_NOTIFY_EDGE);
-        f.position--;
-        delete_at_cursor();
-        return true;
     case KEY_F1:
         if (!on_help) return refuse(EDIT_NOTIFY_NO_HELP);
         scr_save_cursor();
@@ -120,9 +115,14 @@ bool act_on_key(uint16_t key, int16_t raw, EditHelp on_help) {
         f.position = 0;
         break;
     case KEY_LEFT:
+    case KEY_BACKSPACE:   // Left, then Del
         if (f.position == 0) return refuse(EDIT_NOTIFY_EDGE);
         f.position--;
-        break;
+        if (key == KEY_LEFT) break;
+        [[fallthrough]];
+    case KEY_DEL:
+        delete_at_cursor();
+        return true;
     case KEY_RIGHT:
         if (f.position >= f.length || (!f.space_allowed && f.buffer[f.position] == ' '))
             return refuse(EDIT_NOTIFY_EDGE);
@@ -133,9 +133,6 @@ bool act_on_key(uint16_t key, int16_t raw, EditHelp on_help) {
         break;
     case KEY_INS:
         toggle_insert();
-        return true;
-    case KEY_DEL:
-        delete_at_cursor();
         return true;
     case KEY_STOP_A:
     case KEY_STOP_B:
