@@ -19,10 +19,10 @@ uint8_t colour_attr(int16_t fg, int16_t bg) { return (uint8_t)((uint8_t)fg | (ui
 Cell make_cell(uint8_t ch, uint8_t attr) { return (Cell)(attr << 8 | ch); }
 
 // One row of the image: its first and last cells, and every cell between.
-void fill_row(Cell* row, int16_t width, Cell first, Cell middle, Cell last) {
-    for (int16_t col = 0; col < width; col++) row[col] = middle;
-    row[0] = first;
-    row[width - 1] = last;
+void fill_row(Cell* row, int16_t width, const Cell* kind) {
+    for (int16_t col = 0; col < width; col++) row[col] = kind[1];
+    row[0] = kind[0];
+    row[width - 1] = kind[2];
 }
 }  // namespace
 
@@ -36,24 +36,25 @@ int16_t win_create(int16_t width, int16_t height, int16_t x, int16_t y, FrameSty
     Cell* image = (Cell*)heap_alloc((size_t)count * sizeof(Cell));
     if (!image) return WIN_NO_MEMORY;
 
-    // Row by row: the frame's top and bottom rows (corners and horizontal
-    // edge), or the fill between two vertical edges; without a frame every
-    // cell is the fill.
+    // Three kinds of row, each a first, middle and last cell: the frame's
+    // top row, the fill between two vertical edges, the frame's bottom row.
+    // Without a frame every row is of the middle kind, all fill.
     Cell fill = make_cell((uint8_t)fill_char, colour_attr(fill_fg, fill_bg));
     const uint8_t* chars = g_frame_styles[frame_style];
-    uint8_t frame_attr = colour_attr(frame_fg, frame_bg);
-    Cell edge = make_cell(chars[FRAME_VERTICAL], frame_attr);
+    Cell frame = make_cell(0, colour_attr(frame_fg, frame_bg));
+    Cell edge = framed ? (Cell)(frame | chars[FRAME_VERTICAL]) : fill;
+    Cell horizontal = (Cell)(frame | chars[FRAME_HORIZONTAL]);
+    const Cell kinds[3][3] = {
+        {(Cell)(frame | chars[FRAME_TOP_LEFT]), horizontal, (Cell)(frame | chars[FRAME_TOP_RIGHT])},
+        {edge, fill, edge},
+        {(Cell)(frame | chars[FRAME_BOTTOM_LEFT]), horizontal,
+         (Cell)(frame | chars[FRAME_BOTTOM_RIGHT])},
+    };
     for (int16_t row = 0; row < height; row++) {
-        Cell* cells = image + row * width;
-        if (!framed) {
-            fill_row(cells, width, fill, fill, fill);
-        } else if (row == 0 || row == height - 1) {
-            const uint8_t* corners = chars + (row == 0 ? FRAME_TOP_LEFT : FRAME_BOTTOM_LEFT);
-            fill_row(cells, width, make_cell(corners[0], frame_attr),
-                     make_cell(chars[FRAME_HORIZONTAL], frame_attr), make_cell(corners[1], frame_attr));
-        } else {
-            fill_row(cells, width, edge, fill, edge);
-        }
+        int16_t kind = 1;
+        if (framed && row == 0) kind = 0;
+        if (framed && row == height - 1) kind = 2;
+        fill_row(image + row * width, width, kinds[kind]);
     }
 
     int16_t handle = win_open(x, y, width, height, (uint8_t)shadow, CREATED_SHADOW_ATTR, image);
@@ -63,9 +64,6 @@ int16_t win_create(int16_t width, int16_t height, int16_t x, int16_t y, FrameSty
     }
     Window& w = g_windows[handle];
     w.flags |= WF_OWNS_CELLS;
-    if (framed)
-        w.flags |= WF_FRAMED;
-    else
-        w.flags &= (uint8_t)~WF_FRAMED;
+    if (!framed) w.flags &= (uint8_t)~WF_FRAMED;   // win_open set it
     return handle;
 }
