@@ -189,7 +189,6 @@ int16_t win_edit_line(int16_t window, char* buffer, int16_t length, int16_t colu
 
     Field outer = g_field;
     Field& f = g_field;
-    rt_memset(&f, 0, sizeof f);
     f.window = window;
     f.buffer = buffer;
     f.length = length;
@@ -198,6 +197,9 @@ int16_t win_edit_line(int16_t window, char* buffer, int16_t length, int16_t colu
     f.screen_col = (int16_t)(w->x + column);
     f.screen_row = (int16_t)(w->y + row);
     f.allowed = allowed;
+    f.position = 0;
+    f.key_count = 0;
+    f.insert = false;
 
     size_t n = rt_strlen(buffer);
     buffer[length] = 0;
