@@ -55,10 +55,12 @@ void put_text(Output& out, Field& f, const char* text) {
 }
 
 void put_number(Output& out, Field& f, unsigned long magnitude, unsigned base, bool upper) {
-    const char* digit_set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     char digits[20];    // the most a 64-bit value needs, in decimal
     char* first = digits + sizeof digits;
-    for (; magnitude; magnitude /= base) *--first = digit_set[magnitude % base];
+    for (; magnitude; magnitude /= base) {
+        char digit = "0123456789abcdef"[magnitude % base];
+        *--first = upper && digit > '9' ? (char)(digit - ('a' - 'A')) : digit;
+    }
     f.body = first;
     f.length = (int32_t)(digits + sizeof digits - first);
     // The precision is the minimum count of digits: the default 1 makes a
