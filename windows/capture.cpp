@@ -118,27 +118,27 @@ ASM_CALL int32_t capture_dos_call(uint16_t ax, uint16_t cx, uint16_t dx, uint16_
     if (far_is_null(g_capture_dos_prev)) return CAPTURE_DOS_PASS;
     if ((device_info & DEVICE_CONSOLE_OUTPUT) != DEVICE_CONSOLE_OUTPUT) return CAPTURE_DOS_PASS;
     uint8_t dl = (uint8_t)dx;
-    switch ((uint8_t)(ax >> 8)) {
+    uint8_t function = (uint8_t)(ax >> 8);
+    switch (function) {
+    case FN_DIRECT_CONSOLE:
+        if (dl == DIRECT_CONSOLE_INPUT) return CAPTURE_DOS_PASS;
+        [[fallthrough]];
     case FN_PUT_CHAR:
         put(dl);
         return with_al(ax, dl);
-    case FN_DIRECT_CONSOLE:
-        if (dl == DIRECT_CONSOLE_INPUT) return CAPTURE_DOS_PASS;
-        put(dl);
-        return with_al(ax, dl);
-    case FN_PUT_STRING: {
-        // A text without its '$' ends where the segment does.
-        uint16_t off = dx;
-        for (uint16_t left = 0xFFFF; left != 0; left--, off++) {
-            uint8_t ch = far_peek8(ds, off);
-            if (ch == STRING_END) break;
+    case FN_PUT_STRING:
+    case FN_WRITE_HANDLE: {
+        // 09h: up to the '$'; a text without one ends where the segment
+        // does. 40h: CX bytes.
+        bool to_dollar = function == FN_PUT_STRING;
+        uint16_t count = to_dollar ? 0xFFFF : cx;
+        for (uint16_t i = 0; i < count; i++) {
+            uint8_t ch = far_peek8(ds, (uint16_t)(dx + i));
+            if (to_dollar && ch == STRING_END) break;
             put(ch);
         }
-        return with_al(ax, STRING_END);
+        return to_dollar ? with_al(ax, STRING_END) : cx;
     }
-    case FN_WRITE_HANDLE:
-        for (uint16_t i = 0; i < cx; i++) put(far_peek8(ds, (uint16_t)(dx + i)));
-        return cx;
     default:
         return CAPTURE_DOS_PASS;
     }
