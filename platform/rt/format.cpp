@@ -134,19 +134,21 @@ int rt_vformat(FormatSink* sink, const char* fmt, va_list args) {
         // the whole directive is not one of ours.
         char conversion = (is_long && !is_integer_conversion(*fmt)) ? 0 : *fmt;
         switch (conversion) {
-        case 'd': {
-            long v = is_long ? va_arg(ap, long) : va_arg(ap, int);
-            // Negated as unsigned: the most negative value has no positive twin.
-            unsigned long magnitude = v < 0 ? 0UL - (unsigned long)v : (unsigned long)v;
-            if (v < 0) f.sign = '-';
-            put_number(out, f, magnitude, 10, false);
-            break;
-        }
+        case 'd':
         case 'u':
         case 'x':
         case 'X': {
-            unsigned long v = is_long ? va_arg(ap, unsigned long) : va_arg(ap, unsigned);
-            put_number(out, f, v, conversion == 'u' ? 10 : 16, conversion == 'X');
+            unsigned long magnitude;
+            if (conversion == 'd') {
+                long v = is_long ? va_arg(ap, long) : va_arg(ap, int);
+                // Negated as unsigned: the most negative value has no positive twin.
+                magnitude = v < 0 ? 0UL - (unsigned long)v : (unsigned long)v;
+                if (v < 0) f.sign = '-';
+            } else {
+                magnitude = is_long ? va_arg(ap, unsigned long) : va_arg(ap, unsigned);
+            }
+            bool decimal = conversion == 'd' || conversion == 'u';
+            put_number(out, f, magnitude, decimal ? 10 : 16, conversion == 'X');
             break;
         }
         case 's': {
