@@ -28,13 +28,12 @@ char* rt_strchr(const char* s, int ch) {
 }
 
 char* rt_strstr(const char* haystack, const char* needle) {
-    size_t n = rt_strlen(needle);
-    for (; *haystack; haystack++) {
+    for (;; haystack++) {
         size_t i = 0;
-        while (i < n && haystack[i] == needle[i]) i++;
-        if (i == n) return (char*)haystack;
+        while (needle[i] && haystack[i] == needle[i]) i++;
+        if (!needle[i]) return (char*)haystack;
+        if (!*haystack) return 0;
     }
-    return n == 0 ? (char*)haystack : 0;
 }
 
 int rt_strcmp(const char* a, const char* b) {
