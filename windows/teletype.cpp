@@ -13,10 +13,10 @@ const uint8_t CH_RETURN = 0x0D;
 // Scrolls the inner area up one row and redraws its bottom row from the
 // image (frame sides included). A single row has nothing to move: it is
 // only redrawn.
-void scroll_inner(int16_t handle, Window& w, int16_t f, int16_t inner_w, int16_t inner_h) {
+void scroll_inner(Window& w, int16_t f, int16_t inner_w, int16_t inner_h) {
     if (inner_h >= 2) scr_scroll_up((int16_t)(w.x + f), (int16_t)(w.y + f), inner_w, inner_h);
     w.cur_row = (int16_t)(w.cur_row - 1);
-    win_refresh_row(handle, (int16_t)(inner_h - 1 + f));
+    win_screen_row(w, (int16_t)(inner_h - 1 + f));
 }
 }  // namespace
 
@@ -44,7 +44,7 @@ int16_t win_putc(int16_t window, int16_t ch) {
         w->cur_row = (int16_t)(w->cur_row + 1);
         break;
     default:
-        win_put_char(window, (int16_t)(w->cur_col + f), (int16_t)(w->cur_row + f), code);
+        win_screen_char(*w, (int16_t)(w->cur_col + f), (int16_t)(w->cur_row + f), code);
         w->cur_col = (int16_t)(w->cur_col + 1);
         if (w->cur_col >= inner_w) {
             w->cur_col = 0;
@@ -52,7 +52,7 @@ int16_t win_putc(int16_t window, int16_t ch) {
         }
         break;
     }
-    if (w->cur_row >= inner_h) scroll_inner(window, *w, f, inner_w, inner_h);
+    if (w->cur_row >= inner_h) scroll_inner(*w, f, inner_w, inner_h);
     scr_goto((int16_t)(w->x + w->cur_col + f), (int16_t)(w->y + w->cur_row + f));
     return WIN_OK;
 }

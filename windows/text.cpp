@@ -91,16 +91,26 @@ int16_t win_printf(int16_t handle, int16_t col, int16_t row, uint8_t attr, const
 
 // One cell, read and written through a local: the console capture reaches
 // this at interrupt time, so it must not touch g_line_cells.
+void win_screen_char(const Window& w, int16_t col, int16_t row, uint8_t ch) {
+    ScreenArea area;
+    row_area(&area, w, col, row, 1);
+    Cell cell;
+    scr_get_area(&area, &cell);
+    cell = (Cell)((cell & 0xFF00) | ch);
+    scr_put_area(&area, &cell);
+}
+
+void win_screen_row(const Window& w, int16_t row) {
+    ScreenArea area;
+    row_area(&area, w, 0, row, w.width);
+    scr_put_area(&area, image_at(w, 0, row));
+}
+
 int16_t win_put_char(int16_t handle, int16_t col, int16_t row, int16_t ch) {
     Window* w = win_slot(handle);
     if (!w) return WIN_BAD_HANDLE;
     if (!(w->flags & WF_SHOWN)) return WIN_NOT_SHOWN;
-    ScreenArea area;
-    row_area(&area, *w, col, row, 1);
-    Cell cell;
-    scr_get_area(&area, &cell);
-    cell = (Cell)((cell & 0xFF00) | (uint8_t)ch);
-    scr_put_area(&area, &cell);
+    win_screen_char(*w, col, row, (uint8_t)ch);
     return WIN_OK;
 }
 
@@ -108,8 +118,6 @@ int16_t win_refresh_row(int16_t handle, int16_t row) {
     Window* w = win_slot(handle);
     if (!w) return WIN_BAD_HANDLE;
     if (!(w->flags & WF_SHOWN)) return WIN_NOT_SHOWN;
-    ScreenArea area;
-    row_area(&area, *w, 0, row, w->width);
-    scr_put_area(&area, image_at(*w, 0, row));
+    win_screen_row(*w, row);
     return WIN_OK;
 }
