@@ -153,29 +153,32 @@ uint16_t fold_case(uint16_t key, uint16_t uppercase) {
 // cursor saved on entry is reinstated on each of these exits.
 int16_t edit(uint16_t uppercase, EditHelp on_help, EditReadKey read_key, EditNotify on_notify) {
     Field& f = g_field;
+    int16_t result;
     for (;;) {
         int16_t raw = read_key ? read_key(0) : get_key();
         uint16_t key = fold_case((uint16_t)raw, uppercase);
         if (f.key_count < 2) f.key_count++;
         if (key == KEY_ENTER) {
             f.buffer[text_end()] = 0;
-            scr_restore_cursor();
-            return EDIT_ENTER;
+            result = EDIT_ENTER;
+            break;
         }
         if (key == KEY_ESC) {
-            scr_restore_cursor();
-            return EDIT_ESC;
+            result = EDIT_ESC;
+            break;
         }
         if (act_on_key(key, raw, on_help)) continue;
 
         scr_save_cursor();
-        if (on_notify && on_notify(f.refusal) != 0) {
-            scr_restore_cursor();
-            scr_restore_cursor();
-            return EDIT_STOPPED;
-        }
+        bool stop = on_notify && on_notify(f.refusal) != 0;
         scr_restore_cursor();
+        if (stop) {
+            result = EDIT_STOPPED;
+            break;
+        }
     }
+    scr_restore_cursor();   // the entry state
+    return result;
 }
 }  // namespace
 
