@@ -79,23 +79,21 @@ int16_t win_open(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t sh
     w.reserved1 = 0;
     w.reserved2 = 0;
 
+    // Until `under` is set the slot stays free, whatever fails.
     Cell* under = alloc_cells((int16_t)(width * height));
-    if (!under) return WIN_NO_MEMORY;
-    if (w.flags & WF_SHADOW) {
+    if (under && (w.flags & WF_SHADOW)) {
         Cell* bottom = alloc_cells(width);
-        if (!bottom) {
-            heap_free(under);
-            return WIN_NO_MEMORY;
-        }
-        Cell* right = alloc_cells((int16_t)(2 * height));
-        if (!right) {
+        Cell* right = bottom ? alloc_cells((int16_t)(2 * height)) : nullptr;
+        if (right) {
+            w.under_bottom = bottom;
+            w.under_right = right;
+        } else {
             heap_free(bottom);
             heap_free(under);
-            return WIN_NO_MEMORY;
+            under = nullptr;
         }
-        w.under_bottom = bottom;
-        w.under_right = right;
     }
+    if (!under) return WIN_NO_MEMORY;
     w.under = under;   // the slot is in use from here on
 
     if (g_mono_attrs) map_to_mono(cells, (int16_t)(width * height));
