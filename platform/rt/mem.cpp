@@ -9,11 +9,12 @@ void* rt_memcpy(void* dst, const void* src, size_t n) {
     return dst;
 }
 
-// Copies backwards when the destination starts inside the source.
+// Copies backwards when the destination lies above the source, so an
+// overlap never overwrites a byte before it is read.
 void* rt_memmove(void* dst, const void* src, size_t n) {
     unsigned char* d = (unsigned char*)dst;
     const unsigned char* s = (const unsigned char*)src;
-    if (d <= s || d >= s + n) return rt_memcpy(dst, src, n);
+    if (d <= s) return rt_memcpy(dst, src, n);
     while (n--) d[n] = s[n];
     return dst;
 }
