@@ -38,11 +38,12 @@ Cell* image_at(const Window& w, int16_t col, int16_t row) { return w.cells + row
 
 // What the four text writes share: the checks in their order, the text
 // into the cell image (to_image: win_write_attr and win_write, shown or
-// not) and onto the screen when the window is shown, in attr or keeping
-// the attributes found (KEEP_ATTRS). The screen row is assembled in
-// g_line_cells.
+// not) and onto the screen when the window is shown, in attr (through
+// mono_attr on a monochrome adapter) or keeping the attributes found
+// (KEEP_ATTRS). The screen row is assembled in g_line_cells.
 int16_t write_text(int16_t handle, int16_t col, int16_t row, int16_t attr, const char* text,
                    bool to_image) {
+    if (attr != KEEP_ATTRS) attr = caller_attr((uint8_t)attr);
     Window* w = win_slot(handle);
     if (!w) return WIN_BAD_HANDLE;
     bool shown = (w->flags & WF_SHOWN) != 0;
@@ -65,7 +66,7 @@ int16_t write_text(int16_t handle, int16_t col, int16_t row, int16_t attr, const
 }  // namespace
 
 int16_t win_write_attr(int16_t handle, int16_t col, int16_t row, uint8_t attr, const char* text) {
-    return write_text(handle, col, row, caller_attr(attr), text, true);
+    return write_text(handle, col, row, attr, text, true);
 }
 
 int16_t win_write(int16_t handle, int16_t col, int16_t row, const char* text) {
@@ -86,7 +87,7 @@ int16_t win_printf(int16_t handle, int16_t col, int16_t row, uint8_t attr, const
         rt_vsnprintf(text, sizeof text, fmt, args);
         va_end(args);
     }
-    return write_text(handle, col, row, caller_attr(attr), text, false);
+    return write_text(handle, col, row, attr, text, false);
 }
 
 // One cell, read and written through a local: the console capture reaches
