@@ -204,9 +204,9 @@ int16_t win_edit_line(int16_t window, char* buffer, int16_t length, int16_t colu
     f.key_count = 0;
     f.insert = false;
 
-    size_t n = rt_strlen(buffer);
+    // Cut to length characters or padded with spaces to it.
+    for (size_t i = rt_strlen(buffer); i < (size_t)length; i++) buffer[i] = ' ';
     buffer[length] = 0;
-    if (n < (size_t)length) rt_memset(buffer + n, ' ', (size_t)length - n);
     redraw_from(0);
     scr_save_cursor();   // the entry state, reinstated on every exit
     place();
