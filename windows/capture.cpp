@@ -14,7 +14,7 @@
 namespace {
 const uint8_t CONSOLE_OUTPUT_VECTOR = 0x29;
 const uint8_t DOS_VECTOR = 0x21;
-const char CH_RETURN = 0x0D;
+const uint8_t CH_RETURN = 0x0D;
 
 // While the probe's carriage return is on its way, interrupt 29h only
 // notes that it was called.
@@ -29,9 +29,10 @@ volatile Probe g_probe = PROBE_OFF;
 bool dos_calls_console_output_vector() {
     int16_t console = dos_open("CON", OPEN_WRITE);
     if (console < 0) return false;
+    const char ret = CH_RETURN;
     g_probe = PROBE_WAITING;
     scr_save_cursor();
-    dos_write(console, &CH_RETURN, 1);
+    dos_write(console, &ret, 1);
     scr_restore_cursor();
     bool seen = g_probe == PROBE_SEEN;
     g_probe = PROBE_OFF;
