@@ -197,7 +197,8 @@ void put_in_buffer(FormatSink* sink, char ch) {
 
 }  // namespace
 
-int rt_vsnprintf(char* buf, size_t size, const char* fmt, va_list args) {
+// Out of line: inlined into each of its callers it costs the stub 16 bytes.
+__attribute__((noinline)) int rt_vsnprintf(char* buf, size_t size, const char* fmt, va_list args) {
     BufferSink sink = {{put_in_buffer}, buf, size, 0};
     rt_vformat(&sink.base, fmt, args);
     if (size > 0) buf[sink.length] = 0;
