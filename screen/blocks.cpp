@@ -12,10 +12,9 @@ uint16_t cell_offset(int16_t column, int16_t row) {   // 0-based
 }
 }  // namespace
 
-namespace {
 // Both directions share the walk over the rows: one word string move per
 // row, or one for full rows, which lie end to end.
-void copy_block(bool to_screen, const ScreenArea* area, Cell* cells) {
+void scr_copy_area(const ScreenArea* area, Cell* cells, bool to_screen) {
     uint16_t seg = scr_video_segment();
     uint16_t width = (uint16_t)(area->right - area->left + 1);
     uint16_t rows = (uint16_t)(area->bottom - area->top + 1);
@@ -31,20 +30,15 @@ void copy_block(bool to_screen, const ScreenArea* area, Cell* cells) {
         off = (uint16_t)(off + ROW_BYTES);
     }
 }
-}  // namespace
-
-void scr_put_area(const ScreenArea* area, const Cell* cells) { copy_block(true, area, (Cell*)cells); }
-
-void scr_get_area(const ScreenArea* area, Cell* cells) { copy_block(false, area, cells); }
 
 void scr_put_block(int16_t left, int16_t top, int16_t right, int16_t bottom, const Cell* cells) {
     ScreenArea area = {left, top, right, bottom};
-    scr_put_area(&area, cells);
+    scr_copy_area(&area, (Cell*)cells, true);
 }
 
 void scr_get_block(int16_t left, int16_t top, int16_t right, int16_t bottom, Cell* cells) {
     ScreenArea area = {left, top, right, bottom};
-    scr_get_area(&area, cells);
+    scr_copy_area(&area, cells, false);
 }
 
 void scr_scroll_up(int16_t column, int16_t row, int16_t width, int16_t height) {

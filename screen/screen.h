@@ -48,13 +48,15 @@ void scr_video_on();       // port 3D8h <- BIOS mode byte 0040:0065
 void scr_put_block(int16_t left, int16_t top, int16_t right, int16_t bottom, const Cell* cells);
 void scr_get_block(int16_t left, int16_t top, int16_t right, int16_t bottom, Cell* cells);
 
-// The same copies with the rectangle given by address: shorter calls for a
-// caller that keeps its rectangles (the window library).
+// The same copies with the rectangle given by address, in one routine for
+// both directions: shorter calls for a caller that keeps its rectangles
+// (the window library), and one call level less on the console capture's
+// stack. to_screen: from cells onto the screen; otherwise from the screen
+// into cells.
 struct ScreenArea {
     int16_t left, top, right, bottom;   // 1-based, inclusive
 };
-void scr_put_area(const ScreenArea* area, const Cell* cells);
-void scr_get_area(const ScreenArea* area, Cell* cells);
+void scr_copy_area(const ScreenArea* area, Cell* cells, bool to_screen);
 
 // 0-based top-left corner, width in cells, height in rows (at least 2).
 // Up: rows 2..height move up one row, the bottom row keeps its cells.

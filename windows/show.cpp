@@ -24,11 +24,11 @@ void find_areas(const Window& w) {
 }
 
 void shade_area(const ScreenArea* area, uint8_t attr) {
-    scr_get_area(area, g_line_cells);
+    scr_copy_area(area, g_line_cells, false);
     int16_t count = (int16_t)((area->right - area->left + 1) * (area->bottom - area->top + 1));
     for (int16_t i = 0; i < count; i++)
         g_line_cells[i] = (Cell)((g_line_cells[i] & 0x80FF) | attr << 8);
-    scr_put_area(area, g_line_cells);
+    scr_copy_area(area, g_line_cells, true);
 }
 }  // namespace
 
@@ -38,12 +38,12 @@ int16_t win_show(int16_t handle) {
     if (w->flags & WF_SHOWN) return WIN_ALREADY_SHOWN;
     w->flags |= WF_SHOWN;
     find_areas(*w);
-    scr_get_area(&g_areas.window, w->under);
+    scr_copy_area(&g_areas.window, w->under, false);
     win_guard_on();
-    scr_put_area(&g_areas.window, w->cells);
+    scr_copy_area(&g_areas.window, w->cells, true);
     if (w->flags & WF_SHADOW) {
-        scr_get_area(&g_areas.bottom, w->under_bottom);
-        scr_get_area(&g_areas.right, w->under_right);
+        scr_copy_area(&g_areas.bottom, w->under_bottom, false);
+        scr_copy_area(&g_areas.right, w->under_right, false);
         shade_area(&g_areas.bottom, w->shadow_attr);
         // The two cells beside the top row stay as they are.
         g_areas.right.top++;
@@ -60,10 +60,10 @@ int16_t win_hide(int16_t handle) {
     w->flags &= (uint8_t)~WF_SHOWN;
     find_areas(*w);
     win_guard_on();
-    scr_put_area(&g_areas.window, w->under);
+    scr_copy_area(&g_areas.window, w->under, true);
     if (w->flags & WF_SHADOW) {
-        scr_put_area(&g_areas.bottom, w->under_bottom);
-        scr_put_area(&g_areas.right, w->under_right);
+        scr_copy_area(&g_areas.bottom, w->under_bottom, true);
+        scr_copy_area(&g_areas.right, w->under_right, true);
     }
     win_guard_off();
     return WIN_OK;

@@ -57,9 +57,9 @@ int16_t write_text(int16_t handle, int16_t col, int16_t row, int16_t attr, const
     if (guarded) win_guard_on();
     ScreenArea area;
     row_area(&area, *w, col, row, (int16_t)n);
-    if (attr == KEEP_ATTRS) scr_get_area(&area, g_line_cells);
+    if (attr == KEEP_ATTRS) scr_copy_area(&area, g_line_cells, false);
     set_chars(g_line_cells, text, n, attr);
-    scr_put_area(&area, g_line_cells);
+    scr_copy_area(&area, g_line_cells, true);
     if (guarded) win_guard_off();
     return WIN_OK;
 }
@@ -96,15 +96,15 @@ void win_screen_char(const Window& w, int16_t col, int16_t row, uint8_t ch) {
     ScreenArea area;
     row_area(&area, w, col, row, 1);
     Cell cell;
-    scr_get_area(&area, &cell);
+    scr_copy_area(&area, &cell, false);
     cell = (Cell)((cell & 0xFF00) | ch);
-    scr_put_area(&area, &cell);
+    scr_copy_area(&area, &cell, true);
 }
 
 void win_screen_row(const Window& w, int16_t row) {
     ScreenArea area;
     row_area(&area, w, 0, row, w.width);
-    scr_put_area(&area, image_at(w, 0, row));
+    scr_copy_area(&area, image_at(w, 0, row), true);
 }
 
 int16_t win_put_char(int16_t handle, int16_t col, int16_t row, int16_t ch) {
