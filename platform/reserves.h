@@ -11,8 +11,8 @@
 //   that has STUB_ENVIRONMENT_BYTES more for it. What the heap does not use
 //   is given back before each child runs: the margin costs nothing while the
 //   payload runs.
-// - stack: peak 736 bytes (starting the setup program; 700 on the other
-//   paths make bench measures), plus 512 (70%) for BIOS calls and interrupt
+// - stack: peak 732 bytes (starting the setup program; 632 on the other
+//   path make bench measures), plus 516 (70%) for BIOS calls and interrupt
 //   handlers of others that run on our stack.
 #pragma once
 

@@ -1,5 +1,6 @@
 # Reads a GNU ld map of a stub linked without LTO and prints how many bytes of
-# code, constants, initialised data and zeroed data each folder puts into the
+# code, constants, initialised data, start-up data (constants given back to
+# DOS before the first child) and zeroed data each folder puts into the
 # program. Sections the linker dropped (listed before the memory map) are not
 # counted.
 function hex(s,    i, v) {
@@ -8,7 +9,8 @@ function hex(s,    i, v) {
   return v
 }
 function add(name, size, file,    kind, group) {
-  if (name ~ /^\.(text|startup)/) kind = "code"
+  if (name ~ /^\.startup_data/) kind = "startup"
+  else if (name ~ /^\.(text|startup)/) kind = "code"
   else if (name ~ /^\.rodata/) kind = "const"
   else if (name ~ /^\.data/) kind = "data"
   else if (name ~ /^\.bss/) kind = "bss"
@@ -32,15 +34,16 @@ function add(name, size, file,    kind, group) {
 pending != "" && NF == 3 && $1 ~ /^0x/ { add(pending, $2, $3); pending = ""; next }
 { pending = "" }
 END {
-  printf "%-14s %7s %7s %7s %7s %8s\n", "folder", "code", "const", "data", "bss", "in file"
+  printf "%-17s %7s %7s %7s %8s %7s %8s\n", "folder", "code", "const", "data", "start-up", "bss", "in file"
   n = 0
   for (g in groups) list[++n] = g
   for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (list[j] < list[i]) { t = list[i]; list[i] = list[j]; list[j] = t }
   for (i = 1; i <= n; i++) {
     g = list[i]
     c = bytes[g, "code"]; r = bytes[g, "const"]; d = bytes[g, "data"]; b = bytes[g, "bss"]
-    printf "%-14s %7d %7d %7d %7d %8d\n", g, c, r, d, b, c + r + d
-    tc += c; tr += r; td += d; tb += b
+    u = bytes[g, "startup"]
+    printf "%-17s %7d %7d %7d %8d %7d %8d\n", g, c, r, d, u, b, c + r + d + u
+    tc += c; tr += r; td += d; tu += u; tb += b
   }
-  printf "%-14s %7d %7d %7d %7d %8d\n", "total", tc, tr, td, tb, tc + tr + td
+  printf "%-17s %7d %7d %7d %8d %7d %8d\n", "total", tc, tr, td, tu, tb, tc + tr + td + tu
 }
