@@ -1,5 +1,6 @@
-// The BIOS data area at 0040:0000: the fields this program and the
-// simulated PC's BIOS read or keep there.
+// The BIOS data area at 0040:0000, and the byte of DOS's data area at
+// 0050:0000 after it: the fields this program and the simulated PC read or
+// keep there.
 #pragma once
 #include <stdint.h>
 
@@ -12,3 +13,6 @@ constexpr uint16_t BDA_CURSOR_SHAPE = 0x60;   // word: end line, start line
 constexpr uint16_t BDA_ACTIVE_PAGE = 0x62;    // byte: the page shown
 constexpr uint16_t BDA_MODE_REG = 0x65;       // byte: the last value for the CGA mode port
 constexpr uint16_t BDA_TIMER_TICKS = 0x6C;    // word: low half of the tick count
+
+constexpr uint16_t DOS_DATA_SEG = 0x50;
+constexpr uint16_t DOS_SINGLE_DRIVE = 0x04;   // byte: the drive a single diskette drive acts as

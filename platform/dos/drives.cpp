@@ -2,11 +2,7 @@
 #include "drives.h"
 #include "dos_internal.h"
 #include "farmem.h"
-
-namespace {
-const uint16_t DOS_DATA_SEG = 0x50;
-const uint16_t DOS_SINGLE_DRIVE = 0x04;
-}  // namespace
+#include "bios_data.h"
 
 uint8_t dos_get_drive() {
     return (uint8_t)int21_dx(0x1900);

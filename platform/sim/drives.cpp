@@ -4,6 +4,7 @@
 #include "drives.h"
 #include "dos_state.h"
 #include "farmem.h"
+#include "bios_data.h"
 #include "sim.h"
 #include <stdio.h>
 #include <stdlib.h>
@@ -62,8 +63,6 @@ bool is_host_dir(const std::string& path) {
     std::error_code ignored;
     return fs::is_directory(path, ignored);
 }
-const uint16_t DOS_DATA_SEG = 0x50;
-const uint16_t DOS_SINGLE_DRIVE = 0x04;
 }  // namespace
 
 void sim_reset_drives() {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include "driver/dialog.h"
+#include "bios_data.h"
 #include "farmem.h"
 #include "files.h"
 #include "drives.h"
@@ -37,7 +38,7 @@ void drives_ready() {
 
 const uint16_t EQUIP_TWO_DISKETTES = 0x0061;
 const uint16_t EQUIP_ONE_DISKETTE = 0x0021;
-uint8_t single_drive_byte() { return far_peek8(0x50, 4); }
+uint8_t single_drive_byte() { return far_peek8(DOS_DATA_SEG, DOS_SINGLE_DRIVE); }
 
 // ---- check_destination ---------------------------------------------------------
 
@@ -88,7 +89,7 @@ TEST(UiDialog, CheckDestination) {
                                         << c.equipment);
         drives_ready();
         sim_set_equipment(c.equipment);
-        far_poke8(0x50, 4, 0x77);
+        far_poke8(DOS_DATA_SEG, DOS_SINGLE_DRIVE, 0x77);
         g_crit_error = 1;   // left over from elsewhere: must not count
         EXPECT_EQ(check_destination(c.path), c.result);
         EXPECT_EQ((char)('A' + dos_get_drive()), c.drive);

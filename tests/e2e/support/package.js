@@ -5,8 +5,23 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { paths } = require('../lib');
 
-const LANGUAGE_AUTO = 0xffff;
-const HEADER_SIZE = 34;
+// The header's layout from its one home, the PACKAGE_* constants of
+// format/package_header.h.
+function readLayout() {
+  const file = path.join(paths.repoRoot, 'format', 'package_header.h');
+  const source = fs.readFileSync(file, 'utf8');
+  const value = (name) => {
+    const m = new RegExp(`const uint16_t PACKAGE_${name} = (0x[0-9A-Fa-f]+|[0-9]+);`).exec(source);
+    if (!m) throw new Error(`${file}: no PACKAGE_${name}`);
+    return Number(m[1]);
+  };
+  const names = ['MAGIC', 'HEADER_SIZE', 'NAME_SIZE', 'MAGIC_OFFSET', 'PAYLOAD_NAME_OFFSET',
+    'SETUP_NAME_OFFSET', 'PAYLOAD_SIZE_OFFSET', 'LANGUAGE_OFFSET', 'LANGUAGE_AUTO'];
+  return Object.fromEntries(names.map((name) => [name, value(name)]));
+}
+
+const LAYOUT = readLayout();
+const LANGUAGE_AUTO = LAYOUT.LANGUAGE_AUTO;
 
 function stubBytes() {
   return fs.readFileSync(path.join(paths.dosBuildDir, 'STUB.EXE'));
@@ -22,15 +37,16 @@ function dosProgram(name) {
   return fs.readFileSync(path.join(paths.dosBuildDir, 'payloads', `${name}.EXE`));
 }
 
-// Names are written as given and NUL-padded to 13 bytes.
+// Any header, valid or not: names are written as given, cut to the field
+// and NUL-padded.
 function header({ payloadName = 'PAYLOAD.EXE', setupName = 'NOINST', payloadSize = 0,
-  language = LANGUAGE_AUTO, magic = 0x5a56 } = {}) {
-  const h = Buffer.alloc(HEADER_SIZE);
-  h.writeUInt16LE(magic, 0);
-  h.write(payloadName, 2, 13, 'latin1');
-  h.write(setupName, 15, 13, 'latin1');
-  h.writeInt32LE(payloadSize, 28);
-  h.writeUInt16LE(language, 32);
+  language = LANGUAGE_AUTO, magic = LAYOUT.MAGIC } = {}) {
+  const h = Buffer.alloc(LAYOUT.HEADER_SIZE);
+  h.writeUInt16LE(magic, LAYOUT.MAGIC_OFFSET);
+  h.write(payloadName, LAYOUT.PAYLOAD_NAME_OFFSET, LAYOUT.NAME_SIZE, 'latin1');
+  h.write(setupName, LAYOUT.SETUP_NAME_OFFSET, LAYOUT.NAME_SIZE, 'latin1');
+  h.writeInt32LE(payloadSize, LAYOUT.PAYLOAD_SIZE_OFFSET);
+  h.writeUInt16LE(language, LAYOUT.LANGUAGE_OFFSET);
   return h;
 }
 
