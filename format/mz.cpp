@@ -6,19 +6,17 @@ uint32_t mz_image_length(uint16_t last_page, uint16_t pages) {
     return (uint32_t)full_pages * MZ_PAGE_SIZE + last_page;
 }
 
-uint32_t mz_image_length_from(const uint8_t* start) {
-    const uint8_t* last = start + MZ_LAST_PAGE_OFFSET;
-    const uint8_t* pages = start + MZ_PAGES_OFFSET;
-    return mz_image_length((uint16_t)(last[0] | last[1] << 8), (uint16_t)(pages[0] | pages[1] << 8));
-}
-
 uint16_t mz_word(const uint8_t* start, uint16_t offset) {
     return (uint16_t)(start[offset] | start[offset + 1] << 8);
 }
 
-static void put_word(uint8_t* header, uint16_t offset, uint32_t value) {
-    header[offset] = (uint8_t)value;
-    header[offset + 1] = (uint8_t)(value >> 8);
+void mz_put_word(uint8_t* start, uint16_t offset, uint16_t value) {
+    start[offset] = (uint8_t)value;
+    start[offset + 1] = (uint8_t)(value >> 8);
+}
+
+uint32_t mz_image_length_from(const uint8_t* start) {
+    return mz_image_length(mz_word(start, MZ_LAST_PAGE_OFFSET), mz_word(start, MZ_PAGES_OFFSET));
 }
 
 void mz_write_header(uint8_t* header, const MzLayout& layout) {
@@ -26,14 +24,14 @@ void mz_write_header(uint8_t* header, const MzLayout& layout) {
     uint32_t file_bytes = MZ_OUR_HEADER_BYTES + layout.image_bytes;
     header[0] = 'M';
     header[1] = 'Z';
-    put_word(header, MZ_LAST_PAGE_OFFSET, file_bytes % MZ_PAGE_SIZE);
-    put_word(header, MZ_PAGES_OFFSET, (file_bytes + MZ_PAGE_SIZE - 1) / MZ_PAGE_SIZE);
-    put_word(header, MZ_HEADER_PARAS_OFFSET, MZ_OUR_HEADER_BYTES / 16);
-    put_word(header, MZ_MIN_ALLOC_OFFSET, layout.alloc_paras);
-    put_word(header, MZ_MAX_ALLOC_OFFSET, layout.alloc_paras);
-    put_word(header, MZ_SS_OFFSET, layout.ss);
-    put_word(header, MZ_SP_OFFSET, layout.sp);
-    put_word(header, MZ_IP_OFFSET, layout.ip);
-    put_word(header, MZ_CS_OFFSET, layout.cs);
-    put_word(header, MZ_RELOCATION_TABLE_OFFSET, MZ_OUR_HEADER_BYTES);
+    mz_put_word(header, MZ_LAST_PAGE_OFFSET, (uint16_t)(file_bytes % MZ_PAGE_SIZE));
+    mz_put_word(header, MZ_PAGES_OFFSET, (uint16_t)((file_bytes + MZ_PAGE_SIZE - 1) / MZ_PAGE_SIZE));
+    mz_put_word(header, MZ_HEADER_PARAS_OFFSET, MZ_OUR_HEADER_BYTES / 16);
+    mz_put_word(header, MZ_MIN_ALLOC_OFFSET, layout.alloc_paras);
+    mz_put_word(header, MZ_MAX_ALLOC_OFFSET, layout.alloc_paras);
+    mz_put_word(header, MZ_SS_OFFSET, layout.ss);
+    mz_put_word(header, MZ_SP_OFFSET, layout.sp);
+    mz_put_word(header, MZ_IP_OFFSET, layout.ip);
+    mz_put_word(header, MZ_CS_OFFSET, layout.cs);
+    mz_put_word(header, MZ_RELOCATION_TABLE_OFFSET, MZ_OUR_HEADER_BYTES);
 }

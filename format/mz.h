@@ -38,5 +38,6 @@ struct MzLayout {
 // image of layout.image_bytes.
 void mz_write_header(uint8_t* header, const MzLayout& layout);
 
-// A little-endian word of a header.
+// A little-endian word of a header: read, and written.
 uint16_t mz_word(const uint8_t* start, uint16_t offset);
+void mz_put_word(uint8_t* start, uint16_t offset, uint16_t value);

@@ -20,28 +20,6 @@ using namespace sfxtest;
 
 namespace {
 
-Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
-
-Bytes compressible(size_t size) {
-    Bytes out;
-    for (size_t i = 0; out.size() < size; ++i) {
-        std::string line = "line " + std::to_string(i % 50) + " of the read-me file\r\n";
-        out.insert(out.end(), line.begin(), line.end());
-    }
-    out.resize(size);
-    return out;
-}
-
-Bytes noise(size_t size) {
-    Bytes out(size);
-    uint32_t x = 12345;
-    for (auto& b : out) {
-        x = x * 1103515245u + 12345u;
-        b = static_cast<uint8_t>(x >> 24);
-    }
-    return out;
-}
-
 void write_tree(const TempDir& dir, const std::vector<std::pair<std::string, Bytes>>& files) {
     for (const auto& f : files) {
         std::filesystem::path p = dir / f.first;

@@ -15,6 +15,7 @@
 
 #include "bytes.h"
 #include "commands.h"
+#include "format/mz.h"
 #include "header.h"
 
 namespace sfxtest {
@@ -22,17 +23,42 @@ namespace sfxtest {
 // An MZ program of exactly `length` bytes whose page counts give that length.
 inline Bytes fake_mz(uint32_t length, uint8_t seed = 1) {
     Bytes b(length, 0);
-    for (uint32_t i = 28; i < length; ++i) b[i] = static_cast<uint8_t>(seed + i * 7);
+    for (uint32_t i = MZ_HEADER_SIZE; i < length; ++i) b[i] = static_cast<uint8_t>(seed + i * 7);
     b[0] = 'M';
     b[1] = 'Z';
-    put_le16(b, 2, static_cast<uint16_t>(length % 512));
-    put_le16(b, 4, static_cast<uint16_t>((length + 511) / 512));
-    put_le16(b, 8, 2);  // header paragraphs
+    put_le16(b, MZ_LAST_PAGE_OFFSET, static_cast<uint16_t>(length % MZ_PAGE_SIZE));
+    put_le16(b, MZ_PAGES_OFFSET, static_cast<uint16_t>((length + MZ_PAGE_SIZE - 1) / MZ_PAGE_SIZE));
+    put_le16(b, MZ_HEADER_PARAS_OFFSET, 2);
     return b;
 }
 
 // A tiny COM program: mov ax,4C00h / int 21h.
 inline Bytes com_program() { return {0xB8, 0x00, 0x4C, 0xCD, 0x21}; }
+
+// File contents for archives: a text as its bytes, `size` bytes of text
+// lines that Deflate shrinks, and `size` bytes it cannot (a linear
+// congruential sequence from `seed`).
+inline Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+inline Bytes compressible(size_t size) {
+    Bytes out;
+    for (size_t i = 0; out.size() < size; ++i) {
+        std::string line = "line " + std::to_string(i % 50) + " of the read-me file\r\n";
+        out.insert(out.end(), line.begin(), line.end());
+    }
+    out.resize(size);
+    return out;
+}
+
+inline Bytes noise(size_t size, uint32_t seed = 12345) {
+    Bytes out(size);
+    uint32_t x = seed;
+    for (auto& b : out) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(x >> 24);
+    }
+    return out;
+}
 
 inline Bytes cat(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());

@@ -22,28 +22,6 @@ using namespace sfxtest;
 
 namespace {
 
-Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
-
-Bytes compressible(size_t size) {
-    Bytes out;
-    for (size_t i = 0; out.size() < size; ++i) {
-        std::string line = "line " + std::to_string(i % 40) + " of the read-me\r\n";
-        out.insert(out.end(), line.begin(), line.end());
-    }
-    out.resize(size);
-    return out;
-}
-
-Bytes noise(size_t size) {
-    Bytes out(size);
-    uint32_t x = 99;
-    for (auto& b : out) {
-        x = x * 1103515245u + 12345u;
-        b = static_cast<uint8_t>(x >> 24);
-    }
-    return out;
-}
-
 constexpr uint16_t DATE = (19 << 9) | (12 << 5) | 31;   // 1999-12-31
 constexpr uint16_t TIME = (23 << 11) | (59 << 5) | 29;  // 23:59:58
 const Bytes EXTRACTOR = fake_mz(900, 5);

@@ -128,11 +128,6 @@ std::vector<uint8_t> pack_stream(const std::vector<uint8_t>& image) {
 
 namespace {
 
-void put_word(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    b[at] = (uint8_t)v;
-    b[at + 1] = (uint8_t)(v >> 8);
-}
-
 uint32_t paras(uint32_t bytes) { return (bytes + 15) / 16; }
 
 }  // namespace
@@ -186,14 +181,14 @@ std::vector<uint8_t> pack_program(const std::vector<uint8_t>& program,
     }
 
     std::vector<uint8_t> block(unpacker);
-    put_word(block, UNPACK_STREAM_PARAS, stream_paras);
-    put_word(block, UNPACK_IMAGE_BYTES, (uint32_t)image.size());
-    put_word(block, UNPACK_MOVE_PARAS, move_paras);
-    put_word(block, UNPACK_BLOCK_PARAS, block_paras);
-    put_word(block, UNPACK_PROGRAM_SS, mz_word(h, MZ_SS_OFFSET));
-    put_word(block, UNPACK_PROGRAM_SP, mz_word(h, MZ_SP_OFFSET));
-    put_word(block, UNPACK_PROGRAM_IP, mz_word(h, MZ_IP_OFFSET));
-    put_word(block, UNPACK_PROGRAM_CS, mz_word(h, MZ_CS_OFFSET));
+    mz_put_word(block.data(), UNPACK_STREAM_PARAS, (uint16_t)stream_paras);
+    mz_put_word(block.data(), UNPACK_IMAGE_BYTES, (uint16_t)image.size());
+    mz_put_word(block.data(), UNPACK_MOVE_PARAS, (uint16_t)move_paras);
+    mz_put_word(block.data(), UNPACK_BLOCK_PARAS, (uint16_t)block_paras);
+    mz_put_word(block.data(), UNPACK_PROGRAM_SS, mz_word(h, MZ_SS_OFFSET));
+    mz_put_word(block.data(), UNPACK_PROGRAM_SP, mz_word(h, MZ_SP_OFFSET));
+    mz_put_word(block.data(), UNPACK_PROGRAM_IP, mz_word(h, MZ_IP_OFFSET));
+    mz_put_word(block.data(), UNPACK_PROGRAM_CS, mz_word(h, MZ_CS_OFFSET));
 
     MzLayout layout = {packed_bytes, (uint16_t)paras(memory_bytes - packed_bytes),
                        (uint16_t)stream_paras, (uint16_t)((unpacker.size() + UNPACK_STACK_BYTES + 1) & ~1u),
