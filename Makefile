@@ -78,8 +78,9 @@ FORMAT_SRC    := $(call sources,format)
 # What every DOS program of ours links: the DOS backend and the runtime.
 DOS_SRC       := $(call sources,platform/dos)
 RUNTIME_SRC   := $(call sources,platform/rt)
-# The sample extractor, its main.cpp included.
-EXTRACTOR_SRC := $(call sources,payloads/extract)
+# The sample extractor, its main.cpp included, and its DOS half (the
+# simulated PC's is payloads/extract/sim).
+EXTRACTOR_SRC := $(call sources,payloads/extract) $(call sources,payloads/extract/dos)
 
 # The stub: the installer with the start-up step that only it takes.
 STUB_SRC    := $(DRIVER_SRC) $(FORMAT_SRC) $(WINDOWS_SRC) $(SCREEN_SRC) $(DOS_SRC) $(RUNTIME_SRC) \

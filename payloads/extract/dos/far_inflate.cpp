@@ -3,7 +3,7 @@
 // (FS too, the source of match copies), EBP the literal/length table; EAX
 // and EBX scratch (the upper half of EBX stays 0 for indexing). A match
 // records the state at its start first, so that it can stop there.
-#include "far_inflate.h"
+#include "payloads/extract/far_inflate.h"
 
 namespace {
 // Static, so that the assembly reaches every field by its address alone.

@@ -1,4 +1,4 @@
-#include "far_crc32.h"
+#include "payloads/extract/far_crc32.h"
 
 // In: EAX the register, EDI the table, FS:ESI the bytes, CX their count.
 // Eight bytes a turn: the first four and then the next four are XORed into

@@ -1,4 +1,4 @@
-#include "far_crc32.h"
+#include "payloads/extract/far_crc32.h"
 #include "farmem.h"
 
 uint32_t far_crc32_step(uint32_t reg, const uint32_t* table, uint16_t seg, uint16_t off, uint16_t count) {
