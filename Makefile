@@ -37,7 +37,7 @@ DOS_BASE_CXXFLAGS := -m16 -march=i386 -mpreferred-stack-boundary=2 -mgeneral-reg
   -I. -Iplatform -Iplatform/dos -I$(BUILD)/gen
 DOS_CXXFLAGS := $(DOS_OPT) $(DOS_BASE_CXXFLAGS)
 STUB_CXXFLAGS := $(STUB_OPT) $(DOS_BASE_CXXFLAGS)
-DOS_ASFLAGS := -m16 -march=i386 -c -MMD -MP -Iplatform/dos
+DOS_ASFLAGS := -m16 -march=i386 -c -MMD -MP -Iplatform -Iplatform/dos
 
 DOS_BASE_LDFLAGS := -m16 -march=i386 -mregparm=3 -flto -nostdlib -nostartfiles -static \
   -Wl,-T,platform/dos/stub.ld -Wl,--gc-sections -Wl,--no-warn-rwx-segments -Wl,--build-id=none

@@ -1,6 +1,7 @@
 // Ctrl-Break and critical-error handlers and their installation.
 #include "traps.h"
 #include "process.h"
+#include "upcalls.h"
 
 volatile uint16_t g_crit_error = 0;
 

@@ -10,6 +10,7 @@
 #include "files.h"
 #include "farmem.h"
 #include "process.h"
+#include "upcalls.h"
 
 namespace {
 const uint8_t CONSOLE_OUTPUT_VECTOR = 0x29;

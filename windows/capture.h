@@ -6,6 +6,7 @@
 #pragma once
 #include <stdint.h>
 #include "types.h"
+#include "upcalls.h"   // capture_char and capture_dos_call, the entries' halves
 
 // The window that receives captured output; -1 until the first start.
 extern int16_t g_capture_window;
@@ -31,22 +32,3 @@ void capture_stop();
 // simulated PC, the host tests). Restores no vector; the DOS program never
 // calls it.
 void capture_reset();
-
-// One character handed over by the interrupt 29h entry: AL holds it, AH
-// is whatever DOS left there. Nothing is reported: a character for a
-// hidden or invalid window is dropped.
-ASM_CALL void capture_char(uint16_t ax);
-
-// One int 21h call of an output function, handed over by the interrupt
-// 21h entry with the caller's AX, CX, DX and DS; `device_info` is the
-// IOCTL 4400h word of the handle the call writes to (BX for 40h, standard
-// output, handle 1, for 02h, 06h and 09h; 0 when the IOCTL failed). Takes
-// 02h, 06h with DL other than FFh, 09h and 40h when that handle has bits
-// 7 (a device) and 1 (console output) set, writing into the target window,
-// and returns the AX DOS would return (02h and 06h: AL = DL; 09h: AL =
-// 24h; 40h: AX = CX, carry cleared by the entry). Anything else, output
-// redirected to a file or NUL included: CAPTURE_DOS_PASS, and the entry
-// hands the call to DOS.
-const int32_t CAPTURE_DOS_PASS = -1;
-ASM_CALL int32_t capture_dos_call(uint16_t ax, uint16_t cx, uint16_t dx, uint16_t ds,
-                                  uint16_t device_info);

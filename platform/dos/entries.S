@@ -2,8 +2,10 @@
    data segment (SS = DS = ES = ours, ESP with a zero upper half), saves the
    32-bit registers and DS/ES/FS/GS, calls its C++ half with cdecl
    arguments, restores everything and returns from the interrupt.
-   The values they need before DS is ours live in the code segment. */
+   The values they need before DS is ours live in the code segment. The
+   C++ halves and their answers are declared in platform/upcalls.h. */
 #include "capture_stack.h"
+#include "upcalls.h"
 
         .code16
         .text
@@ -66,8 +68,8 @@ break_entry:
 /* int 24h (critical error). In: AX = flags (AH class and allowed actions,
    AL drive), DI = error code in its low byte, BP:SI = device header.
    Calls critical_error_handler(code, flags, device_seg, device_off).
-   Result 3: return to DOS with AL = 3 (Fail), all else as on entry.
-   Result -1: return straight to the program: drop our IRET frame and the
+   CRIT_FAIL: return to DOS with AL = CRIT_FAIL, all else as on entry.
+   CRIT_RETURN (any other result): return straight to the program: drop our IRET frame and the
    program's registers that DOS pushed, let DOS leave its critical state
    (function 54h), and resume after the program's int 21h with its own
    registers; for functions 38h and up with carry set and AX = FFFFh,
@@ -93,9 +95,9 @@ critical_entry:
         restore_registers
         switch_back crit_ss, crit_esp
         popw    %ax
-        cmpw    $3, %cs:crit_result
+        cmpw    $CRIT_FAIL, %cs:crit_result
         jne     .Lcrit_to_program
-        movb    $3, %al
+        movb    $CRIT_FAIL, %al
         iret
 .Lcrit_to_program:
         addw    $6, %sp                 /* our IRET frame */
@@ -151,10 +153,10 @@ capture_isr:
    previous handler is asked for the device word (4400h) of the handle
    they write to first (BX for 40h, standard output for the others, 0 when
    it fails); then capture_dos_call(AX, CX, DX, DS, device word) decides
-   on the capture stack. Taken: return to the caller with AX as it answers (AH
+   on the capture stack. Taken (an answer of 0 or more): return to the caller with AX as it answers (AH
    kept by it for 02h/06h/09h) and, for 40h, carry clear; every other
    register and flag as they came. Every other function, a candidate it
-   does not take, and one that comes while the capture is busy (a call
+   does not take (CAPTURE_DOS_PASS, or any negative answer), and one that comes while the capture is busy (a call
    made inside DOS or from the capture's own work) go to the previous
    handler untouched. The device word is asked for on the caller's stack:
    10 bytes more than its own call takes, before DOS switches stacks. */

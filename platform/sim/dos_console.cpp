@@ -9,11 +9,9 @@
 #include "files.h"
 #include "process.h"
 #include "sim.h"
+#include "upcalls.h"
 #include <stdio.h>
 #include <stdlib.h>
-
-ASM_CALL int32_t capture_dos_call(uint16_t ax, uint16_t cx, uint16_t dx, uint16_t ds,
-                                  uint16_t device_info) __attribute__((weak));
 
 namespace {
 const uint8_t FN_PUT_CHAR = 0x02;
@@ -86,7 +84,7 @@ void dos_serve(SimRegs& r) {
 // passes on, reach DOS untouched.
 bool capture_entry_takes(SimRegs& r) {
     FarPtr vector = dos_get_vector(0x21), ours = entry_routine(ENTRY_CAPTURE_DOS);
-    if (vector.seg != ours.seg || vector.off != ours.off || capture_dos_call == nullptr) return false;
+    if (vector.seg != ours.seg || vector.off != ours.off) return false;
     uint8_t fn = function_of(r);
     if (fn != FN_PUT_CHAR && fn != FN_DIRECT_CONSOLE && fn != FN_PUT_STRING && fn != FN_WRITE_HANDLE)
         return false;

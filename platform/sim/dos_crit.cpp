@@ -5,19 +5,13 @@
 #include "dos_state.h"
 #include "process.h"
 #include "sim.h"
-
-// The portable handler; absent until the driver is linked in.
-ASM_CALL int16_t critical_error_handler(uint16_t error_code, uint16_t error_flags,
-                                        uint16_t device_seg, uint16_t device_off)
-    __attribute__((weak));
+#include "upcalls.h"
 
 namespace {
 const uint8_t AH_WRITING = 0x01;
-const uint8_t AH_FAIL_ALLOWED = 0x08;
+const uint8_t AH_FAIL_ALLOWED = CRIT_FLAG_FAIL_ALLOWED >> 8;
 const uint8_t AH_RETRY_ALLOWED = 0x10;
 const uint16_t ERROR_DRIVE_NOT_READY = 2;
-const int16_t ANSWER_FAIL = 3;
-const int16_t ANSWER_RETURN_TO_PROGRAM = -1;
 // Where the block device driver's header would be (handed over in BP:SI).
 const uint16_t DEVICE_SEG = 0x0070;
 const uint16_t DEVICE_OFF = 0x0100;
@@ -48,7 +42,6 @@ int16_t ask_handler(uint16_t ax, uint16_t di) {
     if (!vector_is_ours()) return 0;
     uint16_t code = di & 0xFF;
     if (g_replacement) return g_replacement(code, ax, DEVICE_SEG, DEVICE_OFF);
-    if (critical_error_handler == nullptr) return 0;
     return critical_error_handler(code, ax, DEVICE_SEG, DEVICE_OFF);
 }
 }  // namespace
@@ -69,8 +62,8 @@ CritOutcome raise_drive_not_ready(uint8_t drive, bool writing) {
     g_last_ax = ax;
     g_last_di = di;
     int16_t answer = ask_handler(ax, di);
-    if (answer == ANSWER_FAIL) return CRIT_OUTCOME_FAIL;
-    if (answer == ANSWER_RETURN_TO_PROGRAM) return CRIT_OUTCOME_RETURN;
+    if (answer == CRIT_FAIL) return CRIT_OUTCOME_FAIL;
+    if (answer == CRIT_RETURN) return CRIT_OUTCOME_RETURN;
     g_prompts++;
     return CRIT_OUTCOME_PROMPT;
 }

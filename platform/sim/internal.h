@@ -27,3 +27,6 @@ void sim_bios_teletype(uint8_t ch);
 
 // Ends the simulated program (dos_exit); caught by sim_run.
 [[noreturn]] void sim_end_program(int status);
+
+// The path DOS gives the program (sim_set_program_path; process.cpp).
+const std::string& sim_program_path();

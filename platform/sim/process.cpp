@@ -6,15 +6,10 @@
 #include "farmem.h"
 #include "internal.h"
 #include "sim.h"
+#include "upcalls.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-
-// The installer's main, renamed for the host build; absent in test
-// programs that do not link the driver in.
-int installer_main(int argc, char** argv) __attribute__((weak));
-ASM_CALL void capture_char(uint16_t ax) __attribute__((weak));
-ASM_CALL int16_t break_handler() __attribute__((weak));
 
 namespace {
 // Our entry routines as the sim knows them: a segment no program of the
@@ -52,7 +47,7 @@ bool vector_is(uint8_t number, EntryRoutine which) {
 bool break_handled() {
     if (!vector_is(0x23, ENTRY_BREAK)) return false;
     if (g_break_replacement) return g_break_replacement() != 0;
-    return break_handler != nullptr && break_handler() != 0;
+    return break_handler() != 0;
 }
 }  // namespace
 
@@ -138,12 +133,10 @@ void dos_console_out(uint8_t ch) {
         uint16_t ax = (uint16_t)(INT29_LEFTOVER_AH | ch);
         if (g_capture_replacement) {
             g_capture_replacement(ax);
-            return;
-        }
-        if (capture_char != nullptr) {
+        } else {
             capture_char(ax);
-            return;
         }
+        return;
     }
     g_console += (char)ch;
 }
@@ -153,17 +146,7 @@ void dos_console_out(uint8_t ch) {
 
 [[noreturn]] void dos_exit(uint8_t status) { sim_end_program(status); }
 
-int sim_run_main() {
-    if (installer_main == nullptr) {
-        fprintf(stderr,
-                "sim: installer_main is not linked in (driver/main.cpp missing, or not taken "
-                "from the static library: refer to installer_main from the test)\n");
-        abort();
-    }
-    std::string path = g_program_path;
-    char* argv[2] = {&path[0], nullptr};
-    return sim_run([&] { installer_main(1, argv); });
-}
+const std::string& sim_program_path() { return g_program_path; }
 
 void sim_ctrl_break() {
     if (!break_handled()) sim_end_program(SIM_ENDED_BY_BREAK);

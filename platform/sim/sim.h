@@ -24,9 +24,8 @@ uint8_t* sim_memory();                        // the 1 MiB, linear address seg*1
 // ---- running the installer --------------------------------------------
 // Calls main(1, {program path}) and returns the status given to dos_exit,
 // or -1 when main returned without exiting. The installer's main is
-// installer_main in the host build; the sim refers to it weakly, so the
-// test program must link it in (refer to installer_main, or link the
-// library whole): the run aborts with a message when it is missing.
+// installer_main in the host build (platform/upcalls.h): a program that
+// calls this links driver/main.cpp in.
 int sim_run_main();
 // Runs fn; returns the dos_exit status, or -1 when fn returned.
 int sim_run(const std::function<void()>& fn);

@@ -16,10 +16,6 @@
 #include "process.h"
 #include "sim.h"
 
-ASM_CALL int16_t critical_error_handler(uint16_t error_code, uint16_t error_flags,
-                                        uint16_t device_seg, uint16_t device_off)
-    __attribute__((weak));
-
 namespace {
 namespace fs = std::filesystem;
 
@@ -516,12 +512,12 @@ TEST(SimDos, CriticalErrorPromptsWhenTheVectorIsNotOurs) {
     EXPECT_EQ(0u, a.calls.size());
     EXPECT_EQ(1u, sim_crit_prompts());
 
-    // Our vector and no stand-in: the driver's handler when it is linked
-    // in (it never lets DOS prompt), else DOS prompts.
+    // Our vector and no stand-in: the driver's handler, which never lets
+    // DOS prompt.
     sim_set_vector(0x24, entry_routine(ENTRY_CRITICAL));
     sim_replace_crit_handler(nullptr);
     EXPECT_EQ(-1, dos_get_attr("A:\\F.TXT"));
-    EXPECT_EQ(critical_error_handler == nullptr ? 2u : 1u, sim_crit_prompts());
+    EXPECT_EQ(1u, sim_crit_prompts());
     EXPECT_EQ(2u, sim_crit_errors());
 }
 

@@ -5,13 +5,11 @@
 #include "driver/messages.h"
 #include "screen/screen.h"
 #include "sim.h"
+#include "upcalls.h"
 #include "windows/capture.h"
 #include "windows/window.h"
 
 #include "extractor_child.h"
-
-// The installer's main, renamed in the host build.
-int installer_main(int argc, char** argv);
 
 namespace {
 
