@@ -19,6 +19,10 @@
 #include "keys.h"
 #include "process.h"
 #include "fresh_pc.h"
+#include "driver/boxes.h"
+#include "driver/messages.h"
+#include "screen/screen.h"
+#include "windows/window.h"
 #include "windows/capture.h"
 
 namespace fs = std::filesystem;

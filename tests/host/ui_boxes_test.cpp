@@ -5,6 +5,10 @@
 #include "grid.h"
 #include "keys.h"
 #include "fresh_pc.h"
+#include "driver/boxes.h"
+#include "driver/screens.h"
+#include "driver/messages.h"
+#include "windows/window.h"
 #include "windows/line_editor.h"
 
 namespace {

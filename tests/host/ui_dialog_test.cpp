@@ -13,6 +13,11 @@
 #include "keys.h"
 #include "rt/heap.h"
 #include "fresh_pc.h"
+#include "driver/boxes.h"
+#include "driver/screens.h"
+#include "driver/messages.h"
+#include "driver/traps.h"
+#include "windows/window.h"
 
 namespace {
 

@@ -14,6 +14,11 @@
 #include "keys.h"
 #include "rt/heap.h"
 #include "fresh_pc.h"
+#include "driver/boxes.h"
+#include "driver/screens.h"
+#include "driver/messages.h"
+#include "driver/traps.h"
+#include "windows/window.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "sim.h"
 #include "windows/window.h"
 #include "tests/host/fresh_pc.h"
+#include "screen/screen.h"
 
 namespace {
 

@@ -217,3 +217,25 @@ TEST(SfxPreview, AnErrorBoxIsShownWhereTheInstallationStops) {
     EXPECT_EQ(names_of(screens), (std::vector<std::string>{"opening", "dialog", "create", "error", "end"}));
     EXPECT_TRUE(screen_shows(screens[3], "Not enough disk space to create HELLO.COM")) << r.out;
 }
+
+// Previews share one process (here, and in a tool that makes several): a
+// run after another in a different language, on another adapter and ending
+// in an error box, shows the same screens as the first.
+TEST(SfxPreview, ARunAfterAnotherStartsAsTheFirst) {
+    PreviewPackage package;
+    TempDir d;
+    write_bytes(d / "HELLO.COM", com_program());
+    ASSERT_EQ(run({"create", "-o", d / "SETUP.EXE", "--payload", d / "HELLO.COM"}).status, 0);
+    Bytes full = read_bytes(d / "SETUP.EXE");
+    put_le32(full, embedded_stub().size() + PACKAGE_PAYLOAD_SIZE_OFFSET, 0x7FFFFFFFu);   // no room
+    write_bytes(d / "SETUP.EXE", full);
+
+    const Args english = {"preview", "-q", package.path, "--language", "en"};
+    RunResult first = run(english);
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(run({"preview", "-q", d / "SETUP.EXE", "--language", "es", "--mono"}).status, 0);
+    RunResult again = run(english);
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, first.out);
+    EXPECT_EQ(again.err, first.err);
+}

@@ -3,11 +3,9 @@
 #include <fstream>
 
 #include "driver/messages.h"
-#include "screen/screen.h"
+#include "driver/reset.h"
 #include "sim.h"
 #include "upcalls.h"
-#include "windows/capture.h"
-#include "windows/window.h"
 
 #include "extractor_child.h"
 
@@ -24,14 +22,6 @@ ScreenShot take_screen(const std::string& name) {
     for (int row = 0; row < SHOT_ROWS; ++row)
         for (int column = 0; column < SHOT_COLUMNS; ++column) shot.cells.push_back(sim_cell(column, row));
     return shot;
-}
-
-// The window library, the screen and the capture as a new program starts
-// with them, so that a second run in one process starts as the first.
-void fresh_libraries() {
-    win_reset();
-    scr_reset();
-    capture_reset();
 }
 
 // Follows the run: which screen is which comes from where the installer
@@ -91,8 +81,9 @@ std::string dos_join(const std::string& dir, const std::string& name) { return d
 }  // namespace
 
 std::vector<ScreenShot> simulate_installation(const SimulationSettings& settings, std::string& console) {
+    // A second run in one process starts as the first.
     sim_reset();
-    fresh_libraries();
+    installer_reset();
     sim_set_adapter(settings.monochrome ? SIM_MDA : SIM_VGA);
     sim_set_country(settings.country);
     {
