@@ -5,6 +5,7 @@
 
 #include "crc32.h"
 #include "embedded.h"
+#include "help_text.h"
 #include "sfx_fixture.h"
 
 using namespace sfxtest;
@@ -66,22 +67,78 @@ TEST(SfxBinary, PackagesFromTheBuiltInProgramsWithoutTheBuildTree) {
     EXPECT_EQ(status, 0);
 }
 
-TEST(SfxBinary, TheManPageHoldsEveryHelpText) {
-    int status = -1;
-    std::string page = shell("MANWIDTH=100 man -l " SFXPACK_MAN_PAGE " 2>&1", status);
-    ASSERT_EQ(status, 0) << page;
-    for (const Command& command : sfxpack_commands()) {
-        SCOPED_TRACE(command.name);
-        // Every line of the command's help, as man lays it out (indented, no-fill).
-        std::istringstream help(command.usage);
-        for (std::string line; std::getline(help, line);) {
-            if (line.empty()) continue;
-            EXPECT_TRUE(contains(page, line)) << line;
-        }
+// Runs of spaces and line breaks made one space: text as man fills it.
+std::string one_spaced(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        bool space = c == ' ' || c == '\n';
+        if (space && (out.empty() || out.back() == ' ')) continue;
+        out += space ? ' ' : c;
     }
-    EXPECT_TRUE(contains(page, "sfxpack - build, inspect, check and preview DOS installation packages"));
+    return out;
+}
+
+// The man page as man shows it in 80 columns: its sections, every text of the
+// command table, nothing wider than the terminal, and no warning from groff.
+TEST(SfxBinary, TheManPageIsMadeOfTheCommandTable) {
+    int status = -1;
+    std::string page = shell("MANWIDTH=80 man -l " SFXPACK_MAN_PAGE " 2>&1", status);
+    ASSERT_EQ(status, 0) << page;
+    std::istringstream lines(page);
+    for (std::string line; std::getline(lines, line);) {
+        // Columns, not bytes: man writes UTF-8.
+        size_t columns = 0;
+        for (unsigned char c : line) columns += (c & 0xC0) != 0x80;
+        EXPECT_LE(columns, 80u) << line;
+    }
+    for (const char* section : {"\nNAME\n", "\nSYNOPSIS\n", "\nDESCRIPTION\n", "\nCOMMANDS\n", "\nOPTIONS\n",
+                                "\nEXIT STATUS\n", "\nEXAMPLES\n", "\nENVIRONMENT\n", "\nFILES\n"})
+        EXPECT_TRUE(contains(page, section)) << section;
+    const std::string filled = one_spaced(page);
+    auto expect_text = [&](const std::string& text) { EXPECT_TRUE(contains(filled, one_spaced(text))) << text; };
+    expect_text("sfxpack - build, inspect, check and preview DOS installation packages");
+    expect_text(SFXPACK_DESCRIPTION);
+    expect_text(SOURCE_DATE_EPOCH_TEXT);
+    for (const Command* command : sfxpack_commands()) {
+        SCOPED_TRACE(command->name);
+        for (const char* form : command->synopsis) expect_text(std::string("sfxpack ") + command->name + " " + form);
+        expect_text(command->description);
+        if (command->notes) expect_text(command->notes);
+        for (const OptionSpec& spec : command->options) expect_text(option_label(spec) + " " + spec.help);
+        for (const ExitCode& code : command->exit_codes) expect_text(std::to_string(code.code) + " " + code.meaning);
+    }
+    for (const Example& example : sfxpack_examples()) {
+        expect_text(example.what);
+        expect_text(example.command);
+    }
     std::string warnings = shell("groff -man -Tutf8 -ww -z " SFXPACK_MAN_PAGE " 2>&1", status);
     EXPECT_EQ(warnings, "");
+}
+
+// The examples of --help and the man page do what they say, run as they are
+// written by a shell, with sfxpack on the PATH.
+TEST(SfxBinary, TheExamplesRun) {
+    TempDir d;
+    std::filesystem::create_directories(d / "PRODUCT/DOCS");
+    write_bytes(d / "PRODUCT/INSTALL.BAT", text("@echo off\r\necho installed\r\n"));
+    write_bytes(d / "PRODUCT/DOCS/README.TXT", compressible(5000));
+    std::string bin = std::filesystem::path(SFXPACK_BINARY).parent_path();
+    for (const Example& example : sfxpack_examples()) {
+        SCOPED_TRACE(example.command);
+        int status = -1;
+        std::string log = shell("cd " + d.path + " && PATH=" + bin + ":$PATH sh -e -c '" + example.command +
+                                    "' 2>&1",
+                                status);
+        EXPECT_EQ(status, 0) << log;
+    }
+    EXPECT_TRUE(std::filesystem::exists(d / "OUT/DOCS/README.TXT"));
+    EXPECT_TRUE(std::filesystem::exists(d / "SHOTS/01-opening.png"));
+    for (const Example& example : sfxpack_examples())
+        for (std::istringstream lines(example.command); !lines.eof();) {
+            std::string line;
+            std::getline(lines, line);
+            EXPECT_LE(line.size(), 76u) << line;
+        }
 }
 
 TEST(SfxBinary, MakeInstallIntoAPrefixAndADestdir) {

@@ -1,5 +1,5 @@
-// The commands' option words, parsed by cxxopts: what is accepted, and each
-// refusal as one line of ours naming the option as it can be written.
+// The commands' option words, parsed against their tables: what is accepted,
+// and each refusal as one line naming the option as it can be written.
 #include "options.h"
 #include "sfx_fixture.h"
 
@@ -8,8 +8,8 @@ using namespace sfxtest;
 namespace {
 
 const std::vector<OptionSpec> SPECS = {
-    {"--output", "-o", true}, {"--setup", nullptr, true}, {"--force", "-f", false},
-    {"--quiet", "-q", false}, {"--json", nullptr, false},
+    {"--output", "-o", "FILE", ""}, {"--setup", nullptr, "NAME", ""}, {"--force", "-f", nullptr, ""},
+    {"--quiet", "-q", nullptr, ""},  {"--json", nullptr, nullptr, ""},
 };
 
 }  // namespace

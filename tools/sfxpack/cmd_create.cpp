@@ -12,55 +12,10 @@
 #include "embedded.h"
 #include "mz.h"
 #include "notices.h"
-#include "options.h"
 #include "pack_dir.h"
 #include "program_kind.h"
 
-extern const char* const CREATE_USAGE =
-    "usage: sfxpack create -o SETUP.EXE --payload FILE [options]\n"
-    "       sfxpack create -o SETUP.EXE --from-dir DIR [options]\n"
-    "       sfxpack create -o SETUP.EXE --from-zip FILE.ZIP [options]\n"
-    "\n"
-    "Writes the stub, the package header and the payload, in that order.\n"
-    "\n"
-    "  -o, --output FILE      the package to write\n"
-    "  --payload FILE         the payload: a DOS program (MZ or COM)\n"
-    "  --from-dir DIR         build the payload from the sample extractor and a ZIP\n"
-    "                         of everything below DIR (8.3 names, any depth)\n"
-    "  --from-zip FILE.ZIP    the same from the entries of a ZIP file (stored or\n"
-    "                         Deflate; every name and CRC-32 checked first)\n"
-    "  --date \"YYYY-MM-DD HH:MM[:SS]\"\n"
-    "                         the date and time of every packed entry (default: each\n"
-    "                         file's modification time in local time; SOURCE_DATE_EPOCH\n"
-    "                         in the environment caps it)\n"
-    "  --extractor PATH       the extractor for --from-dir and --from-zip (default: the\n"
-    "                         built-in one)\n"
-    "  --payload-name NAME    the name the payload is copied to and run as\n"
-    "                         (default: the payload's or the extractor's file name)\n"
-    "  --setup NAME           the setup program to run afterwards; a .BAT name runs\n"
-    "                         through COMSPEC\n"
-    "  --no-setup             run no setup program (the default; writes NOINST)\n"
-    "  --language LANG        auto (default), none, en, fr, de, it or es, in any case\n"
-    "  --stub STUB.EXE        the installer stub (default: the built-in one)\n"
-    "  -f, --force            replace an existing output file, and write a payload\n"
-    "                         that does not look like a DOS program (text, empty, a\n"
-    "                         broken MZ header, a COM program over 65,280 bytes)\n"
-    "  -q, --quiet            no notes or warnings\n"
-    "  -h, --help             this text\n"
-    "\n"
-    "Names are DOS 8.3 names; lower case is made upper case with a notice. A setup\n"
-    "name that is not a .EXE, .COM or .BAT name and an output name DOS cannot start\n"
-    "(not 8.3, not .EXE or .COM) are warned about.\n";
-
 namespace {
-
-const std::vector<OptionSpec> OPTIONS = {
-    {"--output", "-o", true},       {"--payload", nullptr, true},      {"--from-dir", nullptr, true},
-    {"--extractor", nullptr, true}, {"--payload-name", nullptr, true}, {"--setup", nullptr, true},
-    {"--no-setup", nullptr, false}, {"--language", nullptr, true},     {"--stub", nullptr, true},
-    {"--force", "-f", false},       {"--quiet", "-q", false},          {"--help", "-h", false},
-    {"--from-zip", nullptr, true},  {"--date", nullptr, true},
-};
 
 // Packages describe the payload length as a signed 32-bit number.
 constexpr uint64_t MAX_PAYLOAD_SIZE = 0x7FFFFFFFu;
@@ -298,7 +253,8 @@ std::string output_clash(const std::string& output, const ParsedOptions& options
     return "";
 }
 
-int create(const ParsedOptions& options, std::ostream& out, std::ostream& err) {
+int create(const CommandInput& input, std::ostream& out, std::ostream& err) {
+    const ParsedOptions& options = input.options;
     Notices notices(err, options.has("--quiet"));
     std::string error = option_problem(options);
     if (!error.empty()) return fail(err, error, "create");
@@ -351,9 +307,49 @@ int create(const ParsedOptions& options, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-int cmd_create(const Args& args, std::ostream& out, std::ostream& err) {
-    ParsedOptions options;
-    int status = parse_command("create", args, OPTIONS, CREATE_USAGE, options, out, err);
-    if (status >= 0) return status;
-    return create(options, out, err);
+const Command& create_command() {
+    static const Command command = {
+        "create",
+        "build a package from a payload program or from a folder of files",
+        {"-o SETUP.EXE --payload FILE [options]", "-o SETUP.EXE --from-dir DIR [options]",
+         "-o SETUP.EXE --from-zip FILE.ZIP [options]"},
+        "Writes the stub, the package header and the payload, in that order.",
+        {
+            {"--output", "-o", "FILE", "the package to write"},
+            {"--payload", nullptr, "FILE", "the payload: a DOS program (MZ or COM)"},
+            {"--from-dir", nullptr, "DIR",
+             "build the payload from the sample extractor and a ZIP of everything below DIR (8.3 names, "
+             "any depth)"},
+            {"--from-zip", nullptr, "FILE.ZIP",
+             "the same from the entries of a ZIP file (stored or Deflate; every name and CRC-32 checked "
+             "first)"},
+            {"--date", nullptr, "\"YYYY-MM-DD HH:MM[:SS]\"",
+             "the date and time of every packed entry (default: each file's modification time in local "
+             "time; SOURCE_DATE_EPOCH in the environment caps it)"},
+            {"--extractor", nullptr, "PATH",
+             "the extractor for --from-dir and --from-zip (default: the built-in one)"},
+            {"--payload-name", nullptr, "NAME",
+             "the name the payload is copied to and run as (default: the payload's or the extractor's "
+             "file name)"},
+            {"--setup", nullptr, "NAME",
+             "the setup program to run afterwards; a .BAT name runs through COMSPEC"},
+            {"--no-setup", nullptr, nullptr, "run no setup program (the default; writes NOINST)"},
+            {"--language", nullptr, "LANG", "auto (default), none, en, fr, de, it or es, in any case"},
+            {"--stub", nullptr, "STUB.EXE", "the installer stub (default: the built-in one)"},
+            {"--force", "-f", nullptr,
+             "replace an existing output file, and write a payload that does not look like a DOS program "
+             "(text, empty, a broken MZ header, a COM program over 65,280 bytes)"},
+            {"--quiet", "-q", nullptr, "no notes or warnings"},
+        },
+        "Names are DOS 8.3 names; lower case is made upper case with a notice. A setup name that is not "
+        "a .EXE, .COM or .BAT name and an output name DOS cannot start (not 8.3, not .EXE or .COM) are "
+        "warned about.",
+        {{0, "the package is written"},
+         {1, "nothing is written: an input cannot be read or is refused, a name is not a DOS name, the "
+             "output file exists (without -f), or the command line is wrong"}},
+        Input::none,
+        false,
+        create,
+    };
+    return command;
 }

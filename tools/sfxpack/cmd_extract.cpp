@@ -13,32 +13,9 @@
 #include "dos_time.h"
 #include "format/zip.h"
 #include "host_tree.h"
-#include "options.h"
 #include "printable.h"
 
-extern const char* const EXTRACT_USAGE =
-    "usage: sfxpack extract SETUP.EXE DIR [-f] [-q]\n"
-    "\n"
-    "Writes the files and folders of the archive in a package, a payload file or\n"
-    "a ZIP file below DIR (created if it does not exist), with their modification\n"
-    "times from the DOS dates and times, and read-only files without write\n"
-    "permission. An archive the extractor would refuse (a name that is not an 8.3\n"
-    "path, an entry out of order, ...) is refused whole. Nothing is ever written\n"
-    "outside DIR: a symbolic link below DIR is never followed, and one where a\n"
-    "file or folder goes stops the extraction before anything is written. A file\n"
-    "whose data is damaged is not written; the others are, and the exit status is 1.\n"
-    "\n"
-    "  -f, --force  replace existing files\n"
-    "  -q, --quiet  no line per file\n"
-    "  -h, --help   this text\n";
-
 namespace {
-
-const std::vector<OptionSpec> OPTIONS = {
-    {"--force", "-f", false},
-    {"--quiet", "-q", false},
-    {"--help", "-h", false},
-};
 
 // A directory's name ends in '/': all folders, no leaf.
 TreePath path_of(const ZipRecord& r) { return tree_path_of(r.name); }
@@ -142,21 +119,14 @@ Counts extract_all(int root, const std::string& dir, const Bytes& file, const Zi
     return counts;
 }
 
-}  // namespace
-
-int cmd_extract(const Args& args, std::ostream& out, std::ostream& err) {
-    ParsedOptions options;
-    int status = parse_command("extract", args, OPTIONS, EXTRACT_USAGE, options, out, err);
-    if (status >= 0) return status;
-    if (options.positional.size() != 2) return fail(err, "extract takes a file and a folder", "extract");
-    const std::string& path = options.positional[0];
-    std::string dir = options.positional[1];
+int extract(const CommandInput& input, std::ostream& out, std::ostream& err) {
+    const std::string& path = input.path;
+    std::string dir = input.folder;
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    const ParsedOptions& options = input.options;
     bool replace = options.has("--force");
-    Bytes file;
-    ArchiveSource source;
-    std::string error;
-    if (!read_archive_file(path, file, source, error)) return fail(err, error);
+    const Bytes& file = input.file;
+    const ArchiveSource& source = input.archive;
     bool refused = false;
     for (const ArchiveProblem& p : check_archive(file, source.zip, source.own_name)) {
         if (p.kind == ArchiveProblem::damaged) continue;   // that file fails, the others are written
@@ -185,4 +155,31 @@ int cmd_extract(const Args& args, std::ostream& out, std::ostream& err) {
         out << counts.files << (counts.files == 1 ? " file, " : " files, ") << counts.replaced << " replaced, in "
             << dir << "\n";
     return 0;
+}
+
+}  // namespace
+
+const Command& extract_command() {
+    static const Command command = {
+        "extract",
+        "write the archive's files below a folder of this machine",
+        {"SETUP.EXE DIR [-f] [-q]"},
+        "Writes the files and folders of the archive in a package, a payload file or a ZIP file below DIR "
+        "(created if it does not exist), with their modification times from the DOS dates and times, and "
+        "read-only files without write permission. An archive the extractor would refuse (a name that is "
+        "not an 8.3 path, an entry out of order, ...) is refused whole. Nothing is ever written outside "
+        "DIR: a symbolic link below DIR is never followed, and one where a file or folder goes stops the "
+        "extraction before anything is written. A file whose data is damaged is not written; the others "
+        "are.",
+        {{"--force", "-f", nullptr, "replace existing files"}, {"--quiet", "-q", nullptr, "no line per file"}},
+        nullptr,
+        {{0, "every file is written"},
+         {1, "a file is damaged and not written, the archive is refused or something is in the way (then "
+             "nothing is written), the file holds no archive or cannot be read, or the command line is "
+             "wrong"}},
+        Input::archive,
+        true,
+        extract,
+    };
+    return command;
 }

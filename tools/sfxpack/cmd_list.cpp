@@ -6,27 +6,8 @@
 #include "dos_time.h"
 #include "format/zip.h"
 #include "json_writer.h"
-#include "options.h"
-
-extern const char* const LIST_USAGE =
-    "usage: sfxpack list SETUP.EXE [--json]\n"
-    "\n"
-    "Lists the archive of the sample extractor in a package, in a payload file\n"
-    "(the extractor and its archive) or in a ZIP file: for every entry its size,\n"
-    "packed size, method, DOS date and time, DOS attributes (R read-only, H hidden,\n"
-    "S system, D directory, A archive), CRC-32 and path as DOS writes it; then a\n"
-    "total. A damaged central directory is listed as far as it can be read and\n"
-    "the exit status is 1.\n"
-    "\n"
-    "  --json       the same as one JSON object\n"
-    "  -h, --help   this text\n";
 
 namespace {
-
-const std::vector<OptionSpec> OPTIONS = {
-    {"--json", nullptr, false},
-    {"--help", "-h", false},
-};
 
 std::string method_word(uint16_t method) {
     if (method == ZIP_METHOD_STORED) return "stored";
@@ -134,22 +115,34 @@ void write_json(std::ostream& out, const std::string& path, const ArchiveSource&
     json.end_object();
 }
 
+int list(const CommandInput& input, std::ostream& out, std::ostream& err) {
+    if (input.options.has("--json"))
+        write_json(out, input.path, input.archive);
+    else
+        write_text(out, input.path, input.archive);
+    if (input.archive.zip.damage.empty()) return 0;
+    return fail(err, input.path + ": the archive is damaged: " + input.archive.zip.damage);
+}
+
 }  // namespace
 
-int cmd_list(const Args& args, std::ostream& out, std::ostream& err) {
-    ParsedOptions options;
-    int status = parse_command("list", args, OPTIONS, LIST_USAGE, options, out, err);
-    if (status >= 0) return status;
-    if (options.positional.size() != 1) return fail(err, "list takes one file", "list");
-    const std::string& path = options.positional[0];
-    Bytes file;
-    ArchiveSource source;
-    std::string error;
-    if (!read_archive_file(path, file, source, error)) return fail(err, error);
-    if (options.has("--json"))
-        write_json(out, path, source);
-    else
-        write_text(out, path, source);
-    if (source.zip.damage.empty()) return 0;
-    return fail(err, path + ": the archive is damaged: " + source.zip.damage);
+const Command& list_command() {
+    static const Command command = {
+        "list",
+        "list the files of a package's archive with sizes, dates and CRC-32s",
+        {"SETUP.EXE [--json]"},
+        "Lists the archive of the sample extractor in a package, in a payload file (the extractor and "
+        "its archive) or in a ZIP file: for every entry its size, packed size, method, DOS date and time, "
+        "DOS attributes (R read-only, H hidden, S system, D directory, A archive), CRC-32 and path as DOS "
+        "writes it; then a total. A damaged central directory is listed as far as it can be read.",
+        {{"--json", nullptr, nullptr, "the same as one JSON object"}},
+        nullptr,
+        {{0, "the archive is listed"},
+         {1, "its central directory is damaged, the file holds no archive or cannot be read, or the "
+             "command line is wrong"}},
+        Input::archive,
+        false,
+        list,
+    };
+    return command;
 }

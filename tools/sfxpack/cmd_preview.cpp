@@ -15,36 +15,7 @@
 #include "preview/simulate.h"
 #include "screen_render.h"
 
-extern const char* const PREVIEW_USAGE =
-    "usage: sfxpack preview SETUP.EXE [--language LANG] [--country N] [--mono] [--png DIR]\n"
-    "\n"
-    "Runs the installer's own code (that of the built-in stub) on a simulated PC\n"
-    "against the package and shows each screen as the user sees it: the opening\n"
-    "screen, the destination dialog, the question whether to create the directory\n"
-    "(C:\\APP is typed), the extracting message, the output window with the\n"
-    "extractor's lines, the setup message when there is a setup program, an error\n"
-    "box where the installation stops, and the end. When the payload is the\n"
-    "built-in extractor, its code runs as the payload and its lines are the real\n"
-    "ones; any other payload prints nothing here.\n"
-    "\n"
-    "  --language LANG  show the package in this language: auto (from the country\n"
-    "                   code), none, en, fr, de, it or es (default: the package's)\n"
-    "  --country N      the country code DOS reports (default 1)\n"
-    "  --mono           a monochrome adapter (MDA) in place of a VGA colour display\n"
-    "  --png DIR        write DIR/01-opening.png ... (640x400, the 8x16 console font)\n"
-    "                   in place of text with ANSI colours on standard output\n"
-    "  --font FILE      the PSF font for --png (default: " DEFAULT_FONT_TEXT ",\n"
-    "                   Debian package console-data)\n"
-    "  -q, --quiet      no notes\n"
-    "  -h, --help       this text\n";
-
 namespace {
-
-const std::vector<OptionSpec> OPTIONS = {
-    {"--language", nullptr, true}, {"--country", nullptr, true}, {"--mono", nullptr, false},
-    {"--png", nullptr, true},      {"--font", nullptr, true},    {"--quiet", "-q", false},
-    {"--help", "-h", false},
-};
 
 // The header's language word sits 32 bytes into the header.
 constexpr size_t LANGUAGE_FIELD_OFFSET = 32;
@@ -77,10 +48,10 @@ std::string shot_file_name(size_t index, const std::string& name) {
     return number + name + ".png";
 }
 
-int preview(const ParsedOptions& options, std::ostream& out, std::ostream& err) {
+int preview(const CommandInput& input, std::ostream& out, std::ostream& err) {
+    const ParsedOptions& options = input.options;
     Notices notices(err, options.has("--quiet"));
-    if (options.positional.size() != 1) return fail(err, "preview takes one package file", "preview");
-    const std::string& path = options.positional[0];
+    const std::string& path = input.path;
     uint16_t language = 0;
     if (options.has("--language") && !parse_language_option(options.get("--language"), language))
         return fail(err,
@@ -94,10 +65,8 @@ int preview(const ParsedOptions& options, std::ostream& out, std::ostream& err) 
     if (options.has("--png") &&
         !load_console_font(options.has("--font") ? options.get("--font") : DEFAULT_CONSOLE_FONT, font, error))
         return fail(err, error);
-    Bytes file;
-    if (!read_whole_file(path, file, error)) return fail(err, error);
-    PackageAnalysis analysis = analyze_package(file);
-    if (!stub_accepts(analysis, error)) return fail(err, path + " is not a package: " + error);
+    const Bytes& file = input.file;
+    const PackageAnalysis& analysis = input.analysis;
 
     SimulationSettings settings;
     settings.package = file;
@@ -137,9 +106,35 @@ int preview(const ParsedOptions& options, std::ostream& out, std::ostream& err) 
 
 }  // namespace
 
-int cmd_preview(const Args& args, std::ostream& out, std::ostream& err) {
-    ParsedOptions options;
-    int status = parse_command("preview", args, OPTIONS, PREVIEW_USAGE, options, out, err);
-    if (status >= 0) return status;
-    return preview(options, out, err);
+const Command& preview_command() {
+    static const Command command = {
+        "preview",
+        "show every screen of the installation, as text or as PNG files",
+        {"SETUP.EXE [--language LANG] [--country N] [--mono] [--png DIR]"},
+        "Runs the installer's own code (that of the built-in stub) on a simulated PC against the package "
+        "and shows each screen as the user sees it: the opening screen, the destination dialog, the "
+        "question whether to create the directory (C:\\APP is typed), the extracting message, the output "
+        "window with the extractor's lines, the setup message when there is a setup program, an error box "
+        "where the installation stops, and the end. When the payload is the built-in extractor, its code "
+        "runs as the payload and its lines are the real ones; any other payload prints nothing here.",
+        {{"--language", nullptr, "LANG",
+          "show the package in this language: auto (from the country code), none, en, fr, de, it or es "
+          "(default: the package's)"},
+         {"--country", nullptr, "N", "the country code DOS reports (default 1)"},
+         {"--mono", nullptr, nullptr, "a monochrome adapter (MDA) in place of a VGA colour display"},
+         {"--png", nullptr, "DIR",
+          "write DIR/01-opening.png ... (640x400, the 8x16 console font) in place of text with ANSI "
+          "colours on standard output"},
+         {"--font", nullptr, "FILE",
+          "the PSF font for --png (default: " DEFAULT_FONT_TEXT ", Debian package console-data)"},
+         {"--quiet", "-q", nullptr, "no notes"}},
+        nullptr,
+        {{0, "every screen is shown or written"},
+         {1, "the file cannot be read or is not a package the stub accepts, a PNG file cannot be written, "
+             "or the command line is wrong"}},
+        Input::installable,
+        false,
+        preview,
+    };
+    return command;
 }

@@ -8,26 +8,8 @@
 #include "commands.h"
 #include "dos_name.h"
 #include "notices.h"
-#include "options.h"
-
-extern const char* const SPLIT_USAGE =
-    "usage: sfxpack split SETUP.EXE DIR [-f] [-q]\n"
-    "\n"
-    "Writes DIR/STUB.EXE (the stub image), DIR/HEADER.BIN (the 34 header bytes) and\n"
-    "the payload under its payload_name (PAYLOAD.BIN when that is not a usable\n"
-    "name). DIR is created if it does not exist.\n"
-    "\n"
-    "  -f, --force  replace existing files\n"
-    "  -q, --quiet  no notes\n"
-    "  -h, --help   this text\n";
 
 namespace {
-
-const std::vector<OptionSpec> OPTIONS = {
-    {"--force", "-f", false},
-    {"--quiet", "-q", false},
-    {"--help", "-h", false},
-};
 
 constexpr const char* STUB_FILE = "STUB.EXE";
 constexpr const char* HEADER_FILE = "HEADER.BIN";
@@ -58,21 +40,13 @@ bool make_directory(const std::string& dir, std::string& error) {
     return false;
 }
 
-}  // namespace
-
-int cmd_split(const Args& args, std::ostream& out, std::ostream& err) {
-    ParsedOptions options;
-    int status = parse_command("split", args, OPTIONS, SPLIT_USAGE, options, out, err);
-    if (status >= 0) return status;
+int split(const CommandInput& input, std::ostream& out, std::ostream& err) {
+    const std::string& path = input.path;
+    const std::string& dir = input.folder;
+    const Bytes& file = input.file;
+    const PackageAnalysis& analysis = input.analysis;
+    Notices notices(err, input.options.has("--quiet"));
     std::string error;
-    if (options.positional.size() != 2) return fail(err, "split takes a package file and a folder", "split");
-    const std::string& path = options.positional[0];
-    const std::string& dir = options.positional[1];
-    Bytes file;
-    if (!read_whole_file(path, file, error)) return fail(err, error);
-    PackageAnalysis analysis = analyze_package(file);
-    if (!header_found(analysis, error)) return fail(err, path + " is not a package: " + error);
-    Notices notices(err, options.has("--quiet"));
 
     auto begin = file.begin();
     auto header_begin = begin + analysis.stub_length;
@@ -91,7 +65,7 @@ int cmd_split(const Args& args, std::ostream& out, std::ostream& err) {
             return fail(err, dir + "/" + piece.name + " is the package " + path +
                                  " itself; split it into another folder");
     if (!make_directory(dir, error)) return fail(err, error);
-    if (!options.has("--force"))
+    if (!input.options.has("--force"))
         for (const Piece& piece : pieces)
             if (path_exists(dir + "/" + piece.name))
                 return fail(err, dir + "/" + piece.name + " exists; give -f to replace it");
@@ -101,4 +75,26 @@ int cmd_split(const Args& args, std::ostream& out, std::ostream& err) {
         out << "wrote " << target << " (" << piece.data.size() << " bytes)\n";
     }
     return 0;
+}
+
+}  // namespace
+
+const Command& split_command() {
+    static const Command command = {
+        "split",
+        "write the stub, the header and the payload as three files",
+        {"SETUP.EXE DIR [-f] [-q]"},
+        "Writes DIR/STUB.EXE (the stub image), DIR/HEADER.BIN (the 34 header bytes) and the payload under "
+        "its payload_name (PAYLOAD.BIN when that is not a usable name). DIR is created if it does not "
+        "exist.",
+        {{"--force", "-f", nullptr, "replace existing files"}, {"--quiet", "-q", nullptr, "no notes"}},
+        nullptr,
+        {{0, "the three files are written"},
+         {1, "the file cannot be read or holds no package header, a file is in the way, or the command "
+             "line is wrong"}},
+        Input::package,
+        true,
+        split,
+    };
+    return command;
 }

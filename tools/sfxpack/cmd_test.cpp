@@ -4,30 +4,8 @@
 #include "archive_source.h"
 #include "commands.h"
 #include "json_writer.h"
-#include "options.h"
-
-extern const char* const TEST_USAGE =
-    "usage: sfxpack test SETUP.EXE [--json] [-q]\n"
-    "\n"
-    "Checks the archive of the sample extractor in a package, a payload file or a\n"
-    "ZIP file by the extractor's rules: the end record and the central directory,\n"
-    "every name (an 8.3 path in the archive's order, each directory with its own\n"
-    "entry, not the extractor's own name), each local header, and each file's data\n"
-    "inflated here and compared with its size and CRC-32. One line per entry, \"ok:\"\n"
-    "or one \"bad:\" line for each problem, naming the entry; then the verdict.\n"
-    "Exit status 0: the extractor will write every file, 1: it will not.\n"
-    "\n"
-    "  --json       the same as one JSON object\n"
-    "  -q, --quiet  leave out the \"ok:\" lines\n"
-    "  -h, --help   this text\n";
 
 namespace {
-
-const std::vector<OptionSpec> OPTIONS = {
-    {"--json", nullptr, false},
-    {"--quiet", "-q", false},
-    {"--help", "-h", false},
-};
 
 // Each entry's problems, and those of the archive as a whole.
 struct Findings {
@@ -102,22 +80,35 @@ void write_json(std::ostream& out, const std::string& path, const ArchiveSource&
     json.end_object();
 }
 
+int test(const CommandInput& input, std::ostream& out, std::ostream&) {
+    Findings findings = findings_of(input.file, input.archive);
+    if (input.options.has("--json"))
+        write_json(out, input.path, input.archive, findings);
+    else
+        write_text(out, input.path, input.archive, findings, input.options.has("--quiet"));
+    return findings.count == 0 ? 0 : 1;
+}
+
 }  // namespace
 
-int cmd_test(const Args& args, std::ostream& out, std::ostream& err) {
-    ParsedOptions options;
-    int status = parse_command("test", args, OPTIONS, TEST_USAGE, options, out, err);
-    if (status >= 0) return status;
-    if (options.positional.size() != 1) return fail(err, "test takes one file", "test");
-    const std::string& path = options.positional[0];
-    Bytes file;
-    ArchiveSource source;
-    std::string error;
-    if (!read_archive_file(path, file, source, error)) return fail(err, error);
-    Findings findings = findings_of(file, source);
-    if (options.has("--json"))
-        write_json(out, path, source, findings);
-    else
-        write_text(out, path, source, findings, options.has("--quiet"));
-    return findings.count == 0 ? 0 : 1;
+const Command& test_command() {
+    static const Command command = {
+        "test",
+        "check every name and CRC-32 of the archive as the extractor will",
+        {"SETUP.EXE [--json] [-q]"},
+        "Checks the archive of the sample extractor in a package, a payload file or a ZIP file by the "
+        "extractor's rules: the end record and the central directory, every name (an 8.3 path in the "
+        "archive's order, each directory with its own entry, not the extractor's own name), each local "
+        "header, and each file's data inflated here and compared with its size and CRC-32. One line per "
+        "entry, \"ok:\" or one \"bad:\" line for each problem, naming the entry; then the verdict.",
+        {{"--json", nullptr, nullptr, "the same as one JSON object"},
+         {"--quiet", "-q", nullptr, "leave out the \"ok:\" lines"}},
+        nullptr,
+        {{0, "the extractor will write every file"},
+         {1, "it will not, the file holds no archive or cannot be read, or the command line is wrong"}},
+        Input::archive,
+        false,
+        test,
+    };
+    return command;
 }

@@ -3,31 +3,8 @@
 #include "commands.h"
 #include "describe.h"
 #include "json_writer.h"
-#include "options.h"
-
-extern const char* const VERIFY_USAGE =
-    "usage: sfxpack verify SETUP.EXE [--json]\n"
-    "\n"
-    "Checks what the stub checks and more: the stub's MZ length, the header's magic,\n"
-    "names and NUL padding, payload_size against the payload's length, that the\n"
-    "payload is an MZ or COM program, and an extractor archive's names and CRC-32s.\n"
-    "Lists every problem and what the stub will do. Exit status 0: good, 1: bad.\n"
-    "\n"
-    "  --json       the same as one JSON object: the verdict (good, stub_accepts),\n"
-    "               what the stub will do, and each problem with its part of the\n"
-    "               file (stub, header, payload, archive), the header field or\n"
-    "               archive entry at fault, whether the stub refuses the package\n"
-    "               for it, what the extractor makes of an archive problem\n"
-    "               (archive: it cannot use the archive; refused: it writes\n"
-    "               nothing; damaged: that file fails) and the text above\n"
-    "  -h, --help   this text\n";
 
 namespace {
-
-const std::vector<OptionSpec> OPTIONS = {
-    {"--json", nullptr, false},
-    {"--help", "-h", false},
-};
 
 void write_text(std::ostream& out, const std::string& path, const PackageAnalysis& analysis) {
     out << path << ": " << analysis.file_size << " bytes\n";
@@ -83,21 +60,36 @@ void write_json(std::ostream& out, const std::string& path, const PackageAnalysi
     json.end_object();
 }
 
+int verify(const CommandInput& input, std::ostream& out, std::ostream&) {
+    if (input.options.has("--json"))
+        write_json(out, input.path, input.analysis);
+    else
+        write_text(out, input.path, input.analysis);
+    return input.analysis.problems.empty() ? 0 : 1;
+}
+
 }  // namespace
 
-int cmd_verify(const Args& args, std::ostream& out, std::ostream& err) {
-    ParsedOptions options;
-    int status = parse_command("verify", args, OPTIONS, VERIFY_USAGE, options, out, err);
-    if (status >= 0) return status;
-    std::string error;
-    if (options.positional.size() != 1) return fail(err, "verify takes one package file", "verify");
-    const std::string& path = options.positional[0];
-    Bytes file;
-    if (!read_whole_file(path, file, error)) return fail(err, error);
-    PackageAnalysis analysis = analyze_package(file);
-    if (options.has("--json"))
-        write_json(out, path, analysis);
-    else
-        write_text(out, path, analysis);
-    return analysis.problems.empty() ? 0 : 1;
+const Command& verify_command() {
+    static const Command command = {
+        "verify",
+        "check a package; the exit status says good (0) or bad (1)",
+        {"SETUP.EXE [--json]"},
+        "Checks what the stub checks and more: the stub's MZ length, the header's magic, names and NUL "
+        "padding, payload_size against the payload's length, that the payload is an MZ or COM program, "
+        "and an extractor archive's names and CRC-32s. Lists every problem and what the stub will do.",
+        {{"--json", nullptr, nullptr,
+          "the same as one JSON object: the verdict (good, stub_accepts), what the stub will do, and each "
+          "problem with its part of the file (stub, header, payload, archive), the header field or "
+          "archive entry at fault, whether the stub refuses the package for it, what the extractor makes "
+          "of an archive problem (archive: it cannot use the archive; refused: it writes nothing; "
+          "damaged: that file fails) and the text above"}},
+        nullptr,
+        {{0, "the package is good"},
+         {1, "the package has a problem, the file cannot be read, or the command line is wrong"}},
+        Input::any_file,
+        false,
+        verify,
+    };
+    return command;
 }

@@ -1,128 +1,115 @@
-// The words are parsed by cxxopts; what it throws is said again here in our
-// own one-line messages, naming the option as the user can write it.
 #include "options.h"
 
-#include <cxxopts.hpp>
+extern const OptionSpec HELP_OPTION = {"--help", "-h", nullptr, "this text"};
 
 std::string ParsedOptions::get(const std::string& name) const {
     auto found = values.find(name);
     return found == values.end() ? std::string() : found->second;
 }
 
+std::string option_label(const OptionSpec& spec) {
+    std::string label = spec.alias ? std::string(spec.alias) + ", " + spec.name : spec.name;
+    return spec.value ? label + " " + spec.value : label;
+}
+
 namespace {
 
-// What cxxopts stores for a flag given without "=VALUE". No word of a command
-// line can hold a NUL, so a flag with any other value was given one.
-const std::string FLAG_GIVEN(1, '\0');
-
-// The option as written in messages: its long name, "--output", for any name
-// of it cxxopts reports ("o" or "output"); an unknown name with the dashes it
-// needs ("-x", "--bogus").
-std::string option_word(const std::vector<OptionSpec>& specs, const std::string& name) {
+const OptionSpec* long_option(const std::vector<OptionSpec>& specs, const std::string& name) {
     for (const OptionSpec& spec : specs)
-        if (name == spec.name + 2 || (spec.alias && name == spec.alias + 1)) return spec.name;
-    return (name.size() == 1 ? "-" : "--") + name;
+        if (name == spec.name) return &spec;
+    return nullptr;
 }
 
-// The name between cxxopts's quotes in one of its messages.
-std::string quoted_name(const std::string& message) {
-    size_t start = message.find(cxxopts::LQUOTE);
-    size_t end = message.rfind(cxxopts::RQUOTE);
-    if (start == std::string::npos || end == std::string::npos || end < start + cxxopts::LQUOTE.size())
-        return message;
-    start += cxxopts::LQUOTE.size();
-    return message.substr(start, end - start);
+const OptionSpec* alias_option(const std::vector<OptionSpec>& specs, char letter) {
+    for (const OptionSpec& spec : specs)
+        if (spec.alias && spec.alias[1] == letter) return &spec;
+    return nullptr;
 }
 
-bool is_cluster(const std::string& word) {
-    return word.size() > 2 && word[0] == '-' && word[1] != '-';
-}
+// The words being parsed, and what they gave so far.
+struct Parse {
+    const std::vector<std::string>& args;
+    size_t next;  // the word after the one being read
+    ParsedOptions& out;
+    std::string& error;
 
-// A word of flag aliases with an unknown letter in it ("-qz"), named whole.
-std::string cluster_with(const std::vector<std::string>& args, char letter) {
-    for (const std::string& word : args) {
-        if (word == "--") break;
-        if (is_cluster(word) && word.find(letter, 1) != std::string::npos) return word;
+    bool give(const OptionSpec& spec, const std::string& value) {
+        if (out.has(spec.name)) {
+            error = std::string("option ") + spec.name + " is given twice";
+            return false;
+        }
+        out.values[spec.name] = value;
+        return true;
     }
-    return "";
-}
 
-// cxxopts reads "-force" as -f and -o with the value "rce", and "-output" as
-// -o with "utput", as getopt does. Here an alias takes its value from the
-// next word only (a long option also from "--output=VALUE"): a value joined
-// to the alias's word is refused, with the word.
-std::string misplaced_value(const std::vector<std::string>& args, const OptionSpec& spec,
-                            const std::string& value) {
-    const std::string alias = spec.alias, name = spec.name;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& w = args[i];
-        if (w == name + "=" + value) return "";
-        bool takes_next = w == alias || w == name || (is_cluster(w) && w.back() == alias[1]);
-        if (takes_next && i + 1 < args.size() && args[i + 1] == value) return "";
+    // An option's value is the next word, whatever it looks like.
+    bool give_next_word(const OptionSpec& spec) {
+        if (next == args.size()) {
+            error = std::string("option ") + spec.name + " needs a value";
+            return false;
+        }
+        return give(spec, args[next++]);
     }
-    for (const std::string& w : args)
-        if (is_cluster(w) && w.size() >= value.size() + 2 &&
-            w.compare(w.size() - value.size() - 1, std::string::npos, alias.substr(1) + value) == 0)
-            return w + ": " + alias + " takes its value as the next word; long options start with --";
-    return "";
-}
+
+    // "--name" or "--name=VALUE".
+    bool long_word(const std::string& word, const std::vector<OptionSpec>& specs) {
+        size_t equals = word.find('=');
+        std::string name = word.substr(0, equals);
+        const OptionSpec* spec = long_option(specs, name);
+        if (!spec) {
+            error = "unknown option " + name;
+            return false;
+        }
+        if (equals == std::string::npos) return spec->value ? give_next_word(*spec) : give(*spec, "");
+        if (!spec->value) {
+            error = "option " + name + " takes no value";
+            return false;
+        }
+        return give(*spec, word.substr(equals + 1));
+    }
+
+    // "-q", "-qf", "-qo VALUE": aliases, the last of them may take the next word.
+    bool alias_word(const std::string& word, const std::vector<OptionSpec>& specs) {
+        for (size_t at = 1; at < word.size(); ++at) {
+            const OptionSpec* spec = alias_option(specs, word[at]);
+            if (!spec) {
+                error = std::string("unknown option -") + word[at] + (word.size() > 2 ? " in " + word : "");
+                return false;
+            }
+            if (!spec->value) {
+                if (!give(*spec, "")) return false;
+                continue;
+            }
+            if (at + 1 < word.size()) {
+                error = word + ": " + spec->alias + " takes its value as the next word; long options start with --";
+                return false;
+            }
+            return give_next_word(*spec);
+        }
+        return true;
+    }
+};
 
 }  // namespace
 
 bool parse_options(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
                    ParsedOptions& out, std::string& error) {
-    cxxopts::Options parser("sfxpack");
-    auto add = parser.add_options();
-    for (const OptionSpec& spec : specs) {
-        std::string names = spec.alias ? std::string(spec.alias + 1) + "," + (spec.name + 2) : spec.name + 2;
-        if (spec.takes_value)
-            add(names, "", cxxopts::value<std::string>());
+    Parse parse{args, 0, out, error};
+    while (parse.next < args.size()) {
+        const std::string& word = args[parse.next++];
+        if (word == "--") {
+            out.positional.insert(out.positional.end(), args.begin() + static_cast<std::ptrdiff_t>(parse.next),
+                                  args.end());
+            return true;
+        }
+        bool ok = true;
+        if (word.size() < 2 || word[0] != '-')
+            out.positional.push_back(word);
+        else if (word[1] == '-')
+            ok = parse.long_word(word, specs);
         else
-            add(names, "", cxxopts::value<std::string>()->implicit_value(FLAG_GIVEN));
-    }
-    std::vector<const char*> argv = {"sfxpack"};
-    for (const std::string& arg : args) argv.push_back(arg.c_str());
-    try {
-        cxxopts::ParseResult result = parser.parse(static_cast<int>(argv.size()), argv.data());
-        for (const cxxopts::KeyValue& given : result.arguments()) {
-            std::string word = option_word(specs, given.key());
-            if (out.has(word)) {
-                error = "option " + word + " is given twice";
-                return false;
-            }
-            bool flag = false;
-            for (const OptionSpec& spec : specs)
-                if (word == spec.name) flag = !spec.takes_value;
-            if (flag && given.value() != FLAG_GIVEN) {
-                error = "option " + word + " takes no value";
-                return false;
-            }
-            out.values[word] = flag ? "" : given.value();
-        }
-        out.positional = result.unmatched();
-        for (const OptionSpec& spec : specs) {
-            if (!spec.alias || !spec.takes_value || !out.has(spec.name)) continue;
-            error = misplaced_value(args, spec, out.get(spec.name));
-            if (!error.empty()) return false;
-        }
-    } catch (const cxxopts::exceptions::no_such_option& e) {
-        std::string name = quoted_name(e.what());
-        error = "unknown option " + option_word(specs, name);
-        std::string cluster = name.size() == 1 ? cluster_with(args, name[0]) : "";
-        if (!cluster.empty()) error += " in " + cluster;
-        return false;
-    } catch (const cxxopts::exceptions::invalid_option_syntax& e) {
-        error = "unknown option " + quoted_name(e.what());  // "--x", "-%": the word as given
-        return false;
-    } catch (const cxxopts::exceptions::missing_argument& e) {
-        error = "option " + option_word(specs, quoted_name(e.what())) + " needs a value";
-        return false;
-    } catch (const cxxopts::exceptions::option_requires_argument& e) {
-        error = "option " + option_word(specs, quoted_name(e.what())) + " needs a value";
-        return false;
-    } catch (const cxxopts::exceptions::exception& e) {
-        error = e.what();
-        return false;
+            ok = parse.alias_word(word, specs);
+        if (!ok) return false;
     }
     return true;
 }

@@ -4,47 +4,24 @@
 
 #include "crc32.h"
 #include "embedded.h"
+#include "help_text.h"
 
 #ifndef SFXPACK_VERSION
 #define SFXPACK_VERSION "unknown"
 #endif
 
-const std::vector<Command>& sfxpack_commands() {
-    static const std::vector<Command> commands = {
-        {"create", "build a package from a payload program or from a folder of files", CREATE_USAGE,
-         cmd_create},
-        {"info", "show the stub length, the header fields, the payload and the disk it needs", INFO_USAGE,
-         cmd_info},
-        {"split", "write the stub, the header and the payload as three files", SPLIT_USAGE, cmd_split},
-        {"verify", "check a package; the exit status says good (0) or bad (1)", VERIFY_USAGE, cmd_verify},
-        {"list", "list the files of a package's archive with sizes, dates and CRC-32s", LIST_USAGE, cmd_list},
-        {"test", "check every name and CRC-32 of the archive as the extractor will", TEST_USAGE, cmd_test},
-        {"extract", "write the archive's files below a folder of this machine", EXTRACT_USAGE, cmd_extract},
-        {"preview", "show every screen of the installation, as text or as PNG files", PREVIEW_USAGE,
-         cmd_preview},
+const std::vector<const Command*>& sfxpack_commands() {
+    static const std::vector<const Command*> commands = {
+        &create_command(), &info_command(), &split_command(),   &verify_command(),
+        &list_command(),   &test_command(), &extract_command(), &preview_command(),
     };
     return commands;
 }
 
-std::string sfxpack_usage() {
-    std::string text =
-        "usage: sfxpack COMMAND ...\n"
-        "       sfxpack --version\n"
-        "\n"
-        "Builds, reads back and checks DOS installation packages: one .EXE made of the\n"
-        "installer stub, a 34-byte package header and a payload program. The stub and\n"
-        "the sample extractor are built into sfxpack.\n"
-        "\n"
-        "commands:\n";
-    for (const Command& command : sfxpack_commands()) {
-        std::string name = command.name;
-        text += "  " + name + std::string(10 - name.size(), ' ') + command.summary + "\n";
-    }
-    text +=
-        "\n"
-        "sfxpack COMMAND --help shows the options of a command. Notes and warnings go to\n"
-        "standard error, one line each; -q (where a command has it) leaves them out.\n";
-    return text;
+std::vector<OptionSpec> command_options(const Command& command) {
+    std::vector<OptionSpec> options = command.options;
+    options.push_back(HELP_OPTION);
+    return options;
 }
 
 namespace {
@@ -53,6 +30,28 @@ std::string program_line(const char* what, const Bytes& program) {
     char crc[16];
     std::snprintf(crc, sizeof crc, "%08X", crc32_of(program.data(), program.size()));
     return std::string(what) + ": " + std::to_string(program.size()) + " bytes, CRC-32 " + crc + "h\n";
+}
+
+// The file (and folder) named on the command line, read as the command's
+// Input says; -1 when the command goes on, otherwise its exit status.
+int read_input(const Command& command, CommandInput& input, std::ostream& err) {
+    const std::vector<std::string>& words = input.options.positional;
+    const bool archive = command.input == Input::archive;
+    if (words.size() != (command.takes_folder ? 2u : 1u)) {
+        std::string what = archive ? "file" : "package file";
+        std::string takes = command.takes_folder ? "a " + what + " and a folder" : "one " + what;
+        return fail(err, std::string(command.name) + " takes " + takes, command.name);
+    }
+    input.path = words[0];
+    if (command.takes_folder) input.folder = words[1];
+    std::string error;
+    if (archive) return read_archive_file(input.path, input.file, input.archive, error) ? -1 : fail(err, error);
+    if (!read_whole_file(input.path, input.file, error)) return fail(err, error);
+    input.analysis = analyze_package(input.file);
+    bool usable = command.input == Input::any_file ||
+                  (command.input == Input::package ? header_found(input.analysis, error)
+                                                   : stub_accepts(input.analysis, error));
+    return usable ? -1 : fail(err, input.path + " is not a package: " + error);
 }
 
 }  // namespace
@@ -68,15 +67,19 @@ int fail(std::ostream& err, const std::string& message, const char* command) {
     return 1;
 }
 
-int parse_command(const char* command, const Args& args, const std::vector<OptionSpec>& specs,
-                  const char* usage, ParsedOptions& options, std::ostream& out, std::ostream& err) {
+int run_command(const Command& command, const Args& args, std::ostream& out, std::ostream& err) {
+    CommandInput input;
     std::string error;
-    if (!parse_options(args, specs, options, error)) return fail(err, error, command);
-    if (options.has("--help")) {
-        out << usage;
+    if (!parse_options(args, command_options(command), input.options, error)) return fail(err, error, command.name);
+    if (input.options.has("--help")) {
+        out << command_usage(command);
         return 0;
     }
-    return -1;
+    if (command.input != Input::none) {
+        int status = read_input(command, input, err);
+        if (status >= 0) return status;
+    }
+    return command.run(input, out, err);
 }
 
 int run_sfxpack(const Args& args, std::ostream& out, std::ostream& err) {
@@ -93,9 +96,9 @@ int run_sfxpack(const Args& args, std::ostream& out, std::ostream& err) {
         return 0;
     }
     std::string names;
-    for (const Command& command : sfxpack_commands()) {
-        if (args[0] == command.name) return command.run(Args(args.begin() + 1, args.end()), out, err);
-        names += (names.empty() ? "" : ", ") + std::string(command.name);
+    for (const Command* command : sfxpack_commands()) {
+        if (args[0] == command->name) return run_command(*command, Args(args.begin() + 1, args.end()), out, err);
+        names += (names.empty() ? "" : ", ") + std::string(command->name);
     }
     return fail(err, "unknown command \"" + args[0] + "\"; the commands are " + names);
 }
