@@ -1,0 +1,146 @@
+// msgpack's stages: every text comes back from the catalogue as its
+// language's code page 437 text, identical texts of a language are kept
+// once, a pair is made only of neighbours that occur three times, and the
+// limits of the installer's unpacker stop the build.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "tools/msgpack/catalogue.h"
+
+using namespace msgpack;
+
+namespace {
+
+// One symbol as the installer unpacks it.
+void unpack_symbol(const PairCoding& coding, int symbol, std::string& out) {
+    while (symbol >= coding.first_pair()) {
+        const std::pair<int, int>& pair = coding.pairs[symbol - coding.first_pair()];
+        unpack_symbol(coding, pair.first, out);
+        symbol = pair.second;
+    }
+    out += (char)coding.chars[symbol];
+}
+
+// The language's texts, unpacked from its run of the stream.
+std::vector<std::string> unpack_language(const Catalogue& c, int language) {
+    std::vector<std::string> texts = {""};
+    for (int i = c.language_start[language]; i < c.language_start[language + 1]; i++) {
+        if (c.stream[i] == 0) {
+            texts.push_back("");
+            continue;
+        }
+        unpack_symbol(c.coding, c.stream[i], texts.back());
+    }
+    texts.pop_back();   // after the last end
+    return texts;
+}
+
+Catalogue catalogue_of(const std::vector<SourceMessage>& messages, std::vector<Cp437Texts>& texts) {
+    std::vector<std::string> problems;
+    texts = convert_texts(messages, problems);
+    EXPECT_TRUE(problems.empty());
+    DistinctTexts distinct = distinct_texts(texts);
+    return join(pair_code(distinct.texts), distinct);
+}
+
+const std::vector<SourceMessage> INSTALLER_MESSAGES = {
+#define MSG(id, en, fr, de, it, es) {#id, {"", en, fr, de, it, es}},
+#include "driver/message_texts.h"
+#undef MSG
+};
+
+}  // namespace
+
+// The installer's own texts and a small table with shared and repeated
+// texts: each message's text in each language is what TEXT_OF and its
+// language's run give back.
+TEST(MsgpackCatalogue, EveryTextComesBack) {
+    const std::vector<SourceMessage> small = {
+        {"A", {"", "Yes", "Oui", "Ja", "S\u00ec", "S\u00ed"}},
+        {"B", {"", "Yes", "Non", "Ja", "No", "No"}},
+        {"C", {"", "", "Disque d\u00e9fectueux d\u00e9fectueux", "Ja", "S\u00ec", "S\u00ed"}},
+    };
+    struct Case { const char* what; const std::vector<SourceMessage>* messages; };
+    const Case cases[] = {{"the installer's texts", &INSTALLER_MESSAGES}, {"a small table", &small}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Cp437Texts> texts;
+        Catalogue catalogue = catalogue_of(*c.messages, texts);
+        EXPECT_EQ(check_limits(catalogue), "");
+        for (int l = 0; l < LANGUAGE_COUNT; l++) {
+            std::vector<std::string> run = unpack_language(catalogue, l);
+            EXPECT_LE(run.size(), catalogue.distinct.language_texts);
+            for (size_t m = 0; m < c.messages->size(); m++) {
+                SCOPED_TRACE(testing::Message() << (*c.messages)[m].name << ", language " << l);
+                int index = catalogue.distinct.text_of[m][l];
+                ASSERT_LT(index, (int)run.size());
+                EXPECT_EQ(run[index], texts[m][l]);
+            }
+        }
+    }
+    // Kept once per language: none 1 (""), English 2, French 3, German 1,
+    // Italian and Spanish 2 each.
+    std::vector<Cp437Texts> texts;
+    Catalogue catalogue = catalogue_of(small, texts);
+    EXPECT_EQ(catalogue.distinct.texts.size(), 11u);
+    EXPECT_EQ(catalogue.distinct.language_texts, 3u);
+}
+
+TEST(MsgpackCatalogue, APairIsMadeOfNeighboursThatOccurThreeTimes) {
+    struct Case { std::vector<std::string> texts; std::vector<std::pair<int, int>> pairs; };
+    const Case cases[] = {
+        {{"abab"}, {}},                       // "ab" twice
+        {{"ababab"}, {{1, 2}}},               // three times: symbol 3 is "ab"
+        {{"ab", "ab", "xab"}, {{1, 2}}},      // counted across texts
+        {{"abababababab"}, {{1, 2}, {3, 3}}}, // then "ab ab" three times
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texts.back());
+        EXPECT_EQ(pair_code(c.texts).pairs, c.pairs);
+    }
+}
+
+TEST(MsgpackCatalogue, ProblemsNameTheMessageAndTheLanguage) {
+    const std::vector<SourceMessage> messages = {
+        {"MSG_FINE", {"", "a", "b", "c", "d", "e"}},
+        {"MSG_QUOTE", {"", "it's", "l\u2019\u00e9t\u00e9", "x", "caf\xE9", "y"}},
+    };
+    std::vector<std::string> problems;
+    convert_texts(messages, problems);
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "MSG_QUOTE, French: U+2019 '\u2019' has no code page 437 code",
+                            "MSG_QUOTE, Italian: byte E9h at byte 3 is not UTF-8",
+                        }));
+}
+
+// What the installer's unpacker cannot take: 16-bit offsets and counts, a
+// text index in a byte, and pairs nested deeper than its recursion allows.
+TEST(MsgpackCatalogue, LimitsOfTheUnpacker) {
+    // A chain of pairs over the one character 'a' (symbol 1), each the
+    // first half of the next (symbol 2 is "aa", 3 is 2 and "a", ...):
+    // `depth` deep.
+    auto chain = [](int depth) {
+        Catalogue c;
+        c.coding.chars = {0, 'a'};
+        for (int i = 0; i < depth; i++) c.coding.pairs.push_back({1 + i, 1});
+        return c;
+    };
+    struct Case { const char* what; Catalogue catalogue; std::string error; };
+    Case cases[] = {
+        {"16 deep", chain(16), ""},
+        {"17 deep", chain(17), "pairs nest 17 deep, more than 16"},
+        {"stream of 65,535 symbols", {}, ""},
+        {"stream of 65,536 symbols", {}, "catalogue over 64 KiB"},
+        {"a language of 65,536 bytes", {}, "catalogue over 64 KiB"},
+        {"256 texts in a language", {}, "catalogue over 64 KiB"},
+    };
+    cases[2].catalogue.stream.resize(0xFFFF);
+    cases[3].catalogue.stream.resize(0x10000);
+    cases[4].catalogue.distinct.language_bytes = 0x10000;
+    cases[5].catalogue.distinct.language_texts = 256;
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Catalogue joined = c.catalogue.coding.pairs.empty() ? c.catalogue : join(c.catalogue.coding, {});
+        EXPECT_EQ(check_limits(joined), c.error);
+    }
+}
