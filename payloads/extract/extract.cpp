@@ -12,7 +12,6 @@
 #include "zip_directory.h"
 
 namespace {
-const uint16_t DOS_PATH_MAX = 63;   // a current directory and a name below it, no drive
 
 Input g_input;
 Window g_window;
@@ -45,8 +44,8 @@ void dos_path_of(const ZipEntry& entry, char* out) {
 }
 
 uint16_t current_dir_length() {
-    char dir[DOS_PATH_MAX + 2];
-    return dos_get_current_dir(dir) == 0 ? (uint16_t)rt_strlen(dir) : DOS_PATH_MAX;
+    char dir[DOS_DIR_BUFFER];
+    return dos_get_current_dir(dir) == 0 ? (uint16_t)rt_strlen(dir) : DOS_DIR_MAX;
 }
 
 // Bytes of the entry's directory part with its '/' ("A/B/" of "A/B/C"), 0 at the top.
@@ -91,7 +90,9 @@ const char* refusal(const ZipEntry& entry, const ZipEntry& previous, const char*
 // an entry was refused (each one printed).
 int32_t check_entries(const ZipArchive& zip, const char* own_name) {
     uint16_t cwd = current_dir_length();
-    uint16_t room = cwd + 1 < DOS_PATH_MAX ? (uint16_t)(DOS_PATH_MAX - cwd - (cwd > 0 ? 1 : 0)) : 0;
+    // A path below the current directory, without the drive, is held to
+    // what DOS keeps as a current directory.
+    uint16_t room = cwd + 1 < DOS_DIR_MAX ? (uint16_t)(DOS_DIR_MAX - cwd - (cwd > 0 ? 1 : 0)) : 0;
     uint32_t offset = zip.central_start;
     static ZipEntry entries[2];
     entries[0].name_length = 0;

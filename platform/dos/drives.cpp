@@ -13,7 +13,7 @@ void dos_set_drive(uint8_t drive) {
 }
 
 int16_t dos_get_current_dir(char* buf) {
-    // 47h writes at most 64 bytes at DS:SI.
+    // 47h writes at most DOS_DIR_BUFFER bytes at DS:SI.
     uint16_t ax = 0x4700;
     bool carry;
     asm volatile("pushl %%ebp\n\tint $0x21\n\tpopl %%ebp"

@@ -38,10 +38,6 @@ std::string dos_join(const std::vector<std::string>& names);
 // "C:\\A\\B".
 std::string dos_full_text(const DosPath& path);
 std::string dos_host_path_of(const DosPath& path);
-// Deepest directory DOS keeps as a current directory (the 47h answer
-// without drive and backslash, its NUL not counted).
-const size_t DOS_MAX_DIR_CHARS = 63;
-
 // Drives (drives.cpp).
 bool drive_exists(uint8_t drive);          // ready or not ready
 bool drive_ready(uint8_t drive);

@@ -121,7 +121,7 @@ int16_t dos_chdir(const char* path) {
         raise_drive_not_ready(p.drive, false);
         return -1;
     }
-    if (dos_join(p.names).size() > DOS_MAX_DIR_CHARS) return -1;
+    if (dos_join(p.names).size() > DOS_DIR_MAX) return -1;
     if (!is_host_dir(dos_host_path_of(p))) return -1;
     g_drives[p.drive].current_dir = p.names;
     return 0;
@@ -134,7 +134,7 @@ int16_t dos_mkdir(const char* path) {
         raise_drive_not_ready(p.drive, true);
         return -1;
     }
-    if (dos_join(p.names).size() > DOS_MAX_DIR_CHARS) return -1;
+    if (dos_join(p.names).size() > DOS_DIR_MAX) return -1;
     DosPath parent = p;
     parent.names.pop_back();
     std::string host = dos_host_path_of(p);

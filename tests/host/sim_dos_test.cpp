@@ -30,7 +30,7 @@ std::string host_file(const char* dos_path) {
 }
 
 std::string current_dir() {
-    char buf[65];
+    char buf[DOS_DIR_BUFFER];
     EXPECT_EQ(0, dos_get_current_dir(buf));
     return buf;
 }
@@ -456,7 +456,7 @@ TEST(SimDos, EveryDiskCallOnANotReadyDriveRaisesCriticalError) {
 
 TEST(SimDos, CallsThatNeedNoMediumRaiseNothing) {
     NotReadyA a(3);
-    char buf[65];
+    char buf[DOS_DIR_BUFFER];
     dos_set_drive(0);
     EXPECT_EQ(0, dos_get_drive());
     EXPECT_EQ(0, dos_get_current_dir(buf));
