@@ -187,3 +187,58 @@ MSG(MSG_OVERWRITE,
     "%s existiert bereits. Überschreiben J/N ?",
     "%s esiste già. Si desidera sovrascriverlo S/n ?",
     "%s ya existe. ¿Reemplazarlo S/n ?")
+
+// The usage text on the console, after the program's own name (the
+// name, then this text); its lines end in LF, which reaches DOS as CR LF.
+// The exit codes' table is in format/exit_codes.h.
+MSG(MSG_USAGE,
+    " [/D:path] [/S] [/Y] [/N] [/L:xx] [/?]\n"
+    "  /D:path  install into path (with the dialog: the path it offers)\n"
+    "  /S       no dialog: install into /D's path or the current directory\n"
+    "  /Y       replace a file of the payload's name without asking\n"
+    "  /N       do not start the setup program\n"
+    "  /L:xx    language: en, fr, de, it or es\n"
+    "  /?       this text\n"
+    "Exit codes with /S: 0 installed, 1 answered no, 2 bad switch,\n"
+    "3 bad destination, 4 no room, 5 payload failed, 6 setup program not started,\n"
+    "7 out of memory\n",
+    " [/D:chemin] [/S] [/Y] [/N] [/L:xx] [/?]\n"
+    "  /D:chemin  installer dans ce répertoire (proposé par le dialogue)\n"
+    "  /S         sans dialogue, dans le répertoire de /D ou le répertoire courant\n"
+    "  /Y         remplacer sans demander un fichier du nom du programme extrait\n"
+    "  /N         ne pas lancer le programme d'installation\n"
+    "  /L:xx      langue : en, fr, de, it ou es\n"
+    "  /?         ce texte\n"
+    "Codes de sortie avec /S : 0 installé, 1 réponse non, 2 option erronée,\n"
+    "3 destination erronée, 4 pas de place, 5 échec de l'extraction,\n"
+    "6 programme d'installation non lancé, 7 mémoire insuffisante\n",
+    " [/D:Pfad] [/S] [/Y] [/N] [/L:xx] [/?]\n"
+    "  /D:Pfad  in dieses Verzeichnis installieren (im Dialog vorgeschlagen)\n"
+    "  /S       ohne Dialog in das Verzeichnis von /D oder in das aktuelle\n"
+    "  /Y       eine Datei mit dem Namen des Extraktors ohne Frage ersetzen\n"
+    "  /N       das Installationsprogramm nicht starten\n"
+    "  /L:xx    Sprache: en, fr, de, it oder es\n"
+    "  /?       dieser Text\n"
+    "Rückgabewerte mit /S: 0 installiert, 1 Antwort nein, 2 falscher Schalter,\n"
+    "3 falsches Ziel, 4 kein Platz, 5 Extraktion fehlgeschlagen,\n"
+    "6 Installationsprogramm nicht gestartet, 7 nicht genug Speicher\n",
+    " [/D:percorso] [/S] [/Y] [/N] [/L:xx] [/?]\n"
+    "  /D:percorso  installare in questa directory (proposta nella finestra)\n"
+    "  /S           senza finestra, nella directory di /D o in quella corrente\n"
+    "  /Y           sostituire senza chiedere un file con il nome dell'estrattore\n"
+    "  /N           non avviare il programma di installazione\n"
+    "  /L:xx        lingua: en, fr, de, it o es\n"
+    "  /?           questo testo\n"
+    "Codici di uscita con /S: 0 installato, 1 risposta no, 2 opzione errata,\n"
+    "3 destinazione errata, 4 spazio insufficiente, 5 estrazione non riuscita,\n"
+    "6 programma di installazione non avviato, 7 memoria esaurita\n",
+    " [/D:ruta] [/S] [/Y] [/N] [/L:xx] [/?]\n"
+    "  /D:ruta  instalar en ese directorio (propuesto en el diálogo)\n"
+    "  /S       sin diálogo, en el directorio de /D o en el actual\n"
+    "  /Y       reemplazar sin preguntar un archivo con el nombre del extractor\n"
+    "  /N       no iniciar el programa de instalación\n"
+    "  /L:xx    idioma: en, fr, de, it o es\n"
+    "  /?       este texto\n"
+    "Códigos de salida con /S: 0 instalado, 1 respuesta no, 2 opción errónea,\n"
+    "3 destino erróneo, 4 sin espacio, 5 fallo de la extracción,\n"
+    "6 programa de instalación no iniciado, 7 memoria agotada\n")

@@ -4,6 +4,7 @@
 #include "driver/boxes.h"
 #include "driver/messages.h"
 #include "driver/screens.h"
+#include "driver/switches.h"
 #include "driver/traps.h"
 #include "screen/screen.h"
 #include "windows/capture.h"
@@ -17,4 +18,5 @@ void installer_reset() {
     boxes_reset();
     screens_reset();
     traps_reset();
+    switches_reset();
 }

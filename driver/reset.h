@@ -5,6 +5,6 @@
 
 // Resets every module that keeps state between calls: the screen, the
 // window library, the console capture, the messages, the boxes, the
-// screens' windows and the traps. A module that gains state adds its own
+// screens' windows, the traps and the switches. A module that gains state adds its own
 // reset here.
 void installer_reset();

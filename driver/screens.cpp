@@ -4,6 +4,7 @@
 #include "driver/fatal.h"
 #include "driver/layout.h"
 #include "driver/messages.h"
+#include "driver/switches.h"
 #include "windows/window.h"
 #include "bios.h"
 #include "process.h"
@@ -29,7 +30,7 @@ void create_installer_windows() {
     create_boxes();
     g_output_win = win_create_at(OUTPUT_RECT, OUTPUT_STYLE);
     if (g_title_win < 0 || g_status_win < 0 || g_error_win < 0 || g_output_win < 0)
-        console_fatal_exit(MSG_OUT_OF_MEMORY, nullptr);
+        console_fatal_exit(MSG_OUT_OF_MEMORY, nullptr, exit_status(EXIT_OUT_OF_MEMORY));
 
     win_write(g_title_win, TITLE_MARGIN, 1, title);
     write_caption(g_output_win, OUTPUT_RECT.width, OUTPUT_CAPTION_ATTR,

@@ -69,3 +69,4 @@ void sim_reset_memory();
 void sim_reset_crit();
 void sim_reset_exec();
 void sim_reset_console_calls();   // dos_console.cpp
+void sim_reset_command_tail();    // command_tail.cpp

@@ -74,6 +74,7 @@ void sim_reset_dos() {
     sim_reset_memory();
     sim_reset_crit();
     sim_reset_exec();
+    sim_reset_command_tail();
 }
 
 // ---- start values, environment, DOS state ------------------------------------

@@ -46,6 +46,10 @@ void sim_fail_country();                      // the country call sets carry
 uint32_t sim_country_calls();                 // how often 38h was called
 uint8_t sim_ctrl_c_check();                   // DOS BREAK state (1 on)
 void sim_set_program_path(const char* dos_path);
+// The characters DOS puts in the program's command tail (PSP:81h), as
+// COMMAND.COM passes what follows the program's name: at most 126, no CR.
+// Empty after sim_reset.
+void sim_set_command_tail(const char* tail);
 void sim_set_env(const char* name, const char* value);   // null value removes
 // Console output as DOS received it: handle 0-2 writes and child output,
 // each byte through the int 29h vector (so not here while our capture

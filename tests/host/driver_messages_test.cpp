@@ -123,6 +123,13 @@ TEST(DrvMessages, LineEndsAndPlaceholders) {
             if (row == MSG_NEED_DOS3) {
                 EXPECT_EQ(line_end, text.size() - 2);
                 EXPECT_EQ(text.substr(line_end), "\r\n");
+            } else if (row == MSG_USAGE) {
+                // Lines of at most 79 characters, each ending in LF alone,
+                // so that none wraps on an 80-column console.
+                EXPECT_EQ(text.back(), '\n');
+                EXPECT_EQ(text.find('\r'), std::string::npos);
+                for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+                    EXPECT_LE(end - start, 79u) << text.substr(start, end - start);
             } else {
                 EXPECT_EQ(line_end, std::string::npos);
             }
@@ -135,6 +142,7 @@ TEST(DrvMessages, LengthsTheBoxesAreSizedFor) {
     sim_reset();
     size_t longest = 0;
     for (uint16_t row = 0; row < MESSAGE_COUNT; row++) {
+        if (row == MSG_USAGE) continue;   // console lines, never in a box
         for (uint16_t lang = 0; lang < LANGUAGE_COUNT; lang++) {
             size_t n = std::string(message_text(MessageId(row), Language(lang))).size();
             if (n > longest) longest = n;

@@ -852,3 +852,83 @@ TEST(SeqHeap, EveryScreenFitsTheStubsReserve) {
 }
 
 }  // namespace
+
+// ---- switches on the command tail --------------------------------------------------------
+
+namespace {
+// The usage text as it reaches DOS: the program's name, then the text of
+// the language with each LF as CR LF.
+std::string usage_on_console(const char* name, Language language) {
+    std::string out = name;
+    for (const char* p = message_text(MSG_USAGE, language); *p; p++) {
+        if (*p == '\n') out += '\r';
+        out += *p;
+    }
+    return out;
+}
+}  // namespace
+
+// /? and a bad tail: the usage text on standard output, in the run's
+// language (the country's, then the header's, then /L's; English for a
+// package without texts), and nothing else: the screen as it was, no key
+// read, no file written, nothing run. /? ends with 0, a bad tail with 2,
+// with or without /S.
+TEST(SeqSwitches, UsageText) {
+    struct Case {
+        const char* tail;
+        uint16_t country;
+        uint16_t header_language;
+        Language shown;
+        int status;
+    };
+    const Case cases[] = {
+        {"/?", 1, 0xFFFF, LANG_ENGLISH, 0},
+        {"-?", 49, 0xFFFF, LANG_GERMAN, 0},
+        {"/? /L:it", 49, 0xFFFF, LANG_ITALIAN, 0},
+        {"/L:es /?", 1, LANG_FRENCH, LANG_SPANISH, 0},
+        {"/?", 1, LANG_FRENCH, LANG_FRENCH, 0},
+        {"/?", 33, LANG_NONE, LANG_ENGLISH, 0},
+        {"/? /L:fr", 1, LANG_NONE, LANG_FRENCH, 0},
+        {"/S /? /D:C:\\ELSE", 1, 0xFFFF, LANG_ENGLISH, 0},
+        {"/X", 1, 0xFFFF, LANG_ENGLISH, 2},
+        {"/S /SY", 39, 0xFFFF, LANG_ITALIAN, 2},
+        {"/S /D:", 1, LANG_SPANISH, LANG_SPANISH, 2},
+        {"/L:de /D:\"C:\\APP\"", 1, 0xFFFF, LANG_ENGLISH, 2},   // a bad tail: no /L either
+        {"/? INSTALL", 1, 0xFFFF, LANG_ENGLISH, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail);
+        Package p;
+        p.language = c.header_language;
+        prepare(p);
+        grid::paint_pattern();
+        grid::Screen before = grid::snapshot();
+        sim_set_country(c.country);
+        sim_set_command_tail(c.tail);
+        sim_set_program_path("C:\\DEST\\..\\SETUP.EXE");
+        PayloadSeen seen;
+        register_payload("C:\\DEST\\PAYLOAD.EXE", {}, &seen);
+        EXPECT_EQ(run({KEY_WORD_ENTER}), c.status);
+        EXPECT_EQ(sim_console(), usage_on_console("SETUP", c.shown));
+        EXPECT_TRUE(grid::SameScreen(grid::snapshot(), before));
+        EXPECT_EQ(sim_key_reads(), 0u);
+        EXPECT_EQ(sim_keys_waiting(), 1u);
+        EXPECT_TRUE(sim_exec_log().empty());
+        EXPECT_EQ(files_in("C:\\DEST"), std::vector<std::string>{});
+        EXPECT_EQ(sim_open_handles(), 0);
+    }
+}
+
+// The name in the usage line is the package's own, however it was started.
+TEST(SeqSwitches, UsageNamesTheProgram) {
+    const char* const paths[] = {"C:\\DEST\\INSTALL.EXE", "C:INSTALL.EXE", "C:/DEST/INSTALL.EXE", "C:\\INSTALL"};
+    for (const char* path : paths) {
+        SCOPED_TRACE(path);
+        prepare(Package{});
+        write_package(Package{}, path);
+        sim_set_program_path(path);
+        sim_set_command_tail("/?");
+        EXPECT_EQ(run({}), 0);
+        EXPECT_EQ(sim_console(), usage_on_console("INSTALL", LANG_ENGLISH));
+    }
+}
