@@ -3,34 +3,21 @@
 // the language it is in, and what is left changed behind it.
 #include <gtest/gtest.h>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include "driver/messages.h"
 #include "driver/package.h"
+#include "package_fixture.h"
 #include "process.h"
 #include "sim.h"
 
 namespace {
 bool same(FarPtr a, FarPtr b) { return a.seg == b.seg && a.off == b.off; }
 
-// A one-page stub (the header belongs at 512) and what follows it.
-std::string package(const std::string& behind_stub) {
-    std::string file(512, '\0');
-    file[0] = 'M';
-    file[1] = 'Z';
-    file[4] = 1;
-    return file + behind_stub;
-}
-
-// A well-formed header apart from its magic, forcing German.
-std::string header_with_magic(uint16_t magic) {
-    PackageHeader h = {};
+// A package whose header is well-formed apart from its magic, forcing German.
+std::string package_with_magic(uint16_t magic) {
+    PackageHeader h = package_header("PAYLOAD.EXE", "NOINST", 4, LANG_GERMAN);
     h.magic = magic;
-    std::string("PAYLOAD.EXE").copy(h.payload_name, PACKAGE_NAME_SIZE - 1);
-    std::string("NOINST").copy(h.setup_name, PACKAGE_NAME_SIZE - 1);
-    h.payload_size = 4;
-    h.language = LANG_GERMAN;
-    return std::string((const char*)&h, sizeof h) + "DATA";
+    return package_bytes(h, "DATA");
 }
 }  // namespace
 
@@ -45,11 +32,11 @@ TEST(DrvStartup, FatalConditionsBeforeTheScreen) {
         const char* output;
         bool traps_installed;
     };
-    const std::string bad_magic = package(header_with_magic(0x5A57));
-    const std::string stub_alone = package("");
-    const std::string five_bytes("MZ\0\0\x01", 5);
-    std::string no_nul = package(header_with_magic(PACKAGE_MAGIC));
-    no_nul.replace(512 + 2, PACKAGE_NAME_SIZE, PACKAGE_NAME_SIZE, 'A');   // payload_name
+    const std::string bad_magic = package_with_magic(0x5A57);
+    const std::string stub_alone = one_page_stub();
+    const std::string five_bytes = stub_bytes(0, 1, 5);
+    std::string no_nul = package_with_magic(PACKAGE_MAGIC);
+    no_nul.replace(512 + PACKAGE_PAYLOAD_NAME_OFFSET, PACKAGE_NAME_SIZE, PACKAGE_NAME_SIZE, 'A');
     const Case cases[] = {
         {"DOS 2 is refused in English, nothing changed", 2, 11, 49, "C:\\SETUP.EXE",
          &stub_alone, false, "Need Dos version 3.0 or higher.\r\r\n", false},
@@ -72,9 +59,7 @@ TEST(DrvStartup, FatalConditionsBeforeTheScreen) {
         sim_set_dos_version(c.major, c.minor);
         sim_set_country(c.country);
         sim_set_program_path(c.program);
-        if (c.file) {
-            std::ofstream(sim_host_path(c.program), std::ios::binary) << *c.file;
-        }
+        if (c.file) write_dos_file(c.program, *c.file);
         if (c.read_only) sim_set_read_only(c.program, true);
         const FarPtr break_before = sim_vector(0x23), critical_before = sim_vector(0x24);
 
@@ -110,14 +95,7 @@ TEST(DrvStartup, HeaderNamesOutsideTheDestinationAreCorrupt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "payload \"" << c.payload << "\", setup \"" << c.setup << "\"");
         sim_reset();
-        PackageHeader h = {};
-        h.magic = PACKAGE_MAGIC;
-        std::string(c.payload).copy(h.payload_name, PACKAGE_NAME_SIZE - 1);
-        std::string(c.setup).copy(h.setup_name, PACKAGE_NAME_SIZE - 1);
-        h.payload_size = 4;
-        h.language = 0xFFFF;
-        std::ofstream(sim_host_path("C:\\SETUP.EXE"), std::ios::binary)
-            << package(std::string((const char*)&h, sizeof h) + "DATA");
+        write_dos_file("C:\\SETUP.EXE", package_bytes(package_header(c.payload, c.setup, 4), "DATA"));
         int status = sim_run_main();
         if (!c.corrupt) {
             EXPECT_EQ(status, SIM_OUT_OF_KEYS) << "the installer waits in its dialog";

@@ -6,6 +6,7 @@
 #include "format/dos_name.h"
 #include "format/mz.h"
 #include "format/package_header.h"
+#include "package_fixture.h"
 
 TEST(FormatMz, ImageLengthFromThePageCounts) {
     struct Case { uint16_t last_page, pages; uint32_t expected; };
@@ -67,45 +68,35 @@ TEST(FormatDosName, PlainEightDotThreeNamesOnly) {
     }
 }
 
-namespace {
-PackageHeader header_with(const char* payload, const char* setup) {
-    PackageHeader h;
-    memset(&h, 0, sizeof h);
-    h.magic = PACKAGE_MAGIC;
-    strncpy(h.payload_name, payload, PACKAGE_NAME_SIZE);
-    strncpy(h.setup_name, setup, PACKAGE_NAME_SIZE);
-    h.language = PACKAGE_LANGUAGE_AUTO;
-    return h;
-}
-}  // namespace
-
 TEST(FormatPackageHeader, WhatEveryReaderRefuses) {
     struct Case { const char* what; PackageHeader header; int16_t expected; };
-    PackageHeader swapped = header_with("A.EXE", "B.EXE");
+    PackageHeader swapped = package_header("A.EXE", "B.EXE");
     swapped.magic = 0x565A;
-    PackageHeader no_nul = header_with("ABCDEFGHIJKLM", "NOINST");
-    PackageHeader dirty_setup = header_with("A.EXE", "NOINST");
+    PackageHeader no_nul = package_header("", "NOINST");
+    memcpy(no_nul.payload_name, "ABCDEFGHIJKLM", PACKAGE_NAME_SIZE);
+    PackageHeader dirty_setup = package_header("A.EXE", "NOINST");
     dirty_setup.setup_name[9] = 'X';            // after the NUL
-    PackageHeader dirty_payload = header_with("A.EXE", "NOINST");
+    PackageHeader dirty_payload = package_header("A.EXE", "NOINST");
     dirty_payload.payload_name[12] = 1;
-    PackageHeader setup_no_nul = header_with("A.EXE", "ABCDEFGHIJKLM");
+    PackageHeader setup_no_nul = package_header("A.EXE", "");
+    memcpy(setup_no_nul.setup_name, "ABCDEFGHIJKLM", PACKAGE_NAME_SIZE);
     const Case cases[] = {
-        {"good", header_with("PAYLOAD.EXE", "INSTALL.BAT"), PACKAGE_OK},
-        {"12-character names", header_with("ABCDEFGH.EXE", "INSTALLX.BAT"), PACKAGE_OK},
-        {"lower case", header_with("payload.exe", "noinst"), PACKAGE_OK},
+        {"good", package_header("PAYLOAD.EXE", "INSTALL.BAT"), PACKAGE_OK},
+        {"12-character names", package_header("ABCDEFGH.EXE", "INSTALLX.BAT"), PACKAGE_OK},
+        {"lower case", package_header("payload.exe", "noinst"), PACKAGE_OK},
         {"magic bytes swapped", swapped, PACKAGE_BAD_MAGIC},
         {"payload name without NUL", no_nul, PACKAGE_BAD_NAME_FIELD},
         {"setup name without NUL", setup_no_nul, PACKAGE_BAD_NAME_FIELD},
         {"NOINST and a byte in its padding", dirty_setup, PACKAGE_BAD_NAME_FIELD},
         {"a byte in the payload name's padding", dirty_payload, PACKAGE_BAD_NAME_FIELD},
-        {"payload ..\\EVIL.EXE", header_with("..\\EVIL.EXE", "NOINST"), PACKAGE_BAD_PAYLOAD_NAME},
-        {"payload C:X.EXE", header_with("C:X.EXE", "NOINST"), PACKAGE_BAD_PAYLOAD_NAME},
-        {"payload \\X.EXE", header_with("\\X.EXE", "NOINST"), PACKAGE_BAD_PAYLOAD_NAME},
-        {"payload CON", header_with("CON", "NOINST"), PACKAGE_BAD_PAYLOAD_NAME},
-        {"payload empty", header_with("", "NOINST"), PACKAGE_BAD_PAYLOAD_NAME},
-        {"setup ..\\X.BAT", header_with("A.EXE", "..\\X.BAT"), PACKAGE_BAD_SETUP_NAME},
-        {"setup NUL.TXT", header_with("A.EXE", "NUL.TXT"), PACKAGE_BAD_SETUP_NAME},
-        {"setup empty", header_with("A.EXE", ""), PACKAGE_BAD_SETUP_NAME},
+        {"payload ..\\EVIL.EXE", package_header("..\\EVIL.EXE", "NOINST"), PACKAGE_BAD_PAYLOAD_NAME},
+        {"payload C:X.EXE", package_header("C:X.EXE", "NOINST"), PACKAGE_BAD_PAYLOAD_NAME},
+        {"payload \\X.EXE", package_header("\\X.EXE", "NOINST"), PACKAGE_BAD_PAYLOAD_NAME},
+        {"payload CON", package_header("CON", "NOINST"), PACKAGE_BAD_PAYLOAD_NAME},
+        {"payload empty", package_header("", "NOINST"), PACKAGE_BAD_PAYLOAD_NAME},
+        {"setup ..\\X.BAT", package_header("A.EXE", "..\\X.BAT"), PACKAGE_BAD_SETUP_NAME},
+        {"setup NUL.TXT", package_header("A.EXE", "NUL.TXT"), PACKAGE_BAD_SETUP_NAME},
+        {"setup empty", package_header("A.EXE", ""), PACKAGE_BAD_SETUP_NAME},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

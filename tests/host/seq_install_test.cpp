@@ -17,6 +17,7 @@
 #include "files.h"
 #include "grid.h"
 #include "keys.h"
+#include "package_fixture.h"
 #include "process.h"
 #include "fresh_pc.h"
 #include "driver/boxes.h"
@@ -56,24 +57,12 @@ struct Package {
     uint16_t language = 0xFFFF;
 };
 
-// A 512-byte MZ image, the header, the payload: C:\SETUP.EXE, the path
-// the simulated DOS gives the program.
+// A one-page stub, the header, the payload: C:\SETUP.EXE, the path the
+// simulated DOS gives the program.
 void write_package(const Package& p, const char* dos_path = "C:\\SETUP.EXE") {
-    std::vector<uint8_t> file(512, 0);
-    file[0] = 'M';
-    file[1] = 'Z';
-    file[4] = 1;   // one full page
-    PackageHeader h = {};
-    h.magic = PACKAGE_MAGIC;
-    p.payload_name.copy(h.payload_name, PACKAGE_NAME_SIZE - 1);
-    p.setup_name.copy(h.setup_name, PACKAGE_NAME_SIZE - 1);
-    h.payload_size = p.size_given ? p.payload_size : (int32_t)p.payload.size();
-    h.language = p.language;
-    const uint8_t* raw = (const uint8_t*)&h;
-    file.insert(file.end(), raw, raw + sizeof h);
-    file.insert(file.end(), p.payload.begin(), p.payload.end());
-    std::ofstream out(sim_host_path(dos_path), std::ios::binary);
-    out.write((const char*)file.data(), (std::streamsize)file.size());
+    int32_t size = p.size_given ? p.payload_size : (int32_t)p.payload.size();
+    PackageHeader h = package_header(p.payload_name, p.setup_name, size, p.language);
+    write_dos_file(dos_path, package_bytes(h, std::string(p.payload.begin(), p.payload.end())));
 }
 
 // A fresh PC with the destination current (made when missing), so that

@@ -2,7 +2,6 @@
 // PC: the windows, the opening screen, Esc and the common ending, and a
 // window that cannot be created.
 #include <gtest/gtest.h>
-#include <string.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "files.h"
 #include "grid.h"
 #include "keys.h"
+#include "package_fixture.h"
 #include "rt/heap.h"
 #include "fresh_pc.h"
 #include "driver/boxes.h"
@@ -24,16 +24,6 @@ namespace {
 
 const SimCursor START_CURSOR = {17, 40, 5, 7};
 const uint16_t BACKGROUND = 0x70B1, SHADOWED = 0x08B1;
-
-PackageHeader sample_header() {
-    PackageHeader h = {};
-    h.magic = PACKAGE_MAGIC;
-    strcpy(h.payload_name, "PAYLOAD.EXE");
-    strcpy(h.setup_name, "INSTALL.EXE");
-    h.payload_size = 1000;
-    h.language = 0xFFFF;
-    return h;
-}
 
 // A package file to hand over, as the start-up leaves it: open.
 int16_t package_ready(Language language) {
@@ -48,7 +38,7 @@ int16_t package_ready(Language language) {
 }
 
 int run_installation_now(int16_t handle) {
-    PackageHeader header = sample_header();
+    PackageHeader header = package_header("PAYLOAD.EXE", "INSTALL.EXE", 1000);
     return sim_run([&] { run_installation(handle, &header, "C:\\SETUP.EXE"); });
 }
 
