@@ -155,18 +155,19 @@ const char* write_data(const ZipArchive& zip, const ZipEntry& entry, uint32_t da
         result = inflate(&g_input, &g_window);
     } else {
         for (uint16_t n; (n = input_fill(&g_input)) > 0; g_input.at = (uint16_t)(g_input.at + n))
-            window_append(&g_window, g_input.buffer + g_input.at, n);
+            if (!window_append(&g_window, g_input.buffer + g_input.at, n)) break;
         if (g_input.read_failed) result = INFLATE_READ_FAILED;
     }
-    bool written = window_finish(&g_window);
+    // A failed write stops the data where it happened, whatever came of it.
+    if (!window_finish(&g_window)) return "NOT WRITTEN (disk full)";
     switch (result) {
     case INFLATE_OK: break;
     case INFLATE_BAD_DATA: return "DAMAGED (bad compressed data)";
     case INFLATE_TOO_LONG: return "DAMAGED (longer than its size)";
     case INFLATE_DATA_SHORT: return "DAMAGED (data ends early)";
     case INFLATE_READ_FAILED: return "DAMAGED (read error)";
+    case INFLATE_WRITE_FAILED: return "NOT WRITTEN (disk full)";
     }
-    if (!written) return "NOT WRITTEN (disk full)";
     if (g_window.left != 0) return "DAMAGED (shorter than its size)";
     if (g_window.crc != entry.crc) return "DAMAGED (CRC mismatch)";
     return nullptr;

@@ -11,6 +11,7 @@ const uint16_t LENGTHS_FAST_BITS = 7;
 const uint16_t FAST_SIZE_MAX = 1u << FAST_LIT_BITS;
 const uint16_t MAX_LIT_CODES = 288;
 const uint16_t MAX_DIST_CODES = 32;
+const uint16_t CODE_LENGTH_CODES = 19;
 const uint16_t END_OF_BLOCK = 256;
 
 const uint16_t LENGTH_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
@@ -55,6 +56,12 @@ COLD void need(Bits* b, uint16_t n) {
     }
 }
 
+// True once a symbol has taken a bit of the zeros handed out past the end
+// of the data (they lie above every real bit in the buffer). It stays true:
+// a symbol decoded after that fails, and inflate() reports the end of the
+// data whatever failure stopped a block.
+COLD bool ran_out(const Bits* b) { return b->count < 8u * b->in->past_end; }
+
 COLD uint16_t take(Bits* b, uint16_t n) {
     need(b, n);
     uint16_t value = (uint16_t)(b->buffer & ((1u << n) - 1));
@@ -63,17 +70,24 @@ COLD uint16_t take(Bits* b, uint16_t n) {
     return value;
 }
 
-// False for an over-subscribed set of lengths. An incomplete one is kept:
-// its unused codes fail when met.
-bool build(Huffman* h, const uint8_t* lengths, uint16_t n, uint16_t fast_bits) {
+enum CodeKind { CODE_LENGTH_CODE, SYMBOL_CODE };
+
+// False for a set of lengths zlib refuses: an over-subscribed one, or an
+// incomplete one other than no code at all or, for a literal/length or
+// distance code, a single code of one bit. The unused codes of those two
+// fail when met.
+bool build(Huffman* h, const uint8_t* lengths, uint16_t n, uint16_t fast_bits, CodeKind kind) {
     uint16_t fast_size = (uint16_t)(1u << fast_bits);
     for (uint16_t len = 0; len <= MAX_BITS; len++) h->count[len] = 0;
     for (uint16_t s = 0; s < n; s++) h->count[lengths[s]]++;
     int32_t left = 1;
+    uint16_t longest = 0;
     for (uint16_t len = 1; len <= MAX_BITS; len++) {
         left = (left << 1) - h->count[len];
         if (left < 0) return false;
+        if (h->count[len] != 0) longest = len;
     }
+    if (left != 0 && longest != 0 && (kind == CODE_LENGTH_CODE || longest != 1)) return false;
     // Codes of one length are consecutive numbers; the fast table is indexed
     // by them bit-reversed (first bit lowest), so each length keeps its next
     // code reversed and counts upwards in reversed order. A code longer than
@@ -129,15 +143,17 @@ int32_t decode_slow(uint32_t bits, const Huffman* h) {
     return -1;
 }
 
+// All 288 literal/length and 32 distance codes (two of each stand for
+// nothing and fail when met), so that both codes are complete.
 void build_fixed() {
     uint16_t s = 0;
     for (; s < 144; s++) g_lengths[s] = 8;
     for (; s < 256; s++) g_lengths[s] = 9;
     for (; s < 280; s++) g_lengths[s] = 7;
     for (; s < MAX_LIT_CODES; s++) g_lengths[s] = 8;
-    build(&g_lit, g_lengths, MAX_LIT_CODES, FAST_LIT_BITS);
-    for (s = 0; s < 30; s++) g_lengths[s] = 5;
-    build(&g_dist, g_lengths, 30, FAST_DIST_BITS);
+    build(&g_lit, g_lengths, MAX_LIT_CODES, FAST_LIT_BITS, SYMBOL_CODE);
+    for (s = 0; s < MAX_DIST_CODES; s++) g_lengths[s] = 5;
+    build(&g_dist, g_lengths, MAX_DIST_CODES, FAST_DIST_BITS, SYMBOL_CODE);
 }
 
 // The code lengths of a dynamic block, then both codes.
@@ -146,9 +162,10 @@ bool build_dynamic(Bits* b) {
     uint16_t dist_count = (uint16_t)(take(b, 5) + 1);
     uint16_t length_count = (uint16_t)(take(b, 4) + 4);
     if (lit_count > 286 || dist_count > 30) return false;
-    for (uint16_t i = 0; i < 19; i++) g_lengths[CODE_LENGTH_ORDER[i]] = i < length_count ? (uint8_t)take(b, 3) : 0;
+    for (uint16_t i = 0; i < CODE_LENGTH_CODES; i++)
+        g_lengths[CODE_LENGTH_ORDER[i]] = i < length_count ? (uint8_t)take(b, 3) : 0;
     // The code length code lives in the distance table until the lengths are read.
-    if (!build(&g_dist, g_lengths, 19, LENGTHS_FAST_BITS)) return false;
+    if (!build(&g_dist, g_lengths, CODE_LENGTH_CODES, LENGTHS_FAST_BITS, CODE_LENGTH_CODE)) return false;
     uint16_t total = (uint16_t)(lit_count + dist_count);
     for (uint16_t i = 0; i < total;) {
         // Code length codes are at most 7 bits: the table holds all of them.
@@ -177,8 +194,8 @@ bool build_dynamic(Bits* b) {
         while (repeat-- > 0) g_lengths[i++] = value;
     }
     if (g_lengths[END_OF_BLOCK] == 0) return false;
-    return build(&g_lit, g_lengths, lit_count, FAST_LIT_BITS) &&
-           build(&g_dist, g_lengths + lit_count, dist_count, FAST_DIST_BITS);
+    return build(&g_lit, g_lengths, lit_count, FAST_LIT_BITS, SYMBOL_CODE) &&
+           build(&g_dist, g_lengths + lit_count, dist_count, FAST_DIST_BITS, SYMBOL_CODE);
 }
 
 InflateResult stored_block(Bits* b, Window* out) {
@@ -186,7 +203,7 @@ InflateResult stored_block(Bits* b, Window* out) {
     b->count = (uint16_t)(b->count & ~7u);
     uint16_t length = take(b, 16);
     uint16_t check = take(b, 16);
-    if ((uint16_t)~check != length) return INFLATE_BAD_DATA;
+    if ((uint16_t)~check != length || ran_out(b)) return INFLATE_BAD_DATA;
     // Whole bytes still in the bit buffer come first.
     for (; length > 0 && b->count >= 8; length--) {
         if (!window_put(out, (uint8_t)take(b, 8))) return INFLATE_TOO_LONG;
@@ -243,19 +260,22 @@ HOT void run_fast(Input* in, Window* out, uint32_t* buffer, uint16_t* count) {
     *count = f.count;
 }
 
-// The next symbol of `h`, or -1 for a code it does not have.
+// The next symbol of `h`, or -1 for a code it does not have and for one
+// that takes bits past the end of the data.
 COLD int16_t decode(Bits* b, const Huffman* h, uint16_t fast_bits) {
     need(b, MAX_BITS);
     uint16_t entry = lookup(b->buffer, h, fast_bits);
     if (entry == 0) return -1;
     b->buffer >>= entry >> 9;
     b->count = (uint16_t)(b->count - (entry >> 9));
-    return (int16_t)(entry & 0x1FF);
+    return ran_out(b) ? -1 : (int16_t)(entry & 0x1FF);
 }
 
 // The literal and match loop: the fast path while it can, a symbol at a
 // time where it stops (near the end of the input buffer, a long code, the
-// end of the block, a damaged symbol).
+// end of the block, a damaged symbol). A symbol that takes a bit past the
+// end of the data fails before it writes anything, and so does a symbol
+// after a failed write (inflate() tells which it was).
 InflateResult huffman_block(Bits* b, Window* out) {
     Input* in = b->in;
     for (;;) {
@@ -274,9 +294,9 @@ InflateResult huffman_block(Bits* b, Window* out) {
         int16_t code = decode(b, &g_dist, FAST_DIST_BITS);
         if (code < 0 || code >= 30) return INFLATE_BAD_DATA;
         uint16_t distance = (uint16_t)(DIST_BASE[code] + take(b, DIST_EXTRA[code]));
-        if (distance > window_total(out)) return INFLATE_BAD_DATA;   // before the file's first byte
+        // Before the file's first byte, or extra bits past the end of the data.
+        if (distance > window_total(out) || ran_out(b)) return INFLATE_BAD_DATA;
         if (!window_copy(out, distance, length)) return INFLATE_TOO_LONG;
-        if (in->past_end > 4) return INFLATE_DATA_SHORT;
     }
 }
 }  // namespace
@@ -330,9 +350,11 @@ InflateResult inflate(Input* in, Window* out) {
         } else {
             result = INFLATE_BAD_DATA;
         }
+        // Whatever stopped the block: the zeros past the end stand for a
+        // failed read too, and a failed write leaves no room in the window.
         if (in->read_failed) return INFLATE_READ_FAILED;
-        // Bits still unused in the buffer may include the zeros handed out past the end.
-        if (in->past_end * 8u > bits.count) return INFLATE_DATA_SHORT;
+        if (out->write_failed) return INFLATE_WRITE_FAILED;
+        if (ran_out(&bits)) return INFLATE_DATA_SHORT;
         if (result != INFLATE_OK) return result;
         if (last) return INFLATE_OK;
     }

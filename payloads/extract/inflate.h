@@ -13,7 +13,8 @@ struct Input {
     int16_t file;
     uint32_t left;        // bytes of the region not yet read into `buffer`
     uint16_t at, end;     // unread bytes of `buffer`
-    uint16_t past_end;    // zero bytes handed out after the region ended
+    uint16_t past_end;    // zero bytes handed out after the region ended (a few at most:
+                          // decoding stops at the first symbol that takes one of their bits)
     bool read_failed;
     uint8_t buffer[INPUT_BUFFER_BYTES];
 };
@@ -32,10 +33,14 @@ enum InflateResult {
     INFLATE_OK,
     INFLATE_BAD_DATA,    // a bad block type, code, length or distance
     INFLATE_TOO_LONG,    // more output than the entry's size
-    INFLATE_DATA_SHORT,  // the compressed data ends before its last block
+    INFLATE_DATA_SHORT,  // a symbol needs bits past the end of the compressed data
     INFLATE_READ_FAILED,
+    INFLATE_WRITE_FAILED,  // a write to the file was short: the disk is full
 };
 
-// Decodes the whole stream into `out`. INFLATE_OK when the last block
-// ended inside the compressed data; the caller checks the size it produced.
+// Decodes the whole stream into `out`, stopping at the first fault. The
+// codes it accepts are those zlib accepts: complete ones, a literal/length
+// or distance code of a single one-bit code, and a distance code with no
+// codes at all (a block of literals). INFLATE_OK when the last block ended
+// inside the compressed data; the caller checks the size it produced.
 InflateResult inflate(Input* in, Window* out);

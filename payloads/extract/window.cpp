@@ -4,10 +4,15 @@
 #include "files.h"
 
 namespace {
-// Writes the block's first `count` bytes to the file and adds them to the CRC-32.
+// Writes the block's first `count` bytes to the file and adds them to the
+// CRC-32. After a short write nothing more is written, and the file may grow
+// no further: the next byte produced stops the decoding.
 void write_block(Window* w, uint16_t count) {
-    if (count == 0) return;
-    if (dos_write_far(w->file, w->segment, 0, count) != count) w->write_failed = true;
+    if (count == 0 || w->write_failed) return;
+    if (dos_write_far(w->file, w->segment, 0, count) != count) {
+        w->write_failed = true;
+        w->left = 0;
+    }
     w->crc = ~far_crc32_step(~w->crc, crc32_table(), w->segment, 0, count);
 }
 

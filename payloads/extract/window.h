@@ -14,7 +14,7 @@ struct Window {
     uint16_t segment;     // the DOS block
     int16_t file;         // where full windows go
     uint16_t position;    // next byte of the block to fill, below WINDOW_BYTES
-    uint32_t left;        // bytes the file may still grow by
+    uint32_t left;        // bytes the file may still grow by (none after a failed write)
     uint32_t size;        // the file's size: producing more is damaged data
     uint32_t crc;         // of the bytes written to the file
     bool write_failed;    // a short write: the disk is full
@@ -26,7 +26,8 @@ void window_start(Window* w, uint16_t segment, int16_t file, uint32_t size);
 // Bytes of the file produced so far.
 inline uint32_t window_total(const Window* w) { return w->size - w->left; }
 
-// One byte more; false once the file would grow past its size.
+// One byte more; false once the file would grow past its size or a write
+// has failed (`write_failed` tells which).
 inline bool window_put(Window* w, uint8_t byte);
 
 // `length` bytes more from `distance` bytes back (1 to 32768; the caller

@@ -23,6 +23,7 @@ struct Drive {
     uint16_t bytes_per_sector = 512;
     bool room_limited = false;
     uint32_t room = 0;
+    uint32_t short_writes = 0;
 };
 
 // Host folders made for drives, removed at the next reset and at exit.
@@ -93,6 +94,7 @@ uint32_t drive_take_room(uint8_t drive, uint32_t wanted) {
     if (!d.room_limited) return wanted;
     uint32_t stored = wanted < d.room ? wanted : d.room;
     d.room -= stored;
+    if (stored < wanted) d.short_writes++;
     return stored;
 }
 
@@ -194,6 +196,8 @@ void sim_set_write_room(char letter, uint32_t bytes) {
     d.room_limited = true;
     d.room = bytes;
 }
+
+uint32_t sim_short_writes(char letter) { return g_drives[drive_index(letter)].short_writes; }
 
 std::string sim_host_dir(char letter) { return g_drives[drive_index(letter)].host_dir; }
 

@@ -85,6 +85,7 @@ void sim_set_free_space(char letter, uint16_t sectors_per_cluster,
                         uint16_t free_clusters, uint16_t bytes_per_sector);
 // Writes on the drive store at most this many more bytes (short writes).
 void sim_set_write_room(char letter, uint32_t bytes);
+uint32_t sim_short_writes(char letter);       // writes that stored less than asked
 std::string sim_host_dir(char letter);        // host folder of a drive
 std::string sim_host_path(const char* dos_path);   // host path of a DOS path
 void sim_set_current_drive(char letter);

@@ -75,8 +75,32 @@ const CORRUPT = [
   { name: 'OK.TXT', data: README },
 ];
 
+// Dynamic blocks of 'A's, 12 to 14 bytes each, judged by zlib (Node's):
+// codes that leave part of their code space unused are refused, but for the
+// single one-bit codes zlib allows and a block with no distance code.
+const CODE_STREAMS = [
+  { name: 'LITLEN.DAT', hex: '05c081000000008020b6fda50e01' },    // literal/length: two 2-bit codes
+  { name: 'DIST.DAT', hex: '0dc181000000008020b6fca5be2d' },      // distance: a 1-bit and a 2-bit code
+  { name: 'CODELEN.DAT', hex: '05c0010100000000206df8370502' },   // code length code: two 2-bit codes
+  { name: 'DIST1.DAT', hex: '0dc081000000008020b6fca53e0b' },     // distance: one 1-bit code
+  { name: 'EOB1.DAT', hex: '05c081000000000090ff6b00' },          // literal/length: end of block alone
+  { name: 'NODIST.DAT', hex: '05c081080000000020b6fda58e' },      // no distance code
+].map((c) => {
+  const packed = Buffer.from(c.hex, 'hex');
+  try {
+    return { ...c, packed, accepted: true, data: zlib.inflateRawSync(packed), result: 'ok' };
+  } catch {   // declared as the 'A' its codes would give
+    return { ...c, packed, accepted: false, data: Buffer.from('A'), result: 'DAMAGED (bad compressed data)' };
+  }
+});
+// A block whose all-zero code is 'A', cut before its end, declaring 4 GiB:
+// past its last bit the next symbol would be 'A' for ever.
+const RUNAWAY = { name: 'RUNAWAY.DAT', packed: Buffer.from('05c081080000000020b6fda50e', 'hex'),
+  data: Buffer.from('AAA'), size: 0xFFFFFFFF, result: 'DAMAGED (data ends early)' };
+const CODES = [...CODE_STREAMS, RUNAWAY].sort((a, b) => (a.name < b.name ? -1 : 1));
+
 // Each case runs in its folder with output and exit code saved at the root.
-const CASES = ['GOOD', 'DAMAGED', 'ESCAPE', 'CORRUPT'];
+const CASES = ['GOOD', 'DAMAGED', 'ESCAPE', 'CORRUPT', 'CODES'];
 
 let dos;
 
@@ -88,6 +112,7 @@ before(async () => {
       { path: 'DAMAGED/EXTRACT.EXE', contents: extractorWith(DAMAGED) },
       { path: 'ESCAPE/EXTRACT.EXE', contents: extractorWith(ESCAPING) },
       { path: 'CORRUPT/EXTRACT.EXE', contents: extractorWith(CORRUPT) },
+      { path: 'CODES/EXTRACT.EXE', contents: extractorWith(CODES) },
     ],
     commands: CASES.map((name) => [
       `cd ${name}`, `EXTRACT.EXE >..\\${name}.OUT`, saveErrorlevel(`${name}.RC`), 'cd \\',
@@ -150,4 +175,18 @@ test('damaged Deflate streams fail their file, which is deleted, and the rest is
   assert.equal(lines.slice(3).join('\r\n'), '  OK.TXT               16 bytes ok\r\n3 of 4 files failed\r\n');
   assert.deepEqual(await pathsUnder('CORRUPT'), ['EXTRACT.EXE', 'OK.TXT']);
   assert.notEqual(await dos.exitCode('CORRUPT.RC'), 0);
+});
+
+test('codes are refused where zlib refuses them, and data that ends early stops at once', async () => {
+  const line = (name, size, result) => `  ${name.padEnd(12)} ${String(size).padStart(10)} bytes ${result}\r\n`;
+  const failed = CODE_STREAMS.filter((c) => !c.accepted).length + 1;
+  assert.deepEqual(CODE_STREAMS.map((c) => c.accepted), [false, false, false, true, true, true]);
+  assert.equal(await dos.readText('CODES.OUT'),
+    CODES.map((c) => line(c.name, c.size ?? c.data.length, c.result)).join('') +
+    `${failed} of ${CODES.length} files failed\r\n`);
+  assert.deepEqual(await pathsUnder('CODES'), ['EXTRACT.EXE', ...CODE_STREAMS.filter((c) => c.accepted).map((c) => c.name)].sort());
+  for (const c of CODE_STREAMS.filter((c) => c.accepted)) {
+    assert.ok(Buffer.from(await dos.readFile(`CODES/${c.name}`)).equals(c.data), `CODES/${c.name} differs`);
+  }
+  assert.equal(await dos.exitCode('CODES.RC'), 1);
 });

@@ -123,6 +123,7 @@ struct Entry {
     uint16_t time = (uint16_t)(13 << 11 | 45 << 5 | 15);
     bool bad_crc = false;
     const Bytes* packed = nullptr;  // compressed bytes to store as they are
+    int64_t declared_size = -1;     // the size to declare in place of data's
 };
 
 Bytes zlib_deflate(const Bytes& data, int level = 9) {
@@ -162,7 +163,7 @@ Bytes program_with(const std::vector<Entry>& entries) {
         put16(common, e.date);
         put32(common, crc);
         put32(common, (uint32_t)packed.size());
-        put32(common, (uint32_t)e.data.size());
+        put32(common, e.declared_size >= 0 ? (uint32_t)e.declared_size : (uint32_t)e.data.size());
         put16(common, (uint32_t)e.name.size());
         put32(out, 0x04034B50);
         out.insert(out.end(), common.begin(), common.end());
@@ -451,14 +452,98 @@ TEST_F(ExtractRun, DamagedDataFailsItsFileAndDeletesIt) {
     }
 }
 
-TEST_F(ExtractRun, DiskFullDeletesTheFileAndFails) {
-    install_program(program_with({{"A.TXT", bytes_of("s")}, {"BIG.DAT", pattern(90000, 7), 0}}));
-    sim_set_write_room('C', 50000);
+Bytes from_hex(const char* hex) {
+    Bytes out;
+    for (size_t i = 0; hex[i] && hex[i + 1]; i += 2) out.push_back((uint8_t)std::stoi(std::string(hex + i, 2), nullptr, 16));
+    return out;
+}
+
+// zlib's raw inflate as the judge: the whole stream's output, or false
+// for a stream it refuses or that ends before its last block.
+bool zlib_inflates(const Bytes& packed, Bytes& out) {
+    z_stream z{};
+    inflateInit2(&z, -15);
+    out.assign(1000, 0);
+    z.next_in = const_cast<uint8_t*>(packed.data());
+    z.avail_in = (uInt)packed.size();
+    z.next_out = out.data();
+    z.avail_out = (uInt)out.size();
+    int status = inflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    inflateEnd(&z);
+    return status == Z_STREAM_END;
+}
+
+// One dynamic block each, 12 to 14 bytes, of 'A's: a code that leaves part
+// of its code space unused is refused, as zlib refuses it, except for the
+// single one-bit codes it allows and a block with no distance code.
+TEST_F(ExtractRun, IncompleteCodesAreRefusedAsZlibRefusesThem) {
+    struct Row { const char* what; const char* stream; bool zlib_accepts; };
+    const Row rows[] = {
+        {"literal/length code: two codes of two bits", "05c081000000008020b6fda50e01", false},
+        {"distance code: one of one bit, one of two", "0dc181000000008020b6fca5be2d", false},
+        {"code length code: two codes of two bits", "05c0010100000000206df8370502", false},
+        {"distance code: a single code of one bit", "0dc081000000008020b6fca53e0b", true},
+        {"literal/length code: end of block alone, one bit", "05c081000000000090ff6b00", true},
+        {"no distance code at all", "05c081080000000020b6fda58e", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fresh();
+        Bytes packed = from_hex(row.stream), judged;
+        ASSERT_EQ(zlib_inflates(packed, judged), row.zlib_accepts);
+        // A refused stream declares the 'A' its codes would otherwise give.
+        Bytes data = row.zlib_accepts ? judged : bytes_of("A");
+        install_program(program_with({{"X.DAT", data, 8, 0x20, 0, 0, false, &packed}}));
+        EXPECT_EQ(run(), row.zlib_accepts ? EXTRACT_OK : EXTRACT_FILES_FAILED);
+        std::string line = "  X.DAT        " + std::string(10 - std::to_string(data.size()).size(), ' ') +
+                           std::to_string(data.size()) + " bytes ";
+        EXPECT_EQ(sim_console(), crlf(line + (row.zlib_accepts ? "ok\n1 file, 0 replaced\n"
+                                                               : "DAMAGED (bad compressed data)\n1 of 1 files failed\n")));
+        if (row.zlib_accepts) EXPECT_EQ(contents("X.DAT"), judged);
+        else EXPECT_TRUE(written().empty());
+    }
+}
+
+// A block whose all-zero code is the literal 'A', cut before its end: past
+// its last bit the next symbol would be 'A' again and again. It stops there
+// although the entry declares 4 GiB.
+TEST_F(ExtractRun, DataThatEndsEarlyStopsAtTheFirstMissingBit) {
+    Bytes packed = from_hex("05c081080000000020b6fda50e"), judged;
+    ASSERT_FALSE(zlib_inflates(packed, judged));
+    install_program(program_with({{"A.TXT", bytes_of("a"), 0},
+                                  {"X.DAT", judged, 8, 0x20, 0, 0, false, &packed, 0xFFFFFFFF},
+                                  {"Z.TXT", bytes_of("z"), 0}}));
     EXPECT_EQ(run(), EXTRACT_FILES_FAILED);
     EXPECT_EQ(sim_console(), crlf("  A.TXT                 1 bytes ok\n"
-                                  "  BIG.DAT           90000 bytes NOT WRITTEN (disk full)\n"
-                                  "1 of 2 files failed\n"));
-    EXPECT_EQ(written(), std::vector<std::string>{"A.TXT"});
+                                  "  X.DAT        4294967295 bytes DAMAGED (data ends early)\n"
+                                  "  Z.TXT                 1 bytes ok\n"
+                                  "1 of 3 files failed\n"));
+    EXPECT_EQ(written(), (std::vector<std::string>{"A.TXT", "Z.TXT"}));
+}
+
+// The disk fills up during the second 32 KiB block: nothing more is
+// written after that short write, and the file is deleted.
+TEST_F(ExtractRun, DiskFullStopsAtTheFirstShortWriteAndDeletesTheFile) {
+    Bytes zeros(1 << 20, 0);
+    Bytes packed = zlib_deflate(zeros);
+    struct Row { const char* what; Entry entry; const char* line; };
+    const Row rows[] = {
+        {"stored", {"BIG.DAT", pattern(90000, 7), 0}, "  BIG.DAT           90000 bytes NOT WRITTEN (disk full)\n"},
+        {"deflated, 4 GiB declared", {"BIG.DAT", zeros, 8, 0x20, 0, 0, false, &packed, 0xFFFFFFFF},
+         "  BIG.DAT      4294967295 bytes NOT WRITTEN (disk full)\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fresh();
+        install_program(program_with({{"A.TXT", bytes_of("s")}, row.entry}));
+        sim_set_write_room('C', 50000);
+        EXPECT_EQ(run(), EXTRACT_FILES_FAILED);
+        EXPECT_EQ(sim_console(), crlf("  A.TXT                 1 bytes ok\n" + std::string(row.line) +
+                                      "1 of 2 files failed\n"));
+        EXPECT_EQ(sim_short_writes('C'), 1u);
+        EXPECT_EQ(written(), std::vector<std::string>{"A.TXT"});
+    }
 }
 
 // A name that cannot be written anywhere refuses the whole archive before
