@@ -1,10 +1,12 @@
 // Filling the error box and the status box.
 #include "driver/boxes.h"
 #include "driver/messages.h"
+#include "driver/switches.h"
 #include "windows/line_editor.h"
 #include "windows/window.h"
 #include "rt/format.h"
 #include "rt/str.h"
+#include "timer.h"
 #include <stdarg.h>
 
 int16_t g_error_win = -1;
@@ -43,7 +45,8 @@ void show_box_text(int16_t box, const char* text) {
 
 void error_box(const char* text) {
     show_box_text(g_error_win, text);
-    get_key();
+    if (switch_given(SWITCH_UNATTENDED)) delay_ms(UNATTENDED_BOX_MS);
+    else get_key();
     win_hide(g_error_win);
 }
 

@@ -13,11 +13,15 @@ extern int16_t g_status_win;   // 62 x 5, framed; text row 2
 const int16_t BOX_TEXT_ROW = 2;
 const uint16_t BOX_TEXT_MAX = 60;        // longer texts lose their beginning
 const uint16_t ERROR_BOXF_BUFFER = 66;   // 65 characters and the NUL
+// With /S, how long a box that would wait for a key stays: an error box,
+// and a question the switches answer.
+const uint16_t UNATTENDED_BOX_MS = 2000;
 
 // Creates both boxes (hidden) and writes the error box's fixed prompt. A
 // box that cannot be created keeps a negative handle.
 void create_boxes();
-// Shows text in the error box, waits for any key, hides the box.
+// Shows text in the error box, waits for any key (with /S: for
+// UNATTENDED_BOX_MS), hides the box.
 void error_box(const char* text);
 // Formats (as sprintf, at most 65 characters) and shows the result.
 void error_boxf(const char* fmt, ...);

@@ -6,6 +6,7 @@
 #include "driver/layout.h"
 #include "driver/paths.h"
 #include "driver/screens.h"
+#include "driver/switches.h"
 #include "driver/traps.h"
 #include "windows/line_editor.h"
 #include "windows/window.h"
@@ -15,6 +16,7 @@
 #include "rt/heap.h"
 #include "rt/mem.h"
 #include "rt/str.h"
+#include "timer.h"
 
 namespace {
 // The dialog's texts (window columns and rows, frame included); its
@@ -79,11 +81,9 @@ bool names_a_root(const char* path) {
            name[3] == 0;
 }
 
+// With /S the directory is made without asking.
 bool ask_to_create() {
-    status_message(MSG_CREATE_DIR);
-    bool yes = ask_yes_no();
-    show_status(nullptr);
-    return yes;
+    return ask_question(message(MSG_CREATE_DIR), switch_given(SWITCH_UNATTENDED) ? ANSWER_YES : ANSWER_ASK);
 }
 
 // check_destination for a path already taken as DOS takes it.
@@ -176,6 +176,22 @@ int16_t check_destination(const char* typed) {
     return enter_destination(path);
 }
 
+bool ask_question(const char* question, Answer given) {
+    show_status(question);
+    bool yes = given == ANSWER_YES;
+    if (given == ANSWER_ASK) yes = ask_yes_no();
+    else delay_ms(UNATTENDED_BOX_MS);
+    show_status(nullptr);
+    return yes;
+}
+
+bool take_destination() {
+    char destination[3 + DEST_BUFFER];
+    if (g_switches.destination[0]) rt_strcpy(destination, g_switches.destination);
+    else current_dir_text(destination);
+    return accept_destination(destination);
+}
+
 bool ask_yes_no() {
     uint8_t yes = (uint8_t)g_yes_keys[g_language];
     uint8_t no = (uint8_t)g_no_keys[g_language];
@@ -197,9 +213,11 @@ __attribute__((noinline)) bool ask_destination() {
     if (!every_char) return false;
     fill_every_char(every_char);
     int16_t dialog = win_create_at(DIALOG_RECT, DIALOG_STYLE);
-    // Room for the current directory in full; the field holds less.
+    // Room for the current directory in full; the field holds less. /D's
+    // path, when given, is the first text.
     char destination[3 + DEST_BUFFER];
-    current_dir_text(destination);
+    if (g_switches.destination[0]) rt_strcpy(destination, g_switches.destination);
+    else current_dir_text(destination);
 
     write_caption(dialog, DIALOG_RECT.width, CAPTION_ATTR, message(MSG_WHERE));
     win_show(dialog);

@@ -13,7 +13,8 @@ const int16_t DEST_BAD_DIR = -4;    // a critical error met on the way
 const uint16_t DEST_TEXT_MAX = 64;    // characters of the field
 const uint16_t DEST_BUFFER = 66;
 
-// Runs the dialog until a directory is accepted (true: it is now the
+// Runs the dialog, its field first holding /D's path or else the current
+// directory, until a directory is accepted (true: it is now the
 // current drive and directory, the dialog is closed) or Esc is pressed in
 // the field (false: the dialog stays on screen). The cursor is left as it was
 // when the dialog was shown.
@@ -28,6 +29,20 @@ bool ask_destination();
 // attribute query or for a file (DEST_NOT_A_DIR), where the target drive
 // stays current. g_crit_error is 0 when it returns.
 int16_t check_destination(const char* path);
+
+// Takes the destination without the dialog (/S): /D's path, or the current
+// directory when /D is not given, checked as the dialog checks what is
+// confirmed in its field; a directory that is not found is made without
+// asking, and a failure is shown in the error box. True when it is
+// accepted: it is then the current drive and directory.
+bool take_destination();
+
+// The answer to a question, when the switches give one.
+enum Answer : int8_t { ANSWER_ASK = -1, ANSWER_NO = 0, ANSWER_YES = 1 };
+// Shows the question in the status box and returns its answer (true for
+// yes): the user's, or the one given, after the question has stayed
+// UNATTENDED_BOX_MS on the screen.
+bool ask_question(const char* question, Answer given);
 
 // Waits for the current language's yes or no key (either case): true for
 // yes.

@@ -4,6 +4,7 @@
 #include "driver/dialog.h"
 #include "driver/payload.h"
 #include "driver/screens.h"
+#include "driver/switches.h"
 #include "windows/window.h"
 #include "drives.h"
 #include "process.h"
@@ -11,11 +12,11 @@
 
 namespace {
 // Restores the most recent saved cursor, clears the screen and exits with
-// status 0.
-[[noreturn]] void common_ending() {
+// the outcome's status (0 without /S).
+[[noreturn]] void common_ending(ExitCode outcome) {
     scr_restore_cursor();
     clear_screen();
-    dos_exit(0);
+    dos_exit(exit_status(outcome));
 }
 }  // namespace
 
@@ -32,10 +33,13 @@ void run_installation(int16_t package_handle, const PackageHeader* header,
     scr_restore_cursor();
     scr_save_cursor();   // the same state, for the common ending
 
-    // Esc leaves the user on the drive they started from; each drive's
-    // directory stays as the dialog left it.
+    // Esc, or a destination /S cannot take, leaves the user on the drive
+    // they started from; each drive's directory stays as the check left it.
+    // (Esc ends with 0: it comes only without /S.)
     uint8_t start_drive = dos_get_drive();
-    if (ask_destination()) install_payload(package_handle, header, package_path);
-    else dos_set_drive(start_drive);
-    common_ending();
+    bool unattended = switch_given(SWITCH_UNATTENDED);
+    if (unattended ? take_destination() : ask_destination())
+        common_ending(install_payload(package_handle, header, package_path));
+    dos_set_drive(start_drive);
+    common_ending(EXIT_BAD_DESTINATION);
 }

@@ -7,6 +7,7 @@
 #include "driver/package.h"
 #include "driver/paths.h"
 #include "driver/screens.h"
+#include "driver/switches.h"
 #include "windows/capture.h"
 #include "windows/window.h"
 #include "bios.h"
@@ -50,14 +51,15 @@ bool names_package_itself(const char* path, const char* package_path) {
     return rt_stricmp(path, package_path) == 0;
 }
 
-// Whether the user agrees to replace the file of the payload's name.
+// Whether the file of the payload's name may be replaced: yes with /Y, no
+// with /S alone, else as the user answers.
 bool may_replace(const char* name) {
     char question[ERROR_BOXF_BUFFER];
     rt_snprintf(question, sizeof question, message(MSG_OVERWRITE), name);
-    show_status(question);
-    bool yes = ask_yes_no();
-    show_status(nullptr);
-    return yes;
+    Answer given = ANSWER_ASK;
+    if (switch_given(SWITCH_UNATTENDED)) given = ANSWER_NO;
+    if (switch_given(SWITCH_OVERWRITE)) given = ANSWER_YES;
+    return ask_question(question, given);
 }
 
 const int16_t COPY_DECLINED = -2;
@@ -79,9 +81,10 @@ int16_t open_copy(const char* path, const char* name) {
 }
 
 // Writes the copy at g_path through the DOS block at `buffer` and closes
-// the package. False, after the box that says why (none when the user
-// would not replace a file), when there is no copy to run.
-bool write_copy(int16_t package, const PackageHeader* header, const char* package_path,
+// the package. EXIT_INSTALLED when the copy is there to run; else, after
+// the box that says why (none when the user would not replace a file),
+// EXIT_DECLINED or EXIT_NO_ROOM.
+ExitCode write_copy(int16_t package, const PackageHeader* header, const char* package_path,
                 uint16_t buffer) {
     const char* name = header->payload_name;
     // The copy is written, run and deleted by its full path: a payload that
@@ -97,18 +100,18 @@ bool write_copy(int16_t package, const PackageHeader* header, const char* packag
     }
     if (payload < 0) {
         dos_close(package);
-        if (payload != COPY_DECLINED) error_boxf(message(failure), name);
-        return false;
+        if (payload == COPY_DECLINED) return EXIT_DECLINED;
+        error_boxf(message(failure), name);
+        return EXIT_NO_ROOM;
     }
     status_message(MSG_PREPARING);
     bool copied = copy_payload(package, payload, buffer) == COPY_DONE;
     dos_close(payload);
     dos_close(package);
-    if (!copied) {
-        error_message(MSG_OUT_OF_DISK);
-        dos_delete(g_path);
-    }
-    return copied;
+    if (copied) return EXIT_INSTALLED;
+    error_message(MSG_OUT_OF_DISK);
+    dos_delete(g_path);
+    return EXIT_NO_ROOM;
 }
 
 void flush_keyboard() {
@@ -147,7 +150,7 @@ void start_setup(const char* setup_name) {
     int16_t started = 2;
     if (batch) started = run_program(comspec, "/c", path, (const char*)0);
     else if (have_path) started = run_program(path, (const char*)0);
-    if (started == 0) dos_exit(0);
+    if (started == 0) dos_exit(exit_status(EXIT_INSTALLED));
 
     scr_save_cursor();
     scr_hide_cursor();
@@ -168,14 +171,15 @@ int32_t current_drive_free_space() {
     return (int32_t)(cluster_bytes * clusters);
 }
 
-void install_payload(int16_t package, const PackageHeader* header, const char* package_path) {
+ExitCode install_payload(int16_t package, const PackageHeader* header, const char* package_path) {
     scr_hide_cursor();
     uint16_t buffer;
     if (dos_alloc_top(COPY_PARAGRAPHS, &buffer) != 0) {
         error_message(MSG_OUT_OF_MEMORY);
-        return;
+        return EXIT_OUT_OF_MEMORY;
     }
-    if (!write_copy(package, header, package_path, buffer)) return;
+    ExitCode copied = write_copy(package, header, package_path, buffer);
+    if (copied != EXIT_INSTALLED) return copied;
     dos_free(buffer);
     show_status(0);
 
@@ -205,15 +209,16 @@ void install_payload(int16_t package, const PackageHeader* header, const char* p
     }
     if (failed) {
         error_boxf(message(failure), name, (unsigned)ended);
-        return;
+        return EXIT_PAYLOAD_FAILED;
     }
 
     delay_ms(500);
     show_status(0);
     delay_ms(500);
-    if (package_runs_no_setup(header->setup_name)) return;
+    if (package_runs_no_setup(header->setup_name) || switch_given(SWITCH_NO_SETUP)) return EXIT_INSTALLED;
     status_message(MSG_RUNNING_SETUP);
     delay_ms(1500);
     show_status(0);
     start_setup(header->setup_name);
+    return EXIT_SETUP_FAILED;
 }

@@ -3,16 +3,18 @@
 // setup program started.
 #pragma once
 #include <stdint.h>
+#include "format/exit_codes.h"
 
 struct PackageHeader;
 
 const uint16_t COPY_CHUNK = 32768;
 
-// Returns when the common ending is to follow; a setup program that DOS
-// started ends the program at once. The package file is open at the first
+// Returns when the common ending is to follow, with the outcome it ends
+// with; a setup program that DOS started ends the program at once. /N
+// starts none, /Y and /S answer the question to replace a file. The package file is open at the first
 // payload byte on entry and closed on every path that reaches the copy.
 // `package_path` is the package's own path: the copy never replaces it.
-void install_payload(int16_t package_handle, const PackageHeader* header,
+ExitCode install_payload(int16_t package_handle, const PackageHeader* header,
                      const char* package_path);
 
 // Free space of the current drive in bytes, clamped to 7FFFFFFFh; 0 when

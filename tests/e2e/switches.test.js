@@ -1,12 +1,21 @@
 'use strict';
 // The real STUB.EXE started with switches in DOSBox-X: the usage text on
-// standard output in the system's language, and what a batch file's
-// ERRORLEVEL sees.
+// standard output in the system's language; unattended installations (/S)
+// from a batch file with no key pressed, and what its IF ERRORLEVEL sees:
+// a whole installation by the sample extractor and a batch setup program,
+// a bad disk, and a file of the payload's name that is kept.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { withDos, saveErrorlevel } = require('./lib');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const { withDos, saveErrorlevel, paths } = require('./lib');
 const { buildPackage, QUIET_PAYLOAD } = require('./support/package');
 const { messageText, consoleText } = require('./support/messages');
+const { installerScreen, expectScreen } = require('./support/screens');
+
+const SFXPACK = path.join(paths.buildDir, 'host', 'sfxpack');
 
 // The program's name, then the usage text with each line ending in CR LF.
 const usage = (name, language) => name + messageText('MSG_USAGE', language).replace(/\n/g, '\r\n');
@@ -30,5 +39,65 @@ test('/? on a German system prints the German usage text and ends with 0; a bad 
     assert.equal(await dos.exitCode('FR.RC'), 0);
     const names = (await dos.listFiles()).map((f) => f.path).sort();
     assert.deepEqual(names.filter((n) => !/\.(TXT|RC)$/.test(n)), ['ERRLVL.BAT', 'SETUP.EXE'], 'nothing else written');
+  });
+});
+
+// A product of two files and a batch setup program that leaves SETUP.TXT,
+// packed by sfxpack with the sample extractor.
+function productPackage() {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'sfx-switches-'));
+  try {
+    const dir = path.join(work, 'product');
+    fs.mkdirSync(path.join(dir, 'DOCS'), { recursive: true });
+    fs.writeFileSync(path.join(dir, 'README.TXT'), 'read me\r\n');
+    fs.writeFileSync(path.join(dir, 'DOCS', 'GUIDE.TXT'), 'a guide\r\n'.repeat(500));
+    fs.writeFileSync(path.join(dir, 'GO.BAT'), '@echo off\r\necho set up>SETUP.TXT\r\n');
+    const setup = path.join(work, 'SETUP.EXE');
+    execFileSync(SFXPACK, ['create', '-q', '-o', setup, '--from-dir', dir, '--setup', 'GO.BAT'], { stdio: 'pipe' });
+    return fs.readFileSync(setup);
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+// What IF ERRORLEVEL sees, written by the batch file itself.
+const ERRORLEVELS = (file) => [
+  `IF ERRORLEVEL 1 echo 1 or more>${file}`,
+  `IF NOT ERRORLEVEL 1 echo 0>${file}`,
+];
+
+test('SETUP.EXE /S from a batch file: an installation with no key pressed, ERRORLEVEL 0', async () => {
+  const batch = ['@echo off', 'C:\\PKG\\SETUP.EXE /S /D:C:\\AUTO', ...ERRORLEVELS('C:\\AUTO.RC'), ''].join('\r\n');
+  await withDos({
+    files: [{ path: 'PKG/SETUP.EXE', contents: productPackage() }, { path: 'RUN.BAT', contents: batch }],
+    commands: ['call RUN.BAT', saveErrorlevel('RUN.RC')],
+  }, async (dos) => {
+    await dos.waitForEnd({ timeout: 60000 });
+    assert.equal(await dos.readText('AUTO.RC'), '0\r\n');
+    const files = (await dos.listFiles()).filter((f) => f.path.startsWith('AUTO')).map((f) => f.path).sort();
+    assert.deepEqual(files, ['AUTO', 'AUTO.RC', 'AUTO/DOCS', 'AUTO/DOCS/GUIDE.TXT', 'AUTO/GO.BAT',
+      'AUTO/README.TXT', 'AUTO/SETUP.TXT']);
+    assert.equal(await dos.readText('AUTO/DOCS/GUIDE.TXT'), 'a guide\r\n'.repeat(500));
+    assert.equal(await dos.readText('AUTO/SETUP.TXT'), 'set up\r\n');
+  });
+});
+
+test('/S to a bad disk ends with 3 after its box, and an existing payload file with 1, the file kept', async () => {
+  const pkg = buildPackage({ payload: QUIET_PAYLOAD });
+  const older = Buffer.from('the user\'s own PAYLOAD.EXE\r\n', 'latin1');
+  await withDos({
+    files: [{ path: 'SETUP.EXE', contents: pkg }, { path: 'KEEP/PAYLOAD.EXE', contents: older }],
+    commands: ['SETUP.EXE /S /D:Q:\\APP', saveErrorlevel('BAD.RC'),
+      'cd KEEP', 'C:\\SETUP.EXE -s', saveErrorlevel('KEEP.RC'), 'cd \\'],
+  }, async (dos) => {
+    // The box stands over the opening screen, no dialog, for 2 s, no key.
+    await expectScreen(dos, installerScreen({ error: 'Bad disk' }), 'switches-bad-disk');
+    await expectScreen(dos, installerScreen({ status: 'PAYLOAD.EXE exists. Overwrite Y/n ?' }), 'switches-keep');
+    await dos.waitForEnd({ timeout: 60000 });
+    assert.equal(await dos.exitCode('BAD.RC'), 3);
+    assert.equal(await dos.exitCode('KEEP.RC'), 1);
+    assert.deepEqual(Buffer.from(await dos.readFile('KEEP/PAYLOAD.EXE')), older);
+    const names = (await dos.listFiles()).map((f) => f.path).sort();
+    assert.deepEqual(names, ['BAD.RC', 'ERRLVL.BAT', 'KEEP', 'KEEP.RC', 'KEEP/PAYLOAD.EXE', 'SETUP.EXE']);
   });
 });

@@ -22,6 +22,8 @@
 #include "fresh_pc.h"
 #include "driver/boxes.h"
 #include "driver/messages.h"
+#include "driver/switches.h"
+#include "rt/heap.h"
 #include "screen/screen.h"
 #include "windows/window.h"
 #include "windows/capture.h"
@@ -920,4 +922,259 @@ TEST(SeqSwitches, UsageNamesTheProgram) {
         EXPECT_EQ(run({}), 0);
         EXPECT_EQ(sim_console(), usage_on_console("INSTALL", LANG_ENGLISH));
     }
+}
+
+namespace {
+// One moment the user looks at: a pause (its length) or a box or question
+// that waits, for a key or, with /S, for UNATTENDED_BOX_MS.
+struct Step {
+    bool waits;
+    uint16_t ms;
+    grid::Screen screen;
+};
+
+// The dialog's window and its shadow.
+bool in_dialog_area(size_t cell) {
+    int col = (int)(cell % 80), row = (int)(cell / 80);
+    const WindowRect& d = DIALOG_RECT;
+    return col >= d.x && col < d.x + d.width + 2 && row >= d.y && row <= d.y + d.height;
+}
+bool dialog_shown(const grid::Screen& screen) {
+    return screen[DIALOG_RECT.y * 80 + DIALOG_RECT.x] == 0x17DA;
+}
+
+// Records every step of a run. Run with the dialog, the dialog's first
+// wait gets Enter and each later key wait the next of `answers` (none once
+// they are used up: the run then ends there).
+void record_steps(std::vector<Step>* steps, bool dialog, std::vector<uint16_t> answers,
+                  bool record_dialog = false) {
+    auto dialog_pending = std::make_shared<bool>(dialog);
+    auto next = std::make_shared<size_t>(0);
+    sim_on_wait([=](SimWait what, uint16_t ms) {
+        if (what == SIM_WAIT_PAUSE && ms != UNATTENDED_BOX_MS) {
+            steps->push_back({false, ms, grid::snapshot()});
+            return;
+        }
+        if (what == SIM_WAIT_KEY && *dialog_pending) {
+            *dialog_pending = false;
+            if (record_dialog) steps->push_back({true, 0, grid::snapshot()});
+            sim_push_key(KEY_WORD_ENTER);
+            return;
+        }
+        steps->push_back({true, 0, grid::snapshot()});
+        if (what == SIM_WAIT_KEY && *next < answers.size()) sim_push_key(answers[(*next)++]);
+    });
+}
+
+// `unattended` against `interactive` step by step; `without_dialog`: the
+// first has no dialog where the second has one.
+::testing::AssertionResult SameSteps(const std::vector<Step>& unattended, const std::vector<Step>& interactive,
+                                     bool whole, bool without_dialog) {
+    if (whole && unattended.size() != interactive.size())
+        return ::testing::AssertionFailure() << unattended.size() << " steps, with the dialog "
+                                             << interactive.size();
+    if (unattended.size() > interactive.size())
+        return ::testing::AssertionFailure() << unattended.size() << " steps, more than " << interactive.size();
+    for (size_t i = 0; i < unattended.size(); i++) {
+        const Step& a = unattended[i];
+        const Step& b = interactive[i];
+        if (a.waits != b.waits || a.ms != b.ms)
+            return ::testing::AssertionFailure() << "step " << i << ": " << (a.waits ? "waits" : "pause ")
+                                                 << a.ms << ", with the dialog " << (b.waits ? "waits" : "pause ")
+                                                 << b.ms;
+        // While the dialog checks a destination, its boxes stand over the
+        // dialog; /S has none: the screens are compared outside its area,
+        // where /S must show no dialog.
+        grid::Screen expected = b.screen, actual = a.screen;
+        if (without_dialog && dialog_shown(b.screen)) {
+            if (dialog_shown(a.screen)) return ::testing::AssertionFailure() << "step " << i << ": a dialog";
+            for (size_t cell = 0; cell < expected.size(); cell++)
+                if (in_dialog_area(cell)) expected[cell] = actual[cell] = 0;
+        }
+        ::testing::AssertionResult same = grid::SameScreen(actual, expected);
+        if (!same) return ::testing::AssertionFailure() << "step " << i << ":\n" << same.message();
+    }
+    return ::testing::AssertionSuccess();
+}
+}  // namespace
+
+// Installations run with switches, each beside the same installation run
+// with the dialog (Enter on the field's first text, then the answers a user
+// gives): with /S no key is read, every screen and pause is the same, a box
+// that waits for a key and a question the switches answer stay
+// UNATTENDED_BOX_MS instead, and the exit status tells the outcome. /Y
+// alone answers the question the same way with the dialog.
+TEST(SeqSwitches, UnattendedRunsShowEveryScreen) {
+    struct Row {
+        const char* name;
+        std::string tail;
+        std::string with_dialog_tail;        // the same run with the dialog
+        std::vector<uint16_t> answers;       // with the dialog, after its Enter
+        std::function<void(Package&)> package;
+        std::function<void()> pc;            // after prepare
+        std::string dest;                    // where the payload is written
+        bool payload_registered;
+        uint16_t payload_ends;
+        int status;
+        std::vector<std::string> files_left; // in C:\DEST
+        size_t execs;
+        bool whole;                          // false: the dialog comes back after the box
+    };
+    auto nothing = [](Package&) {};
+    auto no_pc = [] {};
+    auto setup = [](Package& p) { p.setup_name = "INSTALL.EXE"; };
+    auto older_copy = [] { std::ofstream(sim_host_path("C:\\DEST\\PAYLOAD.EXE")) << "older"; };
+    const std::vector<std::string> none;
+    const std::vector<std::string> copy_only = {"PAYLOAD.EXE"};
+    const std::string padded = "/S /D:C:\\DEST" + std::string(126 - 13 - 2, ' ') + "/N";
+    const Row rows[] = {
+        {"the current directory, the setup program started", "/S", "", {}, setup, no_pc, "C:\\DEST", true, 0,
+         0, none, 2, true},
+        {"lower case, '-'", "-s", "", {}, nothing, no_pc, "C:\\DEST", true, 0, 0, none, 1, true},
+        {"/D: a directory made", "/S /D:C:\\NEW", "/D:C:\\NEW", {KEY_WORD_SHIFT_Y}, nothing, no_pc, "C:\\NEW",
+         true, 0, 0, none, 1, true},
+        {"/N: no setup program", "/N /S", "/N", {}, setup, no_pc, "C:\\DEST", true, 0, 0, none, 1, true},
+        {"126 characters, /N last", padded, "/N", {}, setup, no_pc, "C:\\DEST", true, 0, 0, none, 1, true},
+        {"an existing copy: no", "/S", "", {KEY_WORD_N}, nothing, older_copy, "C:\\DEST", true, 0, 1, copy_only,
+         0, true},
+        {"an existing copy, /Y: replaced", "/S /Y", "", {KEY_WORD_SHIFT_Y}, nothing, older_copy, "C:\\DEST",
+         true, 0, 0, none, 1, true},
+        {"glued /S/Y", "/S/Y", "", {KEY_WORD_SHIFT_Y}, nothing, older_copy, "C:\\DEST", true, 0, 0, none, 1,
+         true},
+        {"/Y with the dialog", "/Y", "", {KEY_WORD_SHIFT_Y}, nothing, older_copy, "C:\\DEST", true, 0, 0, none,
+         1, true},
+        {"a bad disk", "/S /D:Q:\\APP", "/D:Q:\\APP", {KEY_WORD_SPACE}, nothing, no_pc, "C:\\DEST", true, 0, 3,
+         none, 0, false},
+        {"not a directory", "/S /D:C:\\DEST\\F.TXT", "/D:C:\\DEST\\F.TXT", {KEY_WORD_SPACE}, nothing,
+         [] { std::ofstream(sim_host_path("C:\\DEST\\F.TXT")) << "x"; }, "C:\\DEST", true, 0, 3, {"F.TXT"}, 0,
+         false},
+        {"a directory that cannot be made", "/S /D:C:\\NO\\SUCH", "/D:C:\\NO\\SUCH",
+         {KEY_WORD_SHIFT_Y, KEY_WORD_SPACE}, nothing, no_pc, "C:\\DEST", true, 0, 3, none, 0, false},
+        {"a drive not ready", "/S /D:A:\\", "/D:A:\\", {KEY_WORD_SPACE}, nothing,
+         [] { sim_set_drive_state('A', SIM_DRIVE_NOT_READY); }, "C:\\DEST", true, 0, 3, none, 0, false},
+        {"no room", "/S", "", {KEY_WORD_SPACE},
+         [](Package& p) { p.size_given = true; p.payload_size = 4 * 10000 * 512; }, no_pc, "C:\\DEST", true, 0,
+         4, none, 0, true},
+        {"the copy cannot be created", "/S", "", {KEY_WORD_SPACE}, nothing,
+         [] { ASSERT_EQ(dos_mkdir("C:\\DEST\\PAYLOAD.EXE"), 0); }, "C:\\DEST", true, 0, 4, {"PAYLOAD.EXE/"}, 0,
+         true},
+        {"the disk fills", "/S", "", {KEY_WORD_SPACE}, [](Package& p) { p.payload = payload_bytes(70000); },
+         [] { sim_set_write_room('C', 40000); }, "C:\\DEST", true, 0, 4, none, 0, true},
+        {"no memory for the copy", "/S", "", {KEY_WORD_SPACE}, nothing, [] { sim_set_dos_memory(2047); },
+         "C:\\DEST", true, 0, 7, none, 0, true},
+        {"the payload cannot be started", "/S", "", {KEY_WORD_SPACE}, nothing, no_pc, "C:\\DEST", false, 0, 5,
+         copy_only, 1, true},
+        {"the payload fails", "/S", "", {KEY_WORD_SPACE}, setup, no_pc, "C:\\DEST", true, 3, 5, none, 1, true},
+        {"the setup program cannot be started", "/S", "", {KEY_WORD_SPACE}, setup, no_pc, "C:\\DEST", true, 0,
+         6, none, 2, true},
+        {"no COMSPEC for a batch setup", "/S", "", {KEY_WORD_SPACE},
+         [](Package& p) { p.setup_name = "INSTALL.BAT"; }, [] { sim_set_env("COMSPEC", nullptr); }, "C:\\DEST",
+         true, 0, 6, none, 1, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<Step> steps[2];
+        int status[2];
+        Switches given;
+        ASSERT_TRUE(parse_switches(row.tail.c_str(), &given));
+        const bool unattended_run = given.flags & SWITCH_UNATTENDED;
+        for (int unattended = 0; unattended < 2; unattended++) {
+            Package p;
+            row.package(p);
+            prepare(p);
+            sim_set_drive_state('A', SIM_DRIVE_ABSENT);
+            row.pc();
+            PayloadScript script;
+            script.ends = row.payload_ends;
+            PayloadSeen seen;
+            if (row.payload_registered) register_payload(row.dest + "\\PAYLOAD.EXE", script, &seen);
+            if (p.setup_name == "INSTALL.EXE" && row.status != 6)
+                sim_register_program((row.dest + "\\INSTALL.EXE").c_str(), [](const std::string&) { return 0; });
+            sim_set_command_tail((unattended ? row.tail : row.with_dialog_tail).c_str());
+            record_steps(&steps[unattended], !unattended || !unattended_run, row.answers);
+            status[unattended] = sim_run_main();
+            sim_on_wait(nullptr);
+            if (!unattended) continue;
+            EXPECT_EQ(status[1], row.status);
+            EXPECT_EQ(sim_key_reads(), unattended_run ? 0u : 1u) << "/S reads no key, /Y's dialog one";
+            EXPECT_EQ(sim_exec_log().size(), row.execs);
+            EXPECT_EQ(files_in("C:\\DEST"), row.files_left);
+            EXPECT_EQ(sim_console(), "");
+            if (row.payload_registered && row.execs > 0) EXPECT_TRUE(seen.copy == p.payload);
+            // A setup program started ends the run on its own screen.
+            const bool payload_ran = row.payload_registered && row.execs > 0;
+            if (row.execs < 2 || row.status == 6)
+                expect_common_ending(payload_ran ? PAYLOAD_SHAPE_START : START_CURSOR.start_line,
+                                     payload_ran ? PAYLOAD_SHAPE_END : START_CURSOR.end_line);
+        }
+        if (row.whole) EXPECT_EQ(status[0], 0) << "with the dialog every path ends with 0";
+        EXPECT_TRUE(SameSteps(steps[1], steps[0], row.whole, true));
+        EXPECT_GE(steps[1].size(), 3u);
+    }
+}
+
+// /D gives the dialog's field its first text, as if the installer had been
+// started there; /L gives the run its language over the country's and the
+// header's. Each run is the same, screen for screen, the dialog included,
+// as the run it stands for.
+TEST(SeqSwitches, SwitchesThatChangeTheDialogAndTheLanguage) {
+    struct Setup { std::string tail, dir; uint16_t country, language; };
+    struct Row { const char* name; Setup with, like; std::string dest = "C:\\DEST"; };
+    const Row rows[] = {
+        {"/D", {"/d:c:\\dest", "C:\\", 1, 0xFFFF}, {"", "C:\\DEST", 1, 0xFFFF}},
+        {"/D beside /L", {"/D:C:\\DEST\\SUB /L:es", "C:\\DEST", 1, 0xFFFF}, {"", "C:\\DEST\\SUB", 34, 0xFFFF}, "C:\\DEST\\SUB"},
+        {"/L over the header", {"/L:de", "C:\\DEST", 1, LANG_FRENCH}, {"", "C:\\DEST", 1, LANG_GERMAN}},
+        {"/L over the country", {"-l:IT", "C:\\DEST", 49, 0xFFFF}, {"", "C:\\DEST", 39, 0xFFFF}},
+        {"/L over a package without texts", {"/L:fr", "C:\\DEST", 1, LANG_NONE}, {"", "C:\\DEST", 33, 0xFFFF}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<Step> steps[2];
+        int status[2];
+        std::vector<std::string> files[2];
+        for (int i = 0; i < 2; i++) {
+            const Setup& s = i ? row.like : row.with;
+            Package p;
+            p.language = s.language;
+            p.setup_name = "INSTALL.BAT";
+            prepare(p, "C:\\DEST");
+            ASSERT_EQ(dos_mkdir("C:\\DEST\\SUB"), 0);
+            ASSERT_EQ(dos_chdir(s.dir.c_str()), 0);
+            sim_set_country(s.country);
+            sim_set_command_tail(s.tail.c_str());
+            sim_set_env("COMSPEC", nullptr);   // ends with a box: one more screen
+            PayloadSeen seen;
+            register_payload(row.dest + "\\PAYLOAD.EXE", {}, &seen);
+            record_steps(&steps[i], true, {KEY_WORD_SPACE}, true);
+            status[i] = sim_run_main();
+            sim_on_wait(nullptr);
+            files[i] = files_in("C:\\DEST");
+            EXPECT_EQ(seen.runs, 1);
+        }
+        EXPECT_EQ(status[0], 0);
+        EXPECT_EQ(status[1], 0);
+        EXPECT_EQ(files[0], files[1]);
+        EXPECT_TRUE(SameSteps(steps[0], steps[1], true, false));
+        EXPECT_GE(steps[0].size(), 8u);
+    }
+}
+
+// /S where nothing is drawn: a window that cannot be created gives the
+// console's out-of-memory line and 7; a corrupt package its own line, and
+// 0 as ever.
+TEST(SeqSwitches, UnattendedConsoleEndings) {
+    Package p;
+    prepare(p);
+    sim_set_command_tail("/S");
+    heap_fail_after(0);
+    EXPECT_EQ(run({}), 7);
+    EXPECT_EQ(sim_console(), "Out of memory.\r\r\n");
+    EXPECT_TRUE(sim_exec_log().empty());
+
+    prepare(p);
+    std::ofstream(sim_host_path("C:\\SETUP.EXE"), std::ios::binary) << "MZ not a package";
+    sim_set_command_tail("/S /D:C:\\DEST");
+    EXPECT_EQ(run({}), 0);
+    EXPECT_EQ(sim_console(), "This Zandorivexal file is corrupted\r\r\n");
+    EXPECT_EQ(files_in("C:\\DEST"), std::vector<std::string>{});
 }
