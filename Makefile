@@ -128,7 +128,12 @@ $(DOSDIR)/UNPACK.bin: tools/mzpack/unpack.S tools/mzpack/packed_exe.h
 
 $(eval $(call stub_program,STUBSTK,$(STUBSTK_SRC)))
 # Payloads: the sample extractor, and the programs the tests put in packages.
-$(eval $(call dos_program,payloads/EXTRACT,$(EXTRACTOR_SRC) $(FORMAT_SRC)))
+# EXTRACT.EXE is the linked extractor (EXTFULL.EXE) packed by mzpack, as the
+# stub is: every package carries it.
+$(eval $(call dos_program,payloads/EXTFULL,$(EXTRACTOR_SRC) $(FORMAT_SRC)))
+DOS_PROGRAMS += $(DOSDIR)/payloads/EXTRACT.EXE
+$(DOSDIR)/payloads/EXTRACT.EXE: $(DOSDIR)/payloads/EXTFULL.EXE $(DOSDIR)/UNPACK.bin $(MZPACK)
+	@$(MZPACK) $(DOSDIR)/payloads/EXTFULL.EXE $(DOSDIR)/UNPACK.bin $@
 $(eval $(call dos_program,payloads/CDAWAY,payloads/cdaway/main.cpp))
 $(eval $(call dos_program,payloads/CHATTY,payloads/chatty/main.cpp))
 $(eval $(call dos_program,payloads/MARKER,payloads/marker/main.cpp))

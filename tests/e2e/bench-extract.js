@@ -9,9 +9,9 @@ const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { withDos, paths } = require('./lib');
+const { fixedCostLines } = require('./support/fixed_cost');
 
 const SFXPACK = path.join(paths.buildDir, 'host', 'sfxpack');
-const EXTRACT = path.join(paths.dosBuildDir, 'payloads', 'EXTRACT.EXE');
 const EXTBENCH = path.join(paths.dosBuildDir, 'EXTBENCH.EXE');
 const CYCLES = 20000;           // emulated cycles per millisecond
 const PIT_HZ = 1193182;
@@ -61,15 +61,19 @@ function folderBytes(dir) {
   return n;
 }
 
-// The payload sfxpack makes of `dir` behind EXTBENCH.EXE, and the ZIP's length in it.
-function pack(dir, work, name) {
+// The payload sfxpack makes of `dir` behind EXTBENCH.EXE (with `extra`
+// options), the ZIP's length in it and how long create took.
+function pack(dir, work, name, extra = []) {
   const pkg = path.join(work, `${name}.EXE`);
+  const start = process.hrtime.bigint();
   execFileSync(SFXPACK, ['create', '-f', '-o', pkg, '--from-dir', dir, '--extractor', EXTBENCH, '--no-setup',
-    '--date', '2000-01-01 00:00'], { stdio: 'pipe' });
+    '--date', '2000-01-01 00:00', ...extra], { stdio: 'pipe' });
+  const seconds = Number(process.hrtime.bigint() - start) / 1e9;
   const parts = path.join(work, `${name}-parts`);
   execFileSync(SFXPACK, ['split', pkg, parts], { stdio: 'pipe' });
   const payload = fs.readFileSync(path.join(parts, 'EXTBENCH.EXE'));
-  return { payload, zipBytes: payload.length - fs.statSync(EXTBENCH).size };
+  fs.rmSync(parts, { recursive: true, force: true });
+  return { payload, zipBytes: payload.length - fs.statSync(EXTBENCH).size, seconds };
 }
 
 function zip9(dir, work, name) {
@@ -81,7 +85,7 @@ function zip9(dir, work, name) {
 async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'bench-extract-'));
   try {
-    console.log(`EXTRACT.EXE: ${fs.statSync(EXTRACT).size} bytes (goal: under 8192)`);
+    for (const line of fixedCostLines()) console.log(line);
     const mixed = path.join(work, 'mixed');
     mixedFolder(mixed);
     const stored = path.join(work, 'stored');
@@ -96,13 +100,16 @@ async function main() {
       { name: 'ONE', dir: one, what: 'the same text as one file' },
       { name: 'STORED', dir: stored, what: '1 MiB of random bytes (stored)' },
     ];
-    console.log('\ncompression (archive bytes, smaller is better):');
+    console.log('\ncompression (archive bytes, smaller is better; sfxpack create\'s wall time):');
+    const smaller = (ours, zip) => `${((1 - ours / zip) * 100).toFixed(1)}% smaller than zip`;
     for (const c of cases) {
       c.bytes = folderBytes(c.dir);
       Object.assign(c, pack(c.dir, work, c.name));
+      const best = pack(c.dir, work, `${c.name}B`, ['--best']);
       c.zip = zip9(c.dir, work, c.name);
-      console.log(`  ${c.what}: ${c.bytes} bytes of files -> ours ${c.zipBytes}, zip -9 -r ${c.zip} ` +
-        `(${((1 - c.zipBytes / c.zip) * 100).toFixed(1)}% smaller)`);
+      console.log(`  ${c.what}: ${c.bytes} bytes of files -> zip -9 -r ${c.zip}\n` +
+        `    default ${c.zipBytes} (${smaller(c.zipBytes, c.zip)}; ${c.seconds.toFixed(2)} s)\n` +
+        `    --best  ${best.zipBytes} (${smaller(best.zipBytes, c.zip)}; ${best.seconds.toFixed(2)} s)`);
     }
     await withDos({
       turbo: false, atlas: false, settings: { cpu: { cycles: `fixed ${CYCLES}` } },

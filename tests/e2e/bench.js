@@ -18,6 +18,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { withDos, Key, paths } = require('./lib');
 const { buildPackage, measuringStubBytes, dosProgram, QUIET_PAYLOAD } = require('./support/package');
+const { fixedCostLines } = require('./support/fixed_cost');
 
 const HELD_GOAL = 28672;
 const SIZE_GOAL = 16384;
@@ -118,7 +119,9 @@ async function main() {
   const spare = SIZE_GOAL - size;
   const unpacked = fs.statSync(path.join(paths.dosBuildDir, 'STUBFULL.EXE')).size;
   console.log(`STUB.EXE: ${size} bytes (goal under ${SIZE_GOAL}: ${spare >= 0 ? `${spare} to spare` : `${-spare} over`})`);
-  console.log(`  unpacked (STUBFULL.EXE): ${unpacked} bytes\n`);
+  console.log(`  unpacked (STUBFULL.EXE): ${unpacked} bytes`);
+  for (const line of fixedCostLines()) console.log(line);
+  console.log('');
   const { direct, under } = await heldMemory();
   const held = (direct - under) * 16;
   console.log('memory a payload gets (largest free block, MEMPROBE):');

@@ -212,6 +212,12 @@ TEST(MzPack, RefusesProgramsItCannotUnpackAsTheyWere) {
         {"wants more memory", more_memory, "the program asks for more memory than it needs"},
         {"shorter than its header says", cut, "the MZ header does not match the file"},
         {"over one segment", mz_program(Bytes(0x10000, 1), 0, 0, 0, 0), "the load image is over 65,520 bytes"},
+        // A whole segment of noise: each byte costs a flag bit more.
+        {"packs past the unpacker's block", mz_program(random_image(0xFFF0), 0, 0, 0, 0),
+         "the image packs too little: the packed stream and the unpacker need 72944 bytes, over the "
+         "unpacker's 64 KiB block"},
+        {"asks for over a megabyte", mz_program(text_image(), 0xFFFF, 0, 0x100, 0),
+         "the program and the memory it asks for come to more than a megabyte"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "format/mz.h"
 #include "tools/mzpack/packed_exe.h"
@@ -175,8 +176,15 @@ std::vector<uint8_t> pack_program(const std::vector<uint8_t>& program,
     // copy with its stack.
     uint32_t move_paras = std::max(paras((uint32_t)image.size()), paras(footprint));
     memory_bytes = std::max(memory_bytes, move_paras * 16 + footprint);
-    if (memory_bytes > 0xFFFF0 || block_paras * 16 > 0xFFFF) {
-        error = "the packed program needs more than a megabyte";
+    // The unpacker moves the stream with itself and reads it through 16-bit
+    // offsets: both must lie in one block of at most 64 KiB.
+    if (block_paras * 16 > 0xFFFF) {
+        error = "the image packs too little: the packed stream and the unpacker need " +
+                std::to_string(block_paras * 16) + " bytes, over the unpacker's 64 KiB block";
+        return {};
+    }
+    if (memory_bytes > 0xFFFF0) {
+        error = "the program and the memory it asks for come to more than a megabyte";
         return {};
     }
 
