@@ -383,3 +383,40 @@ TEST(SfxArchive, VerifyFindsWhatTheExtractorWouldRefuse) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_TRUE(contains(problems[0], "offsets count from file offset 5")) << problems[0];
 }
+
+// --best: every entry at most as large as by default, the same files when
+// read back by our reader and by unzip; a --payload package has no archive.
+TEST(SfxArchive, BestIsNeverLargerAndReadsBackTheSame) {
+    TempDir work;
+    Bytes source = compressible(30000);
+    write_tree(work, {{"P/A.TXT", source}, {"P/B.BIN", noise(700)}, {"P/C.TXT", text("short one")}});
+    Made standard = create_from(work, {"--from-dir", work / "P", "--date", "2001-02-03 04:05:06"});
+    ASSERT_EQ(standard.result.status, 0) << standard.result.err;
+    Bytes standard_package = read_bytes(standard.package);
+    Made best = create_from(work, {"--from-dir", work / "P", "--date", "2001-02-03 04:05:06", "--best"});
+    ASSERT_EQ(best.result.status, 0) << best.result.err;
+    Bytes best_package = read_bytes(best.package);
+    PackageAnalysis a = analyze_package(standard_package), b = analyze_package(best_package);
+    ASSERT_EQ(b.archive.records.size(), 3u);
+    EXPECT_TRUE(b.problems.empty()) << b.problems[0].text;
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(b.archive.records[i].name);
+        EXPECT_LE(b.archive.records[i].packed_size, a.archive.records[i].packed_size);
+        Bytes from_a, from_b;
+        std::string error;
+        ASSERT_TRUE(zip_record_data(standard_package, a.archive.records[i], from_a, error)) << error;
+        ASSERT_TRUE(zip_record_data(best_package, b.archive.records[i], from_b, error)) << error;
+        EXPECT_EQ(from_b, from_a);
+    }
+    EXPECT_LT(b.archive.records[0].packed_size, a.archive.records[0].packed_size) << "zopfli wins on text";
+    if (on_path("unzip")) {
+        ASSERT_EQ(run({"split", best.package, work / "PARTS"}).status, 0);
+        EXPECT_EQ(std::system(("unzip -tq " + shell_quote(work / "PARTS/EXTRACT.EXE") + " >/dev/null").c_str()), 0);
+    }
+
+    write_bytes(work / "PAY.EXE", fake_mz(300));
+    RunResult refused = run({"create", "-f", "-o", work / "X.EXE", "--stub", work / "STUB.EXE", "--payload",
+                             work / "PAY.EXE", "--best"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(contains(refused.err, "--best goes with --from-dir or --from-zip")) << refused.err;
+}

@@ -1,8 +1,10 @@
 #include "archive.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <libdeflate.h>
 #include <memory>
+#include <zopfli/zopfli.h>
 
 #include "crc32.h"
 #include "format/zip.h"
@@ -35,10 +37,14 @@ struct Packed {
     Bytes data;
 };
 
-Packed pack(const ArchiveFile& file) {
+Packed pack(const ArchiveFile& file, DeflateEffort effort) {
     Packed p{ZIP_METHOD_STORED, crc32_of(file.data.data(), file.data.size()), {}};
     if (!file.data.empty()) {
         Bytes deflated = deflate_bytes(file.data);
+        if (effort == DeflateEffort::best) {
+            Bytes zopflied = zopfli_deflate_bytes(file.data);
+            if (zopflied.size() < deflated.size()) deflated = std::move(zopflied);
+        }
         if (deflated.size() < file.data.size()) {
             p.method = ZIP_METHOD_DEFLATE;
             p.data = std::move(deflated);
@@ -70,11 +76,22 @@ Bytes deflate_bytes(const Bytes& data) {
     return out;
 }
 
-Bytes encode_archive(const std::vector<ArchiveFile>& files, uint32_t base) {
+Bytes zopfli_deflate_bytes(const Bytes& data) {
+    ZopfliOptions options;
+    ZopfliInitOptions(&options);
+    unsigned char* deflated = nullptr;
+    size_t size = 0;
+    ZopfliCompress(&options, ZOPFLI_FORMAT_DEFLATE, data.data(), data.size(), &deflated, &size);
+    Bytes out(deflated, deflated + size);
+    std::free(deflated);
+    return out;
+}
+
+Bytes encode_archive(const std::vector<ArchiveFile>& files, uint32_t base, DeflateEffort effort) {
     Bytes out;
     Bytes central;
     for (const ArchiveFile& file : files) {
-        Packed p = pack(file);
+        Packed p = pack(file, effort);
         uint16_t version = p.method == ZIP_METHOD_DEFLATE ? ZIP_VERSION_DEFLATE : ZIP_VERSION_STORED;
         uint32_t local_offset = base + static_cast<uint32_t>(out.size());
         // The fields from "version needed" to the name length are the same in both headers.

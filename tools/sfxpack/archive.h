@@ -28,11 +28,19 @@ struct ArchiveFile {
 void sort_archive_files(std::vector<ArchiveFile>& files);
 int compare_archive_names(const std::string& a, const std::string& b);
 
+// How hard each file is deflated: libdeflate's strongest level, or that
+// and zopfli (about a hundred times slower), whichever is smaller.
+enum class DeflateEffort { standard, best };
+
 // Local headers and data, central directory and end record of `files` in
 // the order given, each file deflated when that makes it smaller. Offsets
 // count from `base`: the bytes that will stand in front of the ZIP in the
 // payload file (the extractor). `files` must be checked and sorted.
-Bytes encode_archive(const std::vector<ArchiveFile>& files, uint32_t base);
+Bytes encode_archive(const std::vector<ArchiveFile>& files, uint32_t base,
+                     DeflateEffort effort = DeflateEffort::standard);
 
 // Raw Deflate of `data` (libdeflate, its strongest level).
 Bytes deflate_bytes(const Bytes& data);
+
+// Raw Deflate of `data` by zopfli (its default 15 iterations).
+Bytes zopfli_deflate_bytes(const Bytes& data);

@@ -127,7 +127,8 @@ bool payload_from_dir(const ParsedOptions& options, Payload& payload, Notices& n
         error = "the extractor and the files of " + source + " come to 2 GiB or more; a package payload must be smaller";
         return false;
     }
-    Bytes archive = encode_archive(files, static_cast<uint32_t>(extractor.size()));
+    Bytes archive = encode_archive(files, static_cast<uint32_t>(extractor.size()),
+                                   options.has("--best") ? DeflateEffort::best : DeflateEffort::standard);
     if (extractor.size() + archive.size() > MAX_PAYLOAD_SIZE) {
         error = "the extractor and the archive of " + source + " come to 2 GiB or more; a package payload must be smaller";
         return false;
@@ -155,6 +156,7 @@ std::string option_problem(const ParsedOptions& options) {
     if (options.has("--extractor") && options.has("--payload"))
         return "--extractor goes with --from-dir or --from-zip";
     if (options.has("--date") && !options.has("--from-dir")) return "--date goes with --from-dir";
+    if (options.has("--best") && options.has("--payload")) return "--best goes with --from-dir or --from-zip";
     if (options.has("--setup") && options.has("--no-setup"))
         return "give --setup NAME or --no-setup, not both";
     return "";
@@ -326,6 +328,9 @@ const Command& create_command() {
             {"--date", nullptr, "\"YYYY-MM-DD HH:MM[:SS]\"",
              "the date and time of every packed entry (default: each file's modification time in local "
              "time; SOURCE_DATE_EPOCH in the environment caps it)"},
+            {"--best", nullptr, nullptr,
+             "the smallest archive (--from-dir, --from-zip): each file deflated by zopfli as well, the "
+             "smaller kept; much slower"},
             {"--extractor", nullptr, "PATH",
              "the extractor for --from-dir and --from-zip (default: the built-in one)"},
             {"--payload-name", nullptr, "NAME",
