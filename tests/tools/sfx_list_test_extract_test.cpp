@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -202,7 +203,7 @@ TEST(SfxTest, DamagedArchivesAsTheExtractorFindsThem) {
              uint64_t at = z.central_start + 51 + 60 + 20;   // README.TXT's packed size
              put_le32(p, at, get_le32(p, at) / 2);
          }),
-         "bad: README.TXT is damaged: its compressed data is damaged"},
+         "bad: README.TXT is damaged: its compressed data ends early"},
         {"truncated central directory",
          changed([](Bytes& p, const ZipListing& z) {
              // The last central header cut out, the end record left as it was.
@@ -272,6 +273,58 @@ TEST(SfxTest, DamagedArchivesAsTheExtractorFindsThem) {
     EXPECT_TRUE(contains(r.out, "ok: DATA\\\nbad: DATA\\NOISE.BIN is damaged")) << r.out;
     EXPECT_TRUE(contains(r.out, "bad: README.TXT is damaged")) << r.out;
     EXPECT_TRUE(contains(r.out, "verdict: bad (2 problems): the extractor writes every other file (exit code 1)\n")) << r.out;
+}
+
+// While alive, the process may map at most `more` bytes beyond what it has
+// mapped now: an allocation past that fails (std::bad_alloc).
+class AddressSpaceCap {
+public:
+    explicit AddressSpaceCap(uint64_t more) {
+        getrlimit(RLIMIT_AS, &saved_);
+        unsigned long pages = 0;
+        FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (statm && std::fscanf(statm, "%lu", &pages) == 1) {
+            rlimit cap = saved_;
+            cap.rlim_cur = std::min<rlim_t>(saved_.rlim_max, pages * sysconf(_SC_PAGESIZE) + more);
+            setrlimit(RLIMIT_AS, &cap);
+        }
+        if (statm) std::fclose(statm);
+    }
+    ~AddressSpaceCap() { setrlimit(RLIMIT_AS, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+// README.TXT declares FFFFFFFFh bytes: every command that reads the data
+// inflates it in pieces (or keeps what it really gives), in 256 MiB more
+// address space at most, and finds it damaged.
+TEST(SfxTest, NoCommandAllocatesTheSizeAnEntryDeclares) {
+    Bytes payload = changed([](Bytes& p, const ZipListing& z) {
+        put_le32(p, z.central_start + 111 + 24, 0xFFFFFFFFu);
+        put_le32(p, z.records[2].local_offset + 22, 0xFFFFFFFFu);
+    });
+    TempDir work;
+    write_bytes(work / "SETUP.EXE", package_of(payload));
+    struct Row { Args args; int status; const char* says; };
+    const Row rows[] = {
+        {{"test", work / "SETUP.EXE"}, 1, "bad: README.TXT is damaged: its data is shorter than its size"},
+        {{"verify", work / "SETUP.EXE"}, 1, "README.TXT\" is damaged: its data is shorter than its size"},
+        {{"info", work / "SETUP.EXE"}, 0, "1 problem(s): run sfxpack verify for the list"},
+        {{"list", work / "SETUP.EXE"}, 0, "4294967295"},
+        {{"extract", work / "SETUP.EXE", work / "OUT"}, 1, "damaged, not written: its data is shorter than its size"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args[0]);
+        RunResult r;
+        {
+            AddressSpaceCap cap(256u << 20);
+            r = run(row.args);
+        }
+        EXPECT_EQ(r.status, row.status) << r.out << r.err;
+        EXPECT_TRUE(contains(r.out + r.err, row.says)) << r.out << r.err;
+    }
+    EXPECT_EQ(read_bytes(work / "OUT/DATA/NOISE.BIN"), noise(700));
 }
 
 TEST(SfxExtract, WritesTheTreeWithTimesAndReadOnlyAsTheExtractorDoes) {

@@ -106,11 +106,10 @@ std::vector<ArchiveProblem> check_archive(const Bytes& file, const ZipListing& z
         previous = &r;
         // The extractor checks the local header of a directory too, but
         // reads data only for files.
-        Bytes data;
         std::string error;
         if (!r.local_problem.empty())
             problems.push_back({ArchiveProblem::damaged, index, "is damaged: " + r.local_problem});
-        else if (!directory && readable && !zip_record_data(file, r, data, error))
+        else if (!directory && readable && !zip_record_check(file, r, error))
             problems.push_back({ArchiveProblem::damaged, index, "is damaged: " + error});
     }
     return problems;

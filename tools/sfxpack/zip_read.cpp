@@ -1,6 +1,7 @@
 #include "zip_read.h"
 
 #include <cstdio>
+#include <functional>
 #include <zlib.h>
 
 #include "crc32.h"
@@ -104,41 +105,58 @@ ZipListing read_zip(const Bytes& file, uint64_t from, bool any_comment) {
     return zip;
 }
 
-bool zip_record_data(const Bytes& file, const ZipRecord& r, Bytes& out, std::string& error) {
+namespace {
+
+constexpr size_t INFLATE_PIECE = 64 * 1024;
+
+using PieceSink = std::function<void(const uint8_t*, size_t)>;
+
+// Hands the entry's bytes to `sink` a piece at a time, at most its declared
+// size in all; checks the size and the CRC-32 as it goes.
+bool read_record(const Bytes& file, const ZipRecord& r, const PieceSink& sink, std::string& error) {
     if (!r.local_problem.empty()) {
         error = r.local_problem;
         return false;
     }
     const uint8_t* data = file.data() + r.data_offset;
+    uint32_t crc = 0;
     if (r.method == ZIP_METHOD_STORED) {
         if (r.packed_size != r.size) {
             error = "it is stored with two different sizes";
             return false;
         }
-        out.assign(data, data + r.size);
+        crc = crc32_update(crc, data, r.size);
+        sink(data, r.size);
     } else if (r.method == ZIP_METHOD_DEFLATE) {
-        out.assign(r.size, 0);
+        std::vector<uint8_t> piece(INFLATE_PIECE);
         z_stream z{};
         inflateInit2(&z, -15);
         z.next_in = const_cast<uint8_t*>(data);
         z.avail_in = r.packed_size;
-        uint8_t spare;
-        z.next_out = out.empty() ? &spare : out.data();
-        z.avail_out = static_cast<uInt>(out.size());
-        int status = inflate(&z, Z_FINISH);
-        bool whole = status == Z_STREAM_END && z.total_out == r.size;
-        if (status == Z_BUF_ERROR && z.avail_out == 0) {
-            error = "its data is longer than its size";
-        } else if (!whole) {
-            error = status == Z_STREAM_END ? "its data is shorter than its size" : "its compressed data is damaged";
+        uint64_t total = 0;
+        int status = Z_OK;
+        while (status == Z_OK && error.empty()) {
+            z.next_out = piece.data();
+            z.avail_out = static_cast<uInt>(piece.size());
+            status = inflate(&z, Z_NO_FLUSH);
+            size_t got = piece.size() - z.avail_out;
+            if (total + got > r.size) {
+                error = "its data is longer than its size";
+            } else {
+                crc = crc32_update(crc, piece.data(), got);
+                sink(piece.data(), got);
+                total += got;
+            }
         }
         inflateEnd(&z);
-        if (!whole) return false;
+        if (error.empty() && status == Z_STREAM_END && total != r.size) error = "its data is shorter than its size";
+        if (error.empty() && status == Z_BUF_ERROR) error = "its compressed data ends early";
+        if (error.empty() && status != Z_STREAM_END) error = "its compressed data is damaged";
+        if (!error.empty()) return false;
     } else {
         error = "it is compressed by method " + std::to_string(r.method);
         return false;
     }
-    uint32_t crc = crc32_of(out.data(), out.size());
     if (crc != r.crc32) {
         char text[80];
         std::snprintf(text, sizeof text, "its CRC-32 is %08Xh, the directory says %08Xh", crc, r.crc32);
@@ -146,4 +164,16 @@ bool zip_record_data(const Bytes& file, const ZipRecord& r, Bytes& out, std::str
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool zip_record_data(const Bytes& file, const ZipRecord& r, Bytes& out, std::string& error) {
+    out.clear();
+    return read_record(file, r, [&](const uint8_t* bytes, size_t n) { out.insert(out.end(), bytes, bytes + n); },
+                       error);
+}
+
+bool zip_record_check(const Bytes& file, const ZipRecord& r, std::string& error) {
+    return read_record(file, r, [](const uint8_t*, size_t) {}, error);
 }

@@ -36,5 +36,11 @@ struct ZipListing {
 ZipListing read_zip(const Bytes& file, uint64_t from, bool any_comment);
 
 // The entry's bytes, copied or inflated; false with `error` set when the
-// data is damaged, ends early or does not match its size or CRC-32.
+// data is damaged, ends early or does not match its size or CRC-32. `out`
+// grows only with the bytes the data really gives, never by the size the
+// entry declares.
 bool zip_record_data(const Bytes& file, const ZipRecord& record, Bytes& out, std::string& error);
+
+// The same checks without keeping the bytes: inflated a piece at a time
+// into a buffer of fixed size.
+bool zip_record_check(const Bytes& file, const ZipRecord& record, std::string& error);
