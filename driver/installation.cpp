@@ -13,7 +13,7 @@
 namespace {
 // Restores the most recent saved cursor, clears the screen and exits with
 // the outcome's status (0 without /S).
-[[noreturn]] void common_ending(ExitCode outcome) {
+[[noreturn]] void common_ending(StubExitCode outcome) {
     scr_restore_cursor();
     clear_screen();
     dos_exit(exit_status(outcome));

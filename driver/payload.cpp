@@ -84,7 +84,7 @@ int16_t open_copy(const char* path, const char* name) {
 // the package. EXIT_INSTALLED when the copy is there to run; else, after
 // the box that says why (none when the user would not replace a file),
 // EXIT_DECLINED or EXIT_NO_ROOM.
-ExitCode write_copy(int16_t package, const PackageHeader* header, const char* package_path,
+StubExitCode write_copy(int16_t package, const PackageHeader* header, const char* package_path,
                 uint16_t buffer) {
     const char* name = header->payload_name;
     // The copy is written, run and deleted by its full path: a payload that
@@ -171,14 +171,14 @@ int32_t current_drive_free_space() {
     return (int32_t)(cluster_bytes * clusters);
 }
 
-ExitCode install_payload(int16_t package, const PackageHeader* header, const char* package_path) {
+StubExitCode install_payload(int16_t package, const PackageHeader* header, const char* package_path) {
     scr_hide_cursor();
     uint16_t buffer;
     if (dos_alloc_top(COPY_PARAGRAPHS, &buffer) != 0) {
         error_message(MSG_OUT_OF_MEMORY);
         return EXIT_OUT_OF_MEMORY;
     }
-    ExitCode copied = write_copy(package, header, package_path, buffer);
+    StubExitCode copied = write_copy(package, header, package_path, buffer);
     if (copied != EXIT_INSTALLED) return copied;
     dos_free(buffer);
     show_status(0);

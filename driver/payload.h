@@ -14,7 +14,7 @@ const uint16_t COPY_CHUNK = 32768;
 // starts none, /Y and /S answer the question to replace a file. The package file is open at the first
 // payload byte on entry and closed on every path that reaches the copy.
 // `package_path` is the package's own path: the copy never replaces it.
-ExitCode install_payload(int16_t package_handle, const PackageHeader* header,
+StubExitCode install_payload(int16_t package_handle, const PackageHeader* header,
                      const char* package_path);
 
 // Free space of the current drive in bytes, clamped to 7FFFFFFFh; 0 when

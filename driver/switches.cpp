@@ -109,6 +109,6 @@ __attribute__((noinline)) bool read_switches() {
     return parse_switches(tail, &g_switches);
 }
 
-uint8_t exit_status(ExitCode code) {
+uint8_t exit_status(StubExitCode code) {
     return switch_given(SWITCH_UNATTENDED) || code == EXIT_BAD_SWITCH ? code : 0;
 }

@@ -48,7 +48,7 @@ inline bool switch_given(SwitchFlag flag) { return (g_switches.flags & flag) != 
 
 // The exit status for a path's outcome: the code itself with /S and for a
 // bad switch, else 0.
-uint8_t exit_status(ExitCode code);
+uint8_t exit_status(StubExitCode code);
 
 // No switches, as a program starts: for a second run in one process (the
 // simulated PC, the host tests); the DOS program never calls it.

@@ -5,7 +5,7 @@
 #pragma once
 #include <stdint.h>
 
-enum ExitCode : uint8_t {
+enum StubExitCode : uint8_t {
     EXIT_INSTALLED = 0,         // the setup program started, or none to start
     EXIT_DECLINED = 1,          // an existing payload file, not replaced without /Y
     EXIT_BAD_SWITCH = 2,        // an unknown or malformed switch (also without /S)
@@ -18,17 +18,17 @@ enum ExitCode : uint8_t {
 
 // What each code means, in code order, for tables shown to people (the
 // host tool's; the stub has its own translated texts).
-struct ExitCodeMeaning {
-    ExitCode code;
+struct StubExitMeaning {
+    StubExitCode code;
     const char* meaning;
 };
-const ExitCodeMeaning EXIT_CODE_MEANINGS[] = {
+const StubExitMeaning STUB_EXIT_MEANINGS[] = {
     {EXIT_INSTALLED, "installed (the setup program started, or none to start)"},
     {EXIT_DECLINED, "not installed: an existing payload file, and no /Y"},
     {EXIT_BAD_SWITCH, "bad switch (also without /S)"},
     {EXIT_BAD_DESTINATION, "bad destination: bad disk, not a directory, cannot be created"},
     {EXIT_NO_ROOM, "no room, disk full, or the payload copy cannot be created"},
-    {EXIT_PAYLOAD_FAILED, "the payload failed"},
+    {EXIT_PAYLOAD_FAILED, "the payload failed (could not be started, or ended with an error)"},
     {EXIT_SETUP_FAILED, "the setup program could not be started"},
     {EXIT_OUT_OF_MEMORY, "out of memory"},
 };

@@ -1100,14 +1100,18 @@ TEST(SeqSwitches, UnattendedRunsShowEveryScreen) {
             EXPECT_EQ(sim_exec_log().size(), row.execs);
             EXPECT_EQ(files_in("C:\\DEST"), row.files_left);
             EXPECT_EQ(sim_console(), "");
-            if (row.payload_registered && row.execs > 0) EXPECT_TRUE(seen.copy == p.payload);
+            if (row.payload_registered && row.execs > 0) {
+                EXPECT_TRUE(seen.copy == p.payload);
+            }
             // A setup program started ends the run on its own screen.
             const bool payload_ran = row.payload_registered && row.execs > 0;
             if (row.execs < 2 || row.status == 6)
                 expect_common_ending(payload_ran ? PAYLOAD_SHAPE_START : START_CURSOR.start_line,
                                      payload_ran ? PAYLOAD_SHAPE_END : START_CURSOR.end_line);
         }
-        if (row.whole) EXPECT_EQ(status[0], 0) << "with the dialog every path ends with 0";
+        if (row.whole) {
+            EXPECT_EQ(status[0], 0) << "with the dialog every path ends with 0";
+        }
         EXPECT_TRUE(SameSteps(steps[1], steps[0], row.whole, true));
         EXPECT_GE(steps[1].size(), 3u);
     }

@@ -264,6 +264,34 @@ TEST(SfxReadBack, EveryTruncationAndRandomDamageIsReportedWithoutACrash) {
     }
 }
 
+namespace {
+// The stub's exit codes with /S, as info lists them.
+const char* const STUB_EXITS[] = {
+    "installed (the setup program started, or none to start)",
+    "not installed: an existing payload file, and no /Y",
+    "bad switch (also without /S)",
+    "bad destination: bad disk, not a directory, cannot be created",
+    "no room, disk full, or the payload copy cannot be created",
+    "the payload failed (could not be started, or ended with an error)",
+    "the setup program could not be started",
+    "out of memory",
+};
+
+std::string exit_table_text() {
+    std::string text = "the stub's exit status with /S (unattended; SETUP /? lists the switches):\n";
+    for (int code = 0; code < 8; code++) text += "  " + std::to_string(code) + "  " + STUB_EXITS[code] + "\n";
+    return text;
+}
+
+std::string exit_table_json() {
+    std::string json = "  \"exit_codes_with_s\": [\n";
+    for (int code = 0; code < 8; code++)
+        json += "    {\n      \"code\": " + std::to_string(code) + ",\n      \"meaning\": \"" + STUB_EXITS[code] +
+                "\"\n    }" + (code < 7 ? ",\n" : "\n");
+    return json + "  ],\n";
+}
+}  // namespace
+
 TEST(SfxReadBack, InfoText) {
     TempDir dir;
     write_bytes(dir / "P.EXE", good_package());
@@ -287,7 +315,8 @@ TEST(SfxReadBack, InfoText) {
                   "  free space: needs more than 600 bytes on the destination drive\n"
                   "  payload: copies 600 bytes to SFX.EXE in the destination directory, runs it with an "
                   "empty command tail, deletes it\n"
-                  "  setup program: INSTALL.BAT (run through COMSPEC)\n");
+                  "  setup program: INSTALL.BAT (run through COMSPEC)\n" +
+                  exit_table_text());
 }
 
 TEST(SfxReadBack, InfoJson) {
@@ -327,7 +356,8 @@ TEST(SfxReadBack, InfoJson) {
                   "    \"payload: copies 601 bytes to SFX.EXE in the destination directory, runs it with an "
                   "empty command tail, deletes it\",\n"
                   "    \"setup program: INSTALL.BAT (run through COMSPEC)\"\n"
-                  "  ],\n"
+                  "  ],\n" +
+                  exit_table_json() +
                   "  \"problems\": [\n"
                   "    \"payload_size is 600 but the payload has 601 bytes\"\n"
                   "  ]\n"

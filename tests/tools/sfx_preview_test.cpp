@@ -239,3 +239,55 @@ TEST(SfxPreview, ARunAfterAnotherStartsAsTheFirst) {
     EXPECT_EQ(again.out, first.out);
     EXPECT_EQ(again.err, first.err);
 }
+
+// --args: the installer's command line. /S reads no key: the question to
+// create /D's directory stays its while and is shown, then the run goes on
+// as with the dialog; a bad disk's box is the last screen before the end.
+// /? and a bad switch draw nothing: the usage text is on the console. The
+// exit status follows the screens.
+TEST(SfxPreview, TheInstallersCommandLine) {
+    PreviewPackage package;
+    struct Row {
+        std::string args;
+        std::vector<std::string> screens;
+        std::string shown;      // on the screen before "end"
+        std::string console;    // its beginning
+        int status;
+    } rows[] = {
+        {"/S /D:C:\\APP", {"opening", "question", "extracting", "output", "setup", "end"},
+         "Directory not found. Create Y/n ?", "", 0},
+        {"/S /N", {"opening", "extracting", "output", "end"}, "README.TXT", "", 0},
+        {"/S /D:Q:\\APP", {"opening", "error", "end"}, "Bad disk", "", 3},
+        {"/D:C:\\ELSEWHERE", {"opening", "dialog", "create", "extracting", "output", "setup", "end"},
+         "C:\\ELSEWHERE", "", 0},
+        {"/? /L:de", {"end"}, "", "SETUP [/D:Pfad] [/S]", 0},
+        {"/S /Z", {"end"}, "", "SETUP [/D:path] [/S]", 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args);
+        RunResult r = run({"preview", "-q", package.path, "--language", "en", "--args", row.args});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string status_line = "exit status " + std::to_string(row.status) + "\n";
+        ASSERT_GE(r.out.size(), status_line.size());
+        EXPECT_EQ(r.out.substr(r.out.size() - status_line.size()), status_line);
+        size_t console = r.out.find("\nconsole:\n");
+        std::vector<Screen> screens = screens_of(r.out.substr(0, r.out.rfind(console == std::string::npos ? "exit status" : "console:")));
+        EXPECT_EQ(names_of(screens), row.screens);
+        if (!row.shown.empty()) {
+            bool found = false;
+            for (const Screen& s : screens) found = found || screen_shows(s, row.shown);
+            EXPECT_TRUE(found) << row.shown;
+        }
+        if (row.console.empty()) {
+            EXPECT_EQ(console, std::string::npos);
+        } else {
+            ASSERT_NE(console, std::string::npos);
+            EXPECT_EQ(r.out.substr(console + 10, row.console.size()), row.console);
+        }
+    }
+    // A tail DOS could not carry.
+    RunResult r = run({"preview", package.path, "--args", std::string(127, 'x')});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, "--args holds at most 126 characters")) << r.err;
+    EXPECT_EQ(r.out, "");
+}

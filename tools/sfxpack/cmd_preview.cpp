@@ -8,6 +8,7 @@
 #include "analysis.h"
 #include "atomic_write.h"
 #include "commands.h"
+#include "cp437.h"
 #include "embedded.h"
 #include "language.h"
 #include "notices.h"
@@ -32,6 +33,20 @@ bool payload_is_built_in_extractor(const Bytes& file, const PackageAnalysis& a) 
     Bytes extractor = embedded_extractor();
     if (a.payload_length < extractor.size()) return false;
     return std::equal(extractor.begin(), extractor.end(), file.begin() + static_cast<std::ptrdiff_t>(a.payload_offset));
+}
+
+// What DOS can put in a command tail: at most 126 characters, no CR.
+constexpr size_t COMMAND_TAIL_MAX = 126;
+
+// The console bytes as UTF-8 text; CR LF as a line end.
+std::string console_text(const std::string& bytes) {
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\r') continue;
+        text += c == '\n' ? std::string("\n") : cp437_to_utf8(c);
+    }
+    return text;
 }
 
 bool make_folder(const std::string& dir, std::string& error) {
@@ -65,6 +80,9 @@ int preview(const CommandInput& input, std::ostream& out, std::ostream& err) {
     if (options.has("--png") &&
         !load_console_font(options.has("--font") ? options.get("--font") : DEFAULT_CONSOLE_FONT, font, error))
         return fail(err, error);
+    const std::string args = options.has("--args") ? options.get("--args") : "";
+    if (args.size() > COMMAND_TAIL_MAX || args.find_first_of("\r\n") != std::string::npos)
+        return fail(err, "--args holds at most 126 characters on one line, as a DOS command tail does", "preview");
     const Bytes& file = input.file;
     const PackageAnalysis& analysis = input.analysis;
 
@@ -78,6 +96,7 @@ int preview(const CommandInput& input, std::ostream& out, std::ostream& err) {
     settings.run_extractor = payload_is_built_in_extractor(file, analysis);
     settings.country = country;
     settings.monochrome = options.has("--mono");
+    settings.command_tail = args;
     Bytes stub = embedded_stub();
     if (analysis.stub_length != stub.size() || !std::equal(stub.begin(), stub.end(), file.begin()))
         notices.note(path, "the package's stub is not the built-in one: the screens are those of the built-in stub");
@@ -85,7 +104,15 @@ int preview(const CommandInput& input, std::ostream& out, std::ostream& err) {
         notices.note(path, "the payload is not the built-in extractor: no payload code runs, its window stays empty");
 
     std::string console;
-    std::vector<ScreenShot> shots = simulate_installation(settings, console);
+    int status = 0;
+    std::vector<ScreenShot> shots = simulate_installation(settings, console, status);
+    // With switches the run may end before any screen (the usage text, a
+    // bad switch) and its exit status tells the outcome: both are shown.
+    std::string ending;
+    if (options.has("--args")) {
+        if (!console.empty()) ending += "console:\n" + console_text(console);
+        ending += "exit status " + std::to_string(status) + "\n";
+    }
     if (options.has("--png")) {
         const std::string dir = options.get("--png");
         if (!make_folder(dir, error)) return fail(err, error);
@@ -95,12 +122,14 @@ int preview(const CommandInput& input, std::ostream& out, std::ostream& err) {
                 return fail(err, error);
             out << "wrote " << target << "\n";
         }
+        out << ending;
         return 0;
     }
     for (size_t i = 0; i < shots.size(); ++i) {
         out << (i ? "\n" : "") << i + 1 << ". " << shots[i].name << "\n";
         write_ansi_screen(out, shots[i], settings.monochrome);
     }
+    out << ending;
     return 0;
 }
 
@@ -110,7 +139,7 @@ const Command& preview_command() {
     static const Command command = {
         "preview",
         "show every screen of the installation, as text or as PNG files",
-        {"SETUP.EXE [--language LANG] [--country N] [--mono] [--png DIR]"},
+        {"SETUP.EXE [--language LANG] [--country N] [--mono] [--args SWITCHES] [--png DIR]"},
         "Runs the installer's own code (that of the built-in stub) on a simulated PC against the package "
         "and shows each screen as the user sees it: the opening screen, the destination dialog, the "
         "question whether to create the directory (C:\\APP is typed), the extracting message, the output "
@@ -122,6 +151,11 @@ const Command& preview_command() {
           "(default: the package's)"},
          {"--country", nullptr, "N", "the country code DOS reports (default 1)"},
          {"--mono", nullptr, nullptr, "a monochrome adapter (MDA) in place of a VGA colour display"},
+         {"--args", nullptr, "SWITCHES",
+          "the installer's command line, e.g. \"/S /D:C:\\APP\" (at most 126 characters; SETUP /? lists "
+          "the switches): with /S no key is pressed and a box or question that stays its 2 seconds is "
+          "shown as error or question; the text the installer writes to the console, if any, and its exit "
+          "status follow the screens"},
          {"--png", nullptr, "DIR",
           "write DIR/01-opening.png ... (640x400, the 8x16 console font) in place of text with ANSI "
           "colours on standard output"},

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "disk_need.h"
+#include "format/exit_codes.h"
 #include "json_writer.h"
 #include "printable.h"
 #include "language.h"
@@ -76,6 +77,8 @@ void write_info_text(std::ostream& out, const std::string& path, const PackageAn
     out << describe_disk_need(disk_need(a));
     out << "the stub will:\n";
     for (const std::string& action : stub_actions(a)) out << "  " << action << "\n";
+    out << "the stub's exit status with /S (unattended; SETUP /? lists the switches):\n";
+    for (const StubExitMeaning& e : STUB_EXIT_MEANINGS) out << "  " << int{e.code} << "  " << e.meaning << "\n";
     if (!a.problems.empty()) out << a.problems.size() << " problem(s): run sfxpack verify for the list\n";
 }
 
@@ -135,6 +138,15 @@ void write_info_json(std::ostream& out, const std::string& path, const PackageAn
     json.key("stub_actions");
     json.begin_array();
     for (const std::string& action : stub_actions(a)) json.value(action);
+    json.end_array();
+    json.key("exit_codes_with_s");
+    json.begin_array();
+    for (const StubExitMeaning& e : STUB_EXIT_MEANINGS) {
+        json.begin_object();
+        json.field("code", uint64_t{e.code});
+        json.field("meaning", std::string(e.meaning));
+        json.end_object();
+    }
     json.end_array();
     json.key("problems");
     json.begin_array();

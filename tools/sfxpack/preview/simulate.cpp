@@ -2,8 +2,10 @@
 
 #include <fstream>
 
+#include "driver/boxes.h"
 #include "driver/messages.h"
 #include "driver/reset.h"
+#include "driver/switches.h"
 #include "sim.h"
 #include "upcalls.h"
 
@@ -24,22 +26,38 @@ ScreenShot take_screen(const std::string& name) {
     return shot;
 }
 
+bool error_box_shown() { return (sim_cell(ERROR_BOX_RECT.x, ERROR_BOX_RECT.y) & 0xFF) == 0xC9; }
+
 // Follows the run: which screen is which comes from where the installer
 // waits. Pauses keep the latest screen; it is shown when the next step shows
-// that the pause was the one held before it.
+// that the pause was the one held before it. The second pause is the
+// opening screen's (the title bar).
 class Watcher {
 public:
-    void on_wait(SimWait what) {
+    // `destination`: typed in the dialog, or "" to take its first text.
+    explicit Watcher(std::string destination) : destination_(std::move(destination)) {}
+
+    void on_wait(SimWait what, uint16_t ms) {
+        // With /S (or /Y) a box or a question the switches answer stays a
+        // while and waits for no key.
+        if (what == SIM_WAIT_PAUSE && ms == UNATTENDED_BOX_MS) {
+            emit_opening();
+            shots_.push_back(take_screen(error_box_shown() ? "error" : "question"));
+            have_pause_ = false;
+            return;
+        }
         if (what == SIM_WAIT_PAUSE) {
+            if (pauses_ == 2) emit_opening();
             last_pause_ = take_screen("");
             have_pause_ = true;
+            ++pauses_;
             return;
         }
         ++key_waits_;
         if (key_waits_ == 1) {
-            emit_pause("opening");
+            emit_opening();
             shots_.push_back(take_screen("dialog"));
-            for (const char* c = PREVIEW_DESTINATION; *c; ++c) sim_push_key(static_cast<uint8_t>(*c));
+            for (char c : destination_) sim_push_key(static_cast<uint8_t>(c));
             sim_push_key(KEY_ENTER);
         } else if (key_waits_ == 2) {
             shots_.push_back(take_screen("create"));
@@ -63,6 +81,12 @@ public:
     }
 
 private:
+    void emit_opening() {
+        if (opening_shown_) return;
+        emit_pause("opening");
+        opening_shown_ = true;
+    }
+
     void emit_pause(const char* name) {
         if (!have_pause_) return;
         last_pause_.name = name;
@@ -73,14 +97,31 @@ private:
     std::vector<ScreenShot> shots_;
     ScreenShot last_pause_;
     bool have_pause_ = false;
+    bool opening_shown_ = false;
+    int pauses_ = 0;
     int key_waits_ = 0;
+    std::string destination_;
 };
 
-std::string dos_join(const std::string& dir, const std::string& name) { return dir + "\\" + name; }
+std::string dos_join(const std::string& dir, const std::string& name) {
+    return dir.back() == '\\' ? dir + name : dir + "\\" + name;
+}
+
+// Where the payload is written, from C:\ as the current directory: /D's
+// path (as DOS takes it: without a trailing backslash but a root's), else
+// with /S the current directory, else the one the dialog gets typed.
+std::string destination_of(const Switches& s) {
+    std::string dir = s.destination;
+    if (dir.empty()) return s.flags & SWITCH_UNATTENDED ? "C:\\" : PREVIEW_DESTINATION;
+    if (dir.size() < 2 || dir[1] != ':') dir = (dir[0] == '\\' ? "C:" : "C:\\") + dir;
+    while (dir.size() > 3 && dir.back() == '\\') dir.pop_back();
+    return dir;
+}
 
 }  // namespace
 
-std::vector<ScreenShot> simulate_installation(const SimulationSettings& settings, std::string& console) {
+std::vector<ScreenShot> simulate_installation(const SimulationSettings& settings, std::string& console,
+                                              int& status) {
     // A second run in one process starts as the first.
     sim_reset();
     installer_reset();
@@ -91,10 +132,14 @@ std::vector<ScreenShot> simulate_installation(const SimulationSettings& settings
         out.write(reinterpret_cast<const char*>(settings.package.data()),
                   static_cast<std::streamsize>(settings.package.size()));
     }
-    Watcher watcher;
-    sim_on_wait([&](SimWait what, uint16_t) { watcher.on_wait(what); });
+    sim_set_command_tail(settings.command_tail.c_str());
+    Switches switches;
+    parse_switches(settings.command_tail.c_str(), &switches);
+    const std::string destination = destination_of(switches);
+    Watcher watcher(switches.destination[0] ? "" : PREVIEW_DESTINATION);
+    sim_on_wait([&](SimWait what, uint16_t ms) { watcher.on_wait(what, ms); });
 
-    const std::string payload_path = dos_join(PREVIEW_DESTINATION, settings.payload_name);
+    const std::string payload_path = dos_join(destination, settings.payload_name);
     sim_register_program(payload_path.c_str(), [&](const std::string&) -> uint8_t {
         watcher.payload_starts();
         uint8_t status = settings.run_extractor ? run_extractor_code(payload_path.c_str()) : 0;
@@ -109,12 +154,12 @@ std::vector<ScreenShot> simulate_installation(const SimulationSettings& settings
         std::string upper = settings.setup_name;
         for (char& c : upper)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        sim_register_program(dos_join(PREVIEW_DESTINATION, upper).c_str(), setup);
+        sim_register_program(dos_join(destination, upper).c_str(), setup);
         sim_register_program("Z:\\COMMAND.COM", setup);
     }
     std::string own_path = "C:\\SETUP.EXE";
     char* argv[2] = {&own_path[0], nullptr};
-    sim_run([&] { installer_main(1, argv); });
+    status = sim_run([&] { installer_main(1, argv); });
     sim_on_wait(nullptr);
     console = sim_console();
     return watcher.finish();
