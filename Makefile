@@ -241,11 +241,11 @@ bench: dos host size $(E2E_STAMP)
 	@echo
 	@cd tests/e2e && node bench.js
 	@echo
-	@start=$$(date +%s%N); \
-	  (cd tests/e2e && ./run-all.sh >/dev/null 2>&1); rc=$$?; \
+	@start=$$(date +%s%N); log=$(abspath $(BUILD))/bench-e2e.log; \
+	  (cd tests/e2e && ./run-all.sh >$$log 2>&1); rc=$$?; \
 	  ms=$$(( ($$(date +%s%N) - start) / 1000000 )); \
-	  printf 'end-to-end suite: %d.%03d s wall time (E2E_JOBS=%s, %s cores; exit status %s)\n' \
-	    $$((ms / 1000)) $$((ms % 1000)) "$${E2E_JOBS:-4}" $$(nproc) $$rc
+	  printf 'end-to-end suite: %d.%03d s wall time (%s files at a time, %s cores; exit status %s)\n' \
+	    $$((ms / 1000)) $$((ms % 1000)) "$$(sed -n 's/.*, \([0-9]*\) files at a time$$/\1/p' $$log)" $$(nproc) $$rc
 
 # ---- host build and tests ----------------------------------------------
 # sfxpack carries the stub and the extractor: they are built first.
@@ -258,8 +258,13 @@ PREFIX ?= /usr/local
 install: host
 	DESTDIR="$(DESTDIR)" cmake --install $(HOSTDIR) --prefix "$(PREFIX)"
 
-host-test: host
-	cd $(HOSTDIR) && ctest -j$(JOBS) --output-on-failure
+# The tests say one line per layer and per failed test, then one line for
+# all (tests/run.sh); V=1 shows their whole output as they run. Each layer's
+# output is kept in build/test-logs/.
+RUN_TESTS = +@V='$(V)' JOBS='$(JOBS)' MAKE='$(MAKE)' tests/run.sh
+
+host-test:
+	$(RUN_TESTS) host
 
 # ---- end-to-end tests in DOSBox-X ------------------------------------------
 # tools/bootstrap installs what a fresh Debian machine lacks (and nothing
@@ -270,14 +275,14 @@ bootstrap:
 $(E2E_STAMP): tests/e2e/package.json tests/e2e/package-lock.json
 	@tools/bootstrap
 
-e2e-test: dos host $(E2E_STAMP)
-	cd tests/e2e && ./run-all.sh
+e2e-test: $(E2E_STAMP)
+	$(RUN_TESTS) e2e
 
-# One layer after the other, after the set-up.
+# One layer after the other, after the set-up; the end-to-end tests run only
+# when the host tests pass.
 test:
 	@tools/bootstrap
-	@$(MAKE) host-test
-	@$(MAKE) e2e-test
+	$(RUN_TESTS)
 
 # ---- the extractor's size, ratio and speed --------------------------------
 bench-extract: dos host $(DOSDIR)/EXTBENCH.EXE $(E2E_STAMP)
