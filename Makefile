@@ -88,7 +88,7 @@ STUB_SRC    := $(DRIVER_SRC) $(FORMAT_SRC) $(WINDOWS_SRC) $(SCREEN_SRC) $(DOS_SR
 # The measuring stub: the same, with the capture stack measured and reported.
 STUBSTK_SRC := $(filter-out platform/dos/stackcheck.cpp,$(STUB_SRC)) platform/dos/measure/stackcheck.cpp
 
-.PHONY: all dos host host-test e2e-test test demo try screenshots bootstrap sfxpack clean dos-check size install bench-extract bench
+.PHONY: all dos host host-test e2e-test test demo try screenshots bootstrap sfxpack clean dos-check size install bench-extract bench golden
 all: dos host
 
 # ---- DOS programs ------------------------------------------------------------
@@ -265,6 +265,11 @@ RUN_TESTS = +@V='$(V)' JOBS='$(JOBS)' MAKE='$(MAKE)' tests/run.sh
 
 host-test:
 	$(RUN_TESTS) host
+
+# tests/golden/*.txt written anew from the simulated PC: a screen changed on
+# purpose (read git diff tests/golden before committing it).
+golden: host
+	GOLDEN_UPDATE=1 $(HOSTDIR)/host_tests --gtest_filter='GoldenScreens*'
 
 # ---- end-to-end tests in DOSBox-X ------------------------------------------
 # tools/bootstrap installs what a fresh Debian machine lacks (and nothing

@@ -26,6 +26,7 @@
 #include "rt/heap.h"
 #include "screen/screen.h"
 #include "windows/window.h"
+#include "sim_package.h"
 #include "windows/capture.h"
 
 namespace fs = std::filesystem;
@@ -41,31 +42,6 @@ const uint16_t SHADE = 0x70B1;
 const uint8_t PAYLOAD_SHAPE_START = 1, PAYLOAD_SHAPE_END = 4;
 const FarPtr ORIGINAL_29H = {0xFF29, 0xF000};   // where sim_reset points it
 const FarPtr ORIGINAL_21H = {0xFF21, 0xF000};
-
-// Bytes that differ between chunks and between neighbours, so that a
-// chunk written twice, skipped or cut shows.
-std::vector<uint8_t> payload_bytes(size_t n) {
-    std::vector<uint8_t> bytes(n);
-    for (size_t i = 0; i < n; i++) bytes[i] = (uint8_t)(i * 31 + (i >> 15) * 7 + (i >> 9));
-    return bytes;
-}
-
-struct Package {
-    std::string payload_name = "PAYLOAD.EXE";
-    std::string setup_name = "NOINST";
-    std::vector<uint8_t> payload = payload_bytes(5000);
-    bool size_given = false;
-    int32_t payload_size = 0;   // the payload's length unless size_given
-    uint16_t language = 0xFFFF;
-};
-
-// A one-page stub, the header, the payload: C:\SETUP.EXE, the path the
-// simulated DOS gives the program.
-void write_package(const Package& p, const char* dos_path = "C:\\SETUP.EXE") {
-    int32_t size = p.size_given ? p.payload_size : (int32_t)p.payload.size();
-    PackageHeader h = package_header(p.payload_name, p.setup_name, size, p.language);
-    write_dos_file(dos_path, package_bytes(h, std::string(p.payload.begin(), p.payload.end())));
-}
 
 // A fresh PC with the destination current (made when missing), so that
 // Enter accepts it in the dialog.

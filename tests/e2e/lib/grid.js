@@ -22,8 +22,10 @@ function screenFromVideoMemory(bytes, { rows = 25, cols = 80 } = {}) {
 
 // What an expected cell looks like in the atlas's canonical form. With
 // blink (the default), attribute bit 7 blinks and does not brighten the
-// background.
+// background. A monochrome adapter shows nothing of a cell whose colours
+// are both black (00h, 08h, 80h, 88h), as DOSBox-X's mda and hercules do.
 function canonicalExpected(atlas, { ch, attr }, blink) {
+  if (atlas.palette === 'mono' && (attr & 0x77) === 0) return atlas.canonical(0x20, 0, 0);
   const bg = blink ? (attr >> 4) & 7 : attr >> 4;
   return atlas.canonical(ch, attr & 15, bg);
 }

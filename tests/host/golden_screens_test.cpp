@@ -1,0 +1,152 @@
+// Every screen of an installation and every error box, in each language
+// and on a monochrome adapter, compared whole with its golden file in
+// tests/golden (see golden.h; GOLDEN_UPDATE=1 writes the files anew). The
+// end-to-end tests (tests/e2e/golden-*.test.js) run the same scenarios in
+// DOSBox-X and compare with the same files, so each scenario here sets the
+// simulated PC up as the emulator is: the same directories and files, DOS
+// without int 29h for console output (DOSBox-X with its ANSI.SYS), the same
+// keys, and a payload that prints what SLOWCHAT.EXE prints.
+#include <gtest/gtest.h>
+#include <stdint.h>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "driver/messages.h"
+#include "drives.h"
+#include "files.h"
+#include "fresh_pc.h"
+#include "golden.h"
+#include "keys.h"
+#include "sim_package.h"
+
+namespace {
+
+struct LanguageName { Language language; const char* tag; const char* name; };
+const LanguageName LANGUAGES[] = {
+    {LANG_ENGLISH, "en", "English"}, {LANG_FRENCH, "fr", "French"}, {LANG_GERMAN, "de", "German"},
+    {LANG_ITALIAN, "it", "Italian"}, {LANG_SPANISH, "es", "Spanish"},
+};
+
+struct Display { SimAdapter adapter; const char* prefix; const char* name; };
+const Display COLOUR = {SIM_VGA, "", "VGA"};
+const Display MONO = {SIM_MDA, "mono-", "MDA"};
+
+// One moment of the run: the next wait of this kind (a pause of `ms`, or a
+// key read that finds no key); the screen then is compared with the golden
+// file `screen` (none when null), then `keys` are typed ('\r' is Enter,
+// '?' the language's yes key).
+struct Step {
+    SimWait wait;
+    uint16_t ms;
+    const char* screen;
+    const char* about;
+    std::string keys;
+};
+
+void type_keys(const std::string& keys, Language language) {
+    for (char ch : keys) {
+        if (ch == '\r') sim_push_key(KEY_WORD_ENTER);
+        else if (ch == '?') sim_push_key(typed_key(g_yes_keys[language]));
+        else sim_push_key(typed_key(ch));
+    }
+}
+
+std::string golden_name(const Display& d, const LanguageName& l, const char* screen) {
+    return std::string(d.prefix) + l.tag + "-" + screen;
+}
+
+std::string description(const Display& d, const LanguageName& l, const char* about) {
+    return std::string(about) + " (" + l.name + ", " + d.name + ")";
+}
+
+// The PC as DOSBox-X is when the test's autoexec starts the package.
+void prepare(const Package& p, const Display& d, const char* dest) {
+    fresh_pc();
+    sim_set_adapter(d.adapter);
+    sim_set_dos_calls_int29(false);
+    write_package(p);
+    if (dest[3]) ASSERT_EQ(dos_mkdir(dest), 0) << dest;
+    ASSERT_EQ(dos_chdir(dest), 0) << dest;
+}
+
+// Runs the installer through `steps`; every step must be reached.
+void run_steps(const Display& d, const LanguageName& l, const std::vector<Step>& steps) {
+    size_t next = 0;
+    sim_on_wait([&](SimWait what, uint16_t ms) {
+        if (next >= steps.size()) return;
+        const Step& s = steps[next];
+        if (s.wait != what || (what == SIM_WAIT_PAUSE && s.ms != ms)) return;
+        next++;
+        if (s.screen)
+            EXPECT_TRUE(golden::Matches(golden_name(d, l, s.screen), description(d, l, s.about),
+                                        golden::capture()));
+        type_keys(s.keys, l.language);
+    });
+    sim_run_main();
+    sim_on_wait(nullptr);
+    EXPECT_EQ(next, steps.size()) << "steps reached";
+}
+
+// What SLOWCHAT.EXE prints before it waits for a key.
+void print_like_slowchat() {
+    for (int i = 1; i <= 10; i++) {
+        char line[40];
+        snprintf(line, sizeof line, "SLOWCHAT line %02d of 10\r\n", i);
+        sim_child_print(line);
+    }
+    sim_child_print("SLOWCHAT long line: ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+                    "abcdefghijklmnopqrstuvwxyz!#$%&()*\r\n");
+    sim_child_print("SLOWCHAT waits for a key");
+}
+
+// ---- one installation through every phase ----------------------------------------
+
+// From C:\DEST, which holds an older PAYLOAD.EXE: the opening screen, the
+// dialog, each of its error boxes, the question to create a directory,
+// the question to replace the older file, the payload's output, the setup
+// program's message and the box when it cannot be started (NOSUCH.EXE is
+// not there). The payload is SLOWCHAT.EXE in the emulator; it waits for
+// a key there, which the installer never sees.
+void whole_installation(const Display& d, const LanguageName& l) {
+    SCOPED_TRACE(golden_name(d, l, "install"));
+    Package p;
+    p.language = l.language;
+    p.setup_name = "NOSUCH.EXE";
+    prepare(p, d, "C:\\DEST");
+    std::ofstream(sim_host_path("C:\\DEST\\PAYLOAD.EXE"), std::ios::binary) << "an older payload";
+    std::ofstream(sim_host_path("C:\\README.TXT"), std::ios::binary) << "a file\r\n";
+    bool payload_ran = false;
+    sim_register_program("C:\\DEST\\PAYLOAD.EXE", [&](const std::string&) -> uint16_t {
+        print_like_slowchat();
+        EXPECT_TRUE(golden::Matches(golden_name(d, l, "payload"),
+                                    description(d, l, "The payload's output in the output window"),
+                                    golden::capture()));
+        payload_ran = true;
+        return 0;
+    });
+    run_steps(d, l, {
+        {SIM_WAIT_PAUSE, 1000, "opening", "The opening screen: the title bar over the shade", ""},
+        {SIM_WAIT_KEY, 0, "dialog", "The destination dialog waiting for its first key", "Q:\\\r"},
+        {SIM_WAIT_KEY, 0, "bad-disk", "The dialog's box for a drive that cannot be selected", " "},
+        {SIM_WAIT_KEY, 0, nullptr, "", "C:\\README.TXT\r"},
+        {SIM_WAIT_KEY, 0, "not-a-dir", "The dialog's box for a file given as the destination", " "},
+        {SIM_WAIT_KEY, 0, nullptr, "", "C:\\NO\\SUCH\r"},
+        {SIM_WAIT_KEY, 0, "create", "The question to create a directory that does not exist", "?"},
+        {SIM_WAIT_KEY, 0, "mkdir-failed", "The dialog's box for a directory that cannot be made", " "},
+        {SIM_WAIT_KEY, 0, nullptr, "", "C:\\DEST\r"},
+        {SIM_WAIT_KEY, 0, "overwrite", "The question to replace an older file of the payload's name", "?"},
+        {SIM_WAIT_PAUSE, 1500, "setup", "The setup program's message before it starts", ""},
+        {SIM_WAIT_KEY, 0, "setup-failed", "The box for a setup program that cannot be started", " "},
+    });
+    EXPECT_TRUE(payload_ran);
+}
+
+TEST(GoldenScreens, WholeInstallationInEachLanguage) {
+    for (const LanguageName& l : LANGUAGES) whole_installation(COLOUR, l);
+}
+
+TEST(GoldenScreens, WholeInstallationMonochrome) {
+    whole_installation(MONO, LANGUAGES[0]);
+}
+
+}  // namespace
