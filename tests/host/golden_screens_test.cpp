@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <stdint.h>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 #include "driver/messages.h"
@@ -59,14 +60,20 @@ std::string description(const Display& d, const LanguageName& l, const char* abo
     return std::string(about) + " (" + l.name + ", " + d.name + ")";
 }
 
-// The PC as DOSBox-X is when the test's autoexec starts the package.
-void prepare(const Package& p, const Display& d, const char* dest) {
+// The PC as DOSBox-X is when the test's autoexec starts the package from
+// `dest` (made when missing); `pc` adds what the scenario needs.
+void prepare(const Package& p, const Display& d, const char* dest,
+             const std::function<void()>& pc = [] {}) {
     fresh_pc();
     sim_set_adapter(d.adapter);
     sim_set_dos_calls_int29(false);
     write_package(p);
-    if (dest[3]) ASSERT_EQ(dos_mkdir(dest), 0) << dest;
+    pc();
+    if (dest[3] && dos_get_attr(dest) < 0) {
+        ASSERT_EQ(dos_mkdir(dest), 0) << dest;
+    }
     ASSERT_EQ(dos_chdir(dest), 0) << dest;
+    sim_set_current_drive(dest[0]);
 }
 
 // Runs the installer through `steps`; every step must be reached.
@@ -77,9 +84,10 @@ void run_steps(const Display& d, const LanguageName& l, const std::vector<Step>&
         const Step& s = steps[next];
         if (s.wait != what || (what == SIM_WAIT_PAUSE && s.ms != ms)) return;
         next++;
-        if (s.screen)
+        if (s.screen) {
             EXPECT_TRUE(golden::Matches(golden_name(d, l, s.screen), description(d, l, s.about),
                                         golden::capture()));
+        }
         type_keys(s.keys, l.language);
     });
     sim_run_main();
@@ -147,6 +155,89 @@ TEST(GoldenScreens, WholeInstallationInEachLanguage) {
 
 TEST(GoldenScreens, WholeInstallationMonochrome) {
     whole_installation(MONO, LANGUAGES[0]);
+}
+
+// ---- every error box after the dialog ------------------------------------------------
+
+// One failure: the package and the PC as the end-to-end test has them
+// (tests/e2e/golden-failures.test.js runs those marked `emulator`), the
+// keys for the dialog, and the box it ends in.
+struct Failure {
+    const char* screen;
+    const char* about;
+    const char* dest;
+    std::function<void(Package&)> package;
+    std::function<void()> pc;
+    bool payload_runs;        // registered, ending with payload_ends
+    uint16_t payload_ends;
+    const char* keys;         // in the dialog
+};
+
+void failure_box(const Display& d, const LanguageName& l, const Failure& f) {
+    SCOPED_TRACE(golden_name(d, l, f.screen));
+    Package p;
+    p.language = l.language;
+    p.payload = payload_bytes(100);
+    f.package(p);
+    prepare(p, d, f.dest, f.pc);
+    std::string payload = std::string(f.dest) + (f.dest[3] ? "\\" : "") + "PAYLOAD.EXE";
+    uint16_t ends = f.payload_ends;
+    if (f.payload_runs) sim_register_program(payload.c_str(), [ends](const std::string&) { return ends; });
+    run_steps(d, l, {
+        {SIM_WAIT_KEY, 0, nullptr, "", f.keys},
+        {SIM_WAIT_KEY, 0, f.screen, f.about, " "},
+    });
+}
+
+auto any_package = [](Package&) {};
+auto any_pc = [] {};
+
+const Failure FAILURES[] = {
+    // Also in DOSBox-X.
+    {"no-room", "The box for too little free space", "C:\\ROOM",
+     [](Package& p) { p.size_given = true; p.payload_size = 5000000; },
+     [] { sim_set_free_space('C', 2, 1024, 512); }, true, 0, "\r"},
+    {"cant-create", "The box for a payload copy that cannot be created", "C:\\TAKEN", any_package,
+     [] {
+         ASSERT_EQ(dos_mkdir("C:\\TAKEN"), 0);
+         ASSERT_EQ(dos_mkdir("C:\\TAKEN\\PAYLOAD.EXE"), 0);
+     },
+     true, 0, "\r"},
+    {"disk-full", "The box for a disk that fills during the copy", "A:\\",
+     [](Package& p) { p.payload = payload_bytes(100000); p.size_given = true; p.payload_size = 1000; },
+     [] {
+         sim_set_drive_state('A', SIM_DRIVE_READY);
+         sim_set_write_room('A', 40000);
+     },
+     true, 0, "\r"},
+    {"payload-not-started", "The box for a payload DOS cannot start", "C:\\BAD", any_package, any_pc, false, 0,
+     "\r"},
+    {"payload-failed", "The box for a payload that ends with exit code 1", "C:\\FAIL", any_package, any_pc,
+     true, 1, "\r"},
+    {"no-command-com", "The box for a batch setup program and no COMSPEC", "C:\\BAT",
+     [](Package& p) { p.setup_name = "INSTALL.BAT"; }, [] { sim_set_env("COMSPEC", nullptr); }, true, 0,
+     "\r"},
+    // The simulated PC only: DOSBox-X cannot make these happen.
+    {"out-of-memory", "The box for no DOS memory for the copy buffer", "C:\\DEST", any_package,
+     [] { sim_set_dos_memory(2047); }, true, 0, "\r"},
+    {"bad-dir", "The dialog's box for a critical error (a drive not ready)", "C:\\DEST", any_package,
+     [] { sim_set_drive_state('B', SIM_DRIVE_NOT_READY); }, true, 0, "B:\\X\r"},
+    {"payload-ctrl-c", "The box for a payload ended by Ctrl-C", "C:\\DEST", any_package, any_pc, true,
+     SIM_END_CTRL_C, "\r"},
+    {"payload-critical", "The box for a payload ended by a critical error", "C:\\DEST", any_package, any_pc,
+     true, SIM_END_CRITICAL | 3, "\r"},
+    {"interpreter-failed", "The box for a command interpreter that cannot be started", "C:\\DEST",
+     [](Package& p) { p.setup_name = "INSTALL.BAT"; },
+     [] { sim_set_env("COMSPEC", "C:\\NONE\\COMMAND.COM"); }, true, 0, "\r"},
+};
+
+TEST(GoldenScreens, EveryErrorBoxInEachLanguage) {
+    for (const LanguageName& l : LANGUAGES)
+        for (const Failure& f : FAILURES) failure_box(COLOUR, l, f);
+}
+
+TEST(GoldenScreens, EveryErrorBoxMonochrome) {
+    for (const Failure& f : FAILURES) failure_box(MONO, LANGUAGES[0], f);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 // simulated PC against the same files: the same directories, files and
 // keys, so each screen is the same on both.
 const { withDos, expectGolden } = require('../lib');
-const { buildPackage, dosProgram } = require('./package');
+const { buildPackage, dosProgram, QUIET_PAYLOAD } = require('./package');
 
 const AS_SHIPPED = { dos: { 'ansi.sys': 'true' } };
 const YES = { en: 'y', fr: 'o', de: 'j', it: 's', es: 's' };
@@ -63,3 +63,65 @@ async function wholeInstallation(language, { mono = false } = {}) {
 }
 
 module.exports = { AS_SHIPPED, wholeInstallation, dismiss, errorBoxShown };
+
+// An MZ program of one 512-byte page whose header asks for FFFFh more
+// paragraphs than its image at least: DOS refuses to start it.
+function greedyProgram() {
+  const exe = Buffer.alloc(512);
+  exe.write('MZ', 0, 'latin1');
+  exe.writeUInt16LE(0, 2);        // bytes in the last page: all 512
+  exe.writeUInt16LE(1, 4);        // pages
+  exe.writeUInt16LE(2, 8);        // header paragraphs
+  exe.writeUInt16LE(0xffff, 10);  // minimum extra paragraphs
+  exe.writeUInt16LE(0xffff, 12);  // maximum extra paragraphs
+  exe.writeUInt16LE(0x100, 16);   // SP
+  exe.set([0xb8, 0x00, 0x4c, 0xcd, 0x21], 32); // mov ax, 4C00h; int 21h
+  return exe;
+}
+
+const bytePattern = (n) => Buffer.from(Array.from({ length: n }, (_, i) => (i * 31 + (i >> 9)) & 0xff));
+// mov ax, 4C01h; int 21h: a payload that ends with exit code 1.
+const FAILING_PAYLOAD = Buffer.from([0xb8, 0x01, 0x4c, 0xcd, 0x21]);
+
+// The error boxes after the dialog that DOSBox-X can bring about, in
+// English, one package after the other in one boot: each started from the
+// directory the host test's scenario names (C: has 1 MB free), Enter in
+// the dialog, its box, a key. The floppy A: holds FILLER.BIN and about 60
+// KiB more; the header there claims 1,000 bytes, so the copy runs out.
+async function failureBoxes(prefix = 'en-') {
+  const english = { language: LANGUAGE.en };
+  const runs = [
+    ['ROOM', 'no-room', buildPackage({ ...english, payload: QUIET_PAYLOAD, payloadSize: 5000000 })],
+    ['TAKEN', 'cant-create', buildPackage({ ...english, payload: QUIET_PAYLOAD })],
+    ['BAD', 'payload-not-started', buildPackage({ ...english, payload: greedyProgram() })],
+    ['FAIL', 'payload-failed', buildPackage({ ...english, payload: FAILING_PAYLOAD })],
+    ['BAT', 'no-command-com', buildPackage({ ...english, payload: QUIET_PAYLOAD, setupName: 'INSTALL.BAT' })],
+  ];
+  const full = buildPackage({ ...english, payload: bytePattern(100000), payloadSize: 1000 });
+  await withDos({
+    settings: AS_SHIPPED, turbo: false, mountOptions: '-freesize 1',
+    files: [
+      ...runs.map(([dir, , pkg]) => ({ path: `${dir}PKG.EXE`, contents: pkg })),
+      { path: 'TAKEN/PAYLOAD.EXE/KEEP.TXT', contents: '' }, { path: 'ROOM/KEEP.TXT', contents: '' },
+      { path: 'BAD/KEEP.TXT', contents: '' }, { path: 'FAIL/KEEP.TXT', contents: '' },
+      { path: 'BAT/INSTALL.BAT', contents: '@echo off\r\n' },
+      { path: 'FULLPKG.EXE', contents: full }, { path: 'FILLER.BIN', contents: bytePattern(300000) },
+    ],
+    commands: [
+      ...runs.map(([dir]) => ['cd ' + dir, ...(dir === 'BAT' ? ['set COMSPEC='] : []), `C:\\${dir}PKG.EXE`, 'cd \\']),
+      'imgmake FLOPPY.IMG -t fd_360 >NUL', 'imgmount a FLOPPY.IMG -t floppy >NUL',
+      'copy C:\\FILLER.BIN A:\\ >NUL', 'a:', 'C:\\FULLPKG.EXE', 'c:',
+    ],
+  }, async (dos) => {
+    const field = (dir) => dos.waitForText(`[${dir}`, { row: 13, timeout: 30000, name: `golden-${dir[0]}-dialog` });
+    for (const [dir, screen] of [...runs, ['', 'disk-full']]) {
+      await field(dir ? `C:\\${dir} ` : 'A:\\ ');
+      await dos.type('\r');
+      await expectGolden(dos, prefix + screen);
+      await dos.type(' ');
+    }
+    await dos.waitForEnd({ timeout: 30000 });
+  });
+}
+
+module.exports.failureBoxes = failureBoxes;
