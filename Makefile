@@ -253,10 +253,17 @@ host: $(DOSDIR)/STUB.EXE $(DOSDIR)/payloads/EXTRACT.EXE
 	cmake -S . -B $(HOSTDIR) >/dev/null
 	cmake --build $(HOSTDIR) -j$(JOBS)
 
-# sfxpack and its man page into $(DESTDIR)$(PREFIX)/bin and .../share/man/man1.
+# sfxpack and its man page into $(DESTDIR)$(PREFIX)/bin and .../share/man/man1,
+# from a release build of their own (optimised, stripped when installed), not
+# the debug build the tests use.
 PREFIX ?= /usr/local
-install: host
-	DESTDIR="$(DESTDIR)" cmake --install $(HOSTDIR) --prefix "$(PREFIX)"
+RELEASEDIR := $(BUILD)/release
+install: $(DOSDIR)/STUB.EXE $(DOSDIR)/payloads/EXTRACT.EXE
+	@echo "building sfxpack for release in $(RELEASEDIR)"
+	@cmake -S . -B $(RELEASEDIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(RELEASEDIR) -j$(JOBS) --target sfxpack sfxpack_man_page >/dev/null
+	@DESTDIR="$(DESTDIR)" cmake --install $(RELEASEDIR) --prefix "$(PREFIX)" --strip >/dev/null
+	@tools/installed-where "$(DESTDIR)" "$(PREFIX)"
 
 # The tests say one line per layer and per failed test, then one line for
 # all (tests/run.sh); V=1 shows their whole output as they run. Each layer's

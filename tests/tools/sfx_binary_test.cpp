@@ -141,18 +141,31 @@ TEST(SfxBinary, TheExamplesRun) {
         }
 }
 
+// make install: a release build, stripped, the same tool and man page as the
+// tests', and the folders it went to said.
 TEST(SfxBinary, MakeInstallIntoAPrefixAndADestdir) {
     TempDir d;
     int status = -1;
     std::string log = shell("make -s -C " SFXPACK_SOURCE_DIR " install PREFIX=" + d.path + "/usr 2>&1", status);
     ASSERT_EQ(status, 0) << log;
-    EXPECT_TRUE(std::filesystem::exists(d / "usr/bin/sfxpack"));
-    EXPECT_TRUE(std::filesystem::exists(d / "usr/share/man/man1/sfxpack.1"));
-    std::string version = shell(d / "usr/bin/sfxpack --version", status);
+    const std::string binary = d / "usr/bin/sfxpack", page = d / "usr/share/man/man1/sfxpack.1";
+    EXPECT_TRUE(contains(log, "installed " + binary + " (")) << log;
+    EXPECT_TRUE(contains(log, "installed its man page as " + page + "\n")) << log;
+    EXPECT_TRUE(contains(log, "MANPATH=" + d.path + "/usr/share/man: man sfxpack")) << log;
+    std::string version = shell(binary + " --version", status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(version, run({"--version"}).out);
+    EXPECT_EQ(read_bytes(page), read_bytes(SFXPACK_MAN_PAGE));
+    // Stripped: no symbol table and no debug information.
+    std::string sections = shell("readelf -S -W " + binary, status);
+    EXPECT_FALSE(contains(sections, ".symtab")) << sections;
+    EXPECT_FALSE(contains(sections, ".debug_info")) << sections;
+    EXPECT_LT(std::filesystem::file_size(binary), std::filesystem::file_size(SFXPACK_BINARY) / 4);
+
     log = shell("make -s -C " SFXPACK_SOURCE_DIR " install DESTDIR=" + d.path + "/stage 2>&1", status);
     ASSERT_EQ(status, 0) << log;
     EXPECT_TRUE(std::filesystem::exists(d / "stage/usr/local/bin/sfxpack"));
     EXPECT_TRUE(std::filesystem::exists(d / "stage/usr/local/share/man/man1/sfxpack.1"));
+    EXPECT_TRUE(contains(log, "installed its man page as " + d.path + "/stage/usr/local/share/man/man1/sfxpack.1\n"))
+        << log;
 }

@@ -33,6 +33,9 @@ const std::vector<Example>& sfxpack_examples() {
         {"Every screen of the installation as PNG files in SHOTS, then as text in German on a "
          "monochrome display:",
          "sfxpack preview SETUP.EXE --png SHOTS\nsfxpack preview SETUP.EXE --language de --mono"},
+        {"What an unattended installation into C:\\APP does (SETUP.EXE /S /D:C:\\APP under DOS), screen by "
+         "screen, with the installer's exit status at the end:",
+         "sfxpack preview SETUP.EXE --args \"/S /D:C:\\APP\""},
         {"The files written below the folder OUT, as DOS would have them:", "sfxpack extract SETUP.EXE OUT"},
     };
     return examples;
