@@ -5,6 +5,7 @@
 #include "files.h"
 #include "inflate.h"
 #include "memory.h"
+#include "progress.h"
 #include "rt/mem.h"
 #include "rt/str.h"
 #include "say.h"
@@ -16,19 +17,10 @@ namespace {
 Input g_input;
 Window g_window;
 
-void say_path_line(const char* text, const char* path) {
-    say(text);
-    say(path);
-    say("\n");
-}
-
 // "archive damaged: central directory entry i of n".
-void say_damaged_entry(uint16_t i, uint16_t count) {
-    say("archive damaged: central directory entry ");
-    say_number(i, 0);
-    say(" of ");
-    say_number(count, 0);
-    say("\n");
+void say_damaged_entry(uint16_t percent, uint16_t i, uint16_t count) {
+    uint32_t numbers[] = {i, count};
+    say_line(percent, "archive damaged: central directory entry %u of %u", nullptr, numbers);
 }
 
 // The entry's name as DOS writes it: '\' between names, no trailing one,
@@ -59,36 +51,37 @@ uint16_t parent_length(const ZipEntry& entry) {
 // before it (name_length 0 for the first).
 const char* refusal(const ZipEntry& entry, const ZipEntry& previous, const char* own_name,
                     uint16_t room) {
-    if (!is_archive_path(entry.name, entry.name_length)) return "not a relative path of DOS 8.3 names";
-    if (entry.flags & (ZIP_FLAG_ENCRYPTED | ZIP_FLAG_STRONG_ENCRYPTION)) return "encrypted";
+    if (!is_archive_path(entry.name, entry.name_length)) return "refused: not 8.3 names";
+    if (entry.flags & (ZIP_FLAG_ENCRYPTED | ZIP_FLAG_STRONG_ENCRYPTION)) return "refused: encrypted";
     if (entry.method != ZIP_METHOD_STORED && entry.method != ZIP_METHOD_DEFLATE)
-        return "compressed by a method other than Deflate";
-    if (entry.method == ZIP_METHOD_STORED && entry.packed_size != entry.size) return "damaged sizes";
-    if (entry.directory && entry.size != 0) return "a directory with data";
-    if (entry.name_length > room) return "path too long below this directory";
+        return "refused: not Deflate";
+    if (entry.method == ZIP_METHOD_STORED && entry.packed_size != entry.size) return "refused: damaged sizes";
+    if (entry.directory && entry.size != 0) return "refused: folder has data";
+    if (entry.name_length > room) return "refused: path too long";
     if (previous.name_length > 0) {
         int16_t order = compare_archive_paths(previous.name, previous.name_length, entry.name,
                                               entry.name_length);
-        if (order == 0) return "in the archive twice";
-        if (order > 0) return "out of order in the archive";
+        if (order == 0) return "refused: in it twice";
+        if (order > 0) return "refused: out of order";
         uint16_t n = previous.name_length;
         if (!previous.directory && n < entry.name_length && entry.name[n] == '/' &&
             compare_archive_paths(previous.name, n, entry.name, n) == 0)
-            return "inside a name that is a file";
+            return "refused: under a file";
     }
     // In this order a directory's entry comes right before what it holds, so
     // the entry before one inside a directory starts with that directory.
     uint16_t parent = parent_length(entry);
     if (parent > 0 && (previous.name_length < parent || rt_memcmp(previous.name, entry.name, parent) != 0))
-        return "in a directory that has no entry";
-    if (rt_stricmp(entry.name, own_name) == 0) return "the name of this program";
+        return "refused: folder missing";
+    if (rt_stricmp(entry.name, own_name) == 0) return "refused: own name";
     return nullptr;
 }
 
 // Every central directory entry read and checked before anything is
 // written: the number of files, or -1 for a damaged directory and -2 when
-// an entry was refused (each one printed).
-int32_t check_entries(const ZipArchive& zip, const char* own_name) {
+// an entry was refused (each one printed). `progress` gets the archive's
+// span, from its first local header to the central directory.
+int32_t check_entries(const ZipArchive& zip, const char* own_name, Progress* progress) {
     uint16_t cwd = current_dir_length();
     // A path below the current directory, without the drive, is held to
     // what DOS keeps as a current directory.
@@ -98,32 +91,32 @@ int32_t check_entries(const ZipArchive& zip, const char* own_name) {
     entries[0].name_length = 0;
     int32_t files = 0;
     bool refused = false;
+    progress->start = zip.central_start;
     for (uint16_t i = 0; i < zip.entries; i++) {
         ZipEntry& entry = entries[(i + 1) & 1];
         const ZipEntry& previous = entries[i & 1];
         ZipEntryResult result = zip_read_entry(&zip, &offset, &entry);
         char shown[ZIP_NAME_MAX + 1];
         if (result == ZIP_ENTRY_DAMAGED) {
-            say_damaged_entry((uint16_t)(i + 1), zip.entries);
+            say_damaged_entry(0, (uint16_t)(i + 1), zip.entries);
             return -1;
         }
         dos_path_of(entry, shown);
-        const char* why = result == ZIP_ENTRY_NAME_LONG ? "name longer than 63 characters"
+        const char* why = result == ZIP_ENTRY_NAME_LONG ? "refused: name too long"
                                                         : refusal(entry, previous, own_name, room);
         if (why != nullptr) {
-            say("  ");
-            say(shown);
-            say(" refused (");
-            say(why);
-            say(")\n");
+            say_entry(0, shown, entry.size);
+            say_result(why);
             refused = true;
         }
         if (!entry.directory) files++;
+        if (entry.local_offset < progress->start) progress->start = entry.local_offset;
     }
     if (offset != zip.central_start + zip.central_size) {
-        say("archive damaged: the central directory has bytes after its last entry\n");
+        say_line(0, "archive damaged: bytes after the central directory");
         return -1;
     }
+    progress->span = zip.central_start - progress->start;
     return refused ? -2 : files;
 }
 
@@ -162,89 +155,78 @@ const char* write_data(const ZipArchive& zip, const ZipEntry& entry, uint32_t da
     if (!window_finish(&g_window)) return "NOT WRITTEN (disk full)";
     switch (result) {
     case INFLATE_OK: break;
-    case INFLATE_BAD_DATA: return "DAMAGED (bad compressed data)";
-    case INFLATE_TOO_LONG: return "DAMAGED (longer than its size)";
-    case INFLATE_DATA_SHORT: return "DAMAGED (data ends early)";
+    case INFLATE_BAD_DATA: return "DAMAGED (bad data)";
+    case INFLATE_TOO_LONG: return "DAMAGED (too long)";
+    case INFLATE_DATA_SHORT: return "DAMAGED (ends early)";
     case INFLATE_READ_FAILED: return "DAMAGED (read error)";
     case INFLATE_WRITE_FAILED: return "NOT WRITTEN (disk full)";
     }
-    if (g_window.left != 0) return "DAMAGED (shorter than its size)";
+    if (g_window.left != 0) return "DAMAGED (too short)";
     if (g_window.crc != entry.crc) return "DAMAGED (CRC mismatch)";
     return nullptr;
 }
 
-FileResult extract_file(const ZipArchive& zip, const ZipEntry& entry, uint16_t window) {
-    char path[ZIP_NAME_MAX + 1];
+// One file or directory; `percent` is how far the archive is as it starts.
+FileResult extract_file(const ZipArchive& zip, const ZipEntry& entry, uint16_t window, uint16_t percent) {
+    char path[ZIP_NAME_MAX + 2];
     dos_path_of(entry, path);
     uint32_t data = zip_data_offset(&zip, &entry);
-    if (data == 0) {
-        say("  ");
-        say(path);
-        say(" DAMAGED (local header)\n");
+    if (entry.directory) {
+        if (data != 0 && make_directory(path)) return FILE_WRITTEN;
+        rt_strcat(path, "\\");
+        say_entry(percent, path, 0);
+        say_result(data == 0 ? "DAMAGED (local header)" : "cannot be created");
         return FILE_FAILED;
     }
-    if (entry.directory) {
-        if (make_directory(path)) return FILE_WRITTEN;
-        say("  ");
-        say(path);
-        say("\\ cannot be created\n");
+    if (data == 0) {
+        say_entry(percent, path, entry.size);
+        say_result("DAMAGED (local header)");
         return FILE_FAILED;
     }
     int16_t existing = dos_get_attr(path);
     if (existing >= 0 && (existing & ATTR_DIRECTORY) == 0 && (existing & 0x07) != 0)
         dos_set_attr(path, 0);   // a read-only, hidden or system file is replaced too
     int16_t file = existing >= 0 && (existing & ATTR_DIRECTORY) ? -1 : dos_create(path);
+    say_entry(percent, path, entry.size);
     if (file < 0) {
-        say("  ");
-        say(path);
-        say(" cannot be created\n");
+        say_result("cannot be created");
         return FILE_FAILED;
     }
-    say("  ");
-    say_padded(path, 12);
-    say(" ");
-    say_number(entry.size, 10);
-    say(" bytes");
     const char* failure = write_data(zip, entry, data, file, window);
     bool closed = dos_close(file) == 0;
     if (failure == nullptr && !closed) failure = "NOT WRITTEN (disk full)";
-    if (failure == nullptr && !finish_file(path, entry)) failure = "NOT FINISHED (date or attributes)";
+    if (failure == nullptr && !finish_file(path, entry)) failure = "no date or attributes";
     if (failure != nullptr) {
         dos_set_attr(path, 0);
         dos_delete(path);
-        say(" ");
-        say(failure);
-        say("\n");
+        say_result(failure);
         return FILE_FAILED;
     }
-    say(existing >= 0 ? " replaced\n" : " ok\n");
+    say_result(existing >= 0 ? "replaced" : "ok");
     return existing >= 0 ? FILE_REPLACED : FILE_WRITTEN;
 }
 
-int16_t extract_all(const ZipArchive& zip, uint16_t files, uint16_t window) {
-    uint16_t failed = 0, replaced = 0;
+int16_t extract_all(const ZipArchive& zip, uint16_t files, uint16_t window, const Progress& progress) {
+    uint16_t failed = 0, replaced = 0, percent = 0;
     uint32_t offset = zip.central_start;
     ZipEntry entry;
     for (uint16_t i = 0; i < zip.entries; i++) {
         if (zip_read_entry(&zip, &offset, &entry) != ZIP_ENTRY_OK) {
-            say_damaged_entry((uint16_t)(i + 1), zip.entries);
+            say_damaged_entry(percent, (uint16_t)(i + 1), zip.entries);
             return EXTRACT_FILES_FAILED;
         }
-        FileResult result = extract_file(zip, entry, window);
+        percent = percent_at(progress, entry.local_offset);
+        FileResult result = extract_file(zip, entry, window, percent);
         if (result == FILE_FAILED) failed++;
         if (result == FILE_REPLACED) replaced++;
     }
     if (failed > 0) {
-        say_number(failed, 0);
-        say(" of ");
-        say_number(files, 0);
-        say(" files failed\n");
+        uint32_t numbers[] = {failed, files};
+        say_line(100, "%u of %u files failed", nullptr, numbers);
         return EXTRACT_FILES_FAILED;
     }
-    say_number(files, 0);
-    say(files == 1 ? " file, " : " files, ");
-    say_number(replaced, 0);
-    say(" replaced\n");
+    uint32_t numbers[] = {files, replaced};
+    say_line(100, files == 1 ? "%u file, %u replaced" : "%u files, %u replaced", nullptr, numbers);
     return EXTRACT_OK;
 }
 
@@ -252,22 +234,23 @@ int16_t extract_from(int16_t archive, const char* own_path) {
     ZipArchive zip;
     switch (zip_open(archive, &zip)) {
     case ZIP_OPENED: break;
-    case ZIP_NOT_FOUND: say_path_line("no archive found in ", own_path); return EXTRACT_NO_ARCHIVE;
-    case ZIP_DAMAGED: say("archive damaged: its end record is wrong\n"); return EXTRACT_NO_ARCHIVE;
-    case ZIP_EMPTY: say("the archive is empty\n"); return EXTRACT_NO_ARCHIVE;
+    case ZIP_NOT_FOUND: say_line(0, "no archive found in %s", own_path); return EXTRACT_NO_ARCHIVE;
+    case ZIP_DAMAGED: say_line(0, "archive damaged: its end record is wrong"); return EXTRACT_NO_ARCHIVE;
+    case ZIP_EMPTY: say_line(0, "the archive is empty"); return EXTRACT_NO_ARCHIVE;
     }
-    int32_t files = check_entries(zip, path_file_part(own_path));
+    Progress progress;
+    int32_t files = check_entries(zip, path_file_part(own_path), &progress);
     if (files == -1) return EXTRACT_NO_ARCHIVE;
     if (files == -2) {
-        say("nothing extracted\n");
+        say_line(0, "nothing extracted");
         return EXTRACT_REFUSED;
     }
     uint16_t window;
     if (dos_alloc(WINDOW_PARAGRAPHS, &window) != 0) {
-        say("not enough memory: 32 KiB are needed\n");
+        say_line(0, "not enough memory: 32 KiB are needed");
         return EXTRACT_NO_MEMORY;
     }
-    int16_t status = extract_all(zip, (uint16_t)files, window);
+    int16_t status = extract_all(zip, (uint16_t)files, window, progress);
     dos_free(window);
     return status;
 }
@@ -277,7 +260,7 @@ int16_t extract_archive(const char* own_path) {
     crc32_init();
     int16_t archive = dos_open(own_path, OPEN_READ);
     if (archive < 0) {
-        say_path_line("cannot open ", own_path);
+        say_line(0, "cannot open %s", own_path);
         return EXTRACT_NO_ARCHIVE;
     }
     int16_t status = extract_from(archive, own_path);

@@ -20,3 +20,40 @@ void say_number(uint32_t value, uint16_t width) {
     for (uint16_t n = (uint16_t)(sizeof digits - 1 - at); n < width; n++) say(" ");
     say(digits + at);
 }
+
+void say_percent(uint16_t percent) {
+    say_number(percent, SAY_PERCENT_WIDTH - 2);
+    say("% ");
+}
+
+void say_entry(uint16_t percent, const char* path, uint32_t size) {
+    say_percent(percent);
+    if (rt_strlen(path) > SAY_PATH_WIDTH) {
+        say(path);
+        say("\n");
+        path = "";
+        say_padded("", SAY_PERCENT_WIDTH);
+    }
+    say_padded(path, SAY_PATH_WIDTH + 1);
+    say_number(size, SAY_SIZE_WIDTH);
+    say(" ");
+}
+
+void say_result(const char* result) {
+    say(result);
+    say("\n");
+}
+
+void say_line(uint16_t percent, const char* text, const char* string, const uint32_t* numbers) {
+    say_percent(percent);
+    const char* run = text;
+    for (; *text != 0; text++) {
+        if (text[0] != '%' || (text[1] != 's' && text[1] != 'u')) continue;
+        console_write(run, (uint16_t)(text - run));
+        if (text[1] == 's') say(string);
+        else say_number(*numbers++, 0);
+        run = ++text + 1;
+    }
+    say(run);
+    say("\n");
+}

@@ -11,6 +11,7 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 const { boot, saveErrorlevel, paths } = require('./lib');
 const { zipAfter } = require('./support/zip');
+const { withoutPercent, percents, fileLine } = require('./support/extract_lines');
 
 const EXTRACTOR = fs.readFileSync(path.join(paths.dosBuildDir, 'payloads', 'EXTRACT.EXE'));
 const extractorWith = (entries) => new Uint8Array(zipAfter(EXTRACTOR, entries));
@@ -90,13 +91,13 @@ const CODE_STREAMS = [
   try {
     return { ...c, packed, accepted: true, data: zlib.inflateRawSync(packed), result: 'ok' };
   } catch {   // declared as the 'A' its codes would give
-    return { ...c, packed, accepted: false, data: Buffer.from('A'), result: 'DAMAGED (bad compressed data)' };
+    return { ...c, packed, accepted: false, data: Buffer.from('A'), result: 'DAMAGED (bad data)' };
   }
 });
 // A block whose all-zero code is 'A', cut before its end, declaring 4 GiB:
 // past its last bit the next symbol would be 'A' for ever.
 const RUNAWAY = { name: 'RUNAWAY.DAT', packed: Buffer.from('05c081080000000020b6fda50e', 'hex'),
-  data: Buffer.from('AAA'), size: 0xFFFFFFFF, result: 'DAMAGED (data ends early)' };
+  data: Buffer.from('AAA'), size: 0xFFFFFFFF, result: 'DAMAGED (ends early)' };
 const CODES = [...CODE_STREAMS, RUNAWAY].sort((a, b) => (a.name < b.name ? -1 : 1));
 
 // Each case runs in its folder with output and exit code saved at the root.
@@ -131,12 +132,15 @@ async function pathsUnder(folder) {
 }
 
 test('files and folders are written with their bytes, one line per file, and the exit code is 0', async () => {
-  assert.equal(await dos.readText('GOOD.OUT'),
-    '  BIG.DAT           70000 bytes ok\r\n' +
-    `  DOCS\\MANUAL.TXT  ${String(TEXT.length).padStart(9)} bytes ok\r\n` +
-    '  DOCS\\SUB\\README.TXT         16 bytes ok\r\n' +
-    '  EMPTY                 0 bytes ok\r\n' +
-    '4 files, 0 replaced\r\n');
+  const out = await dos.readText('GOOD.OUT');
+  assert.equal(withoutPercent(out),
+    fileLine('BIG.DAT', 70000, 'ok') + fileLine('DOCS\\MANUAL.TXT', TEXT.length, 'ok') +
+    fileLine('DOCS\\SUB\\README.TXT', 16, 'ok') + fileLine('EMPTY', 0, 'ok') + '4 files, 0 replaced\r\n');
+  // How far the archive is as each file starts: from 0, never falling, 100 on the totals.
+  const done = percents(out);
+  assert.equal(done.length, 5, out);
+  assert.ok(done[0] === 0 && done[3] < 100 && done[4] === 100, out);
+  assert.ok(done.every((p, i) => i === 0 || p >= done[i - 1]), out);
   assert.deepEqual(await pathsUnder('GOOD'),
     ['BIG.DAT', 'DOCS/', 'DOCS/MANUAL.TXT', 'DOCS/SUB/', 'DOCS/SUB/README.TXT', 'EMPTY', 'EXTRACT.EXE']);
   for (const { name, data } of GOOD.filter((e) => !e.name.endsWith('/'))) {
@@ -146,19 +150,19 @@ test('files and folders are written with their bytes, one line per file, and the
 });
 
 test('a CRC-32 that does not match is reported, the file deleted, and the exit code is nonzero', async () => {
-  assert.equal(await dos.readText('DAMAGED.OUT'),
-    `  MANUAL.TXT   ${String(TEXT.length).padStart(10)} bytes DAMAGED (CRC mismatch)\r\n` +
-    '  README.TXT           16 bytes ok\r\n' +
+  assert.equal(withoutPercent(await dos.readText('DAMAGED.OUT')),
+    fileLine('MANUAL.TXT', TEXT.length, 'DAMAGED (CRC mismatch)') + fileLine('README.TXT', 16, 'ok') +
     '1 of 2 files failed\r\n');
   assert.deepEqual(await pathsUnder('DAMAGED'), ['EXTRACT.EXE', 'README.TXT']);
   assert.notEqual(await dos.exitCode('DAMAGED.RC'), 0);
 });
 
 test('names with .. or a drive refuse the archive and nothing is written', async () => {
-  assert.equal(await dos.readText('ESCAPE.OUT'),
-    '  ..\\EVIL.TXT refused (not a relative path of DOS 8.3 names)\r\n' +
-    '  C:\\WHERE.TXT refused (not a relative path of DOS 8.3 names)\r\n' +
+  const out = await dos.readText('ESCAPE.OUT');
+  assert.equal(withoutPercent(out),
+    fileLine('..\\EVIL.TXT', 40, 'refused: not 8.3 names') + fileLine('C:\\WHERE.TXT', 60, 'refused: not 8.3 names') +
     'nothing extracted\r\n');
+  assert.deepEqual(percents(out), [0, 0, 0]);
   assert.deepEqual(await pathsUnder('ESCAPE'), ['EXTRACT.EXE']);
   const everything = (await dos.listFiles()).map((f) => f.path);
   for (const stray of ['EVIL.TXT', 'WHERE.TXT', 'OTHER.BIN']) {
@@ -169,20 +173,20 @@ test('names with .. or a drive refuse the archive and nothing is written', async
 
 test('damaged Deflate streams fail their file, which is deleted, and the rest is written', async () => {
   const lines = (await dos.readText('CORRUPT.OUT')).split('\r\n');
-  assert.equal(lines[0], `  FARBACK.TXT  ${String(610).padStart(10)} bytes DAMAGED (bad compressed data)`);
-  assert.match(lines[1], new RegExp(`^  FLIPPED\\.TXT  ${String(TEXT.length).padStart(10)} bytes DAMAGED \\(`));
-  assert.equal(lines[2], `  LONGER.TXT   ${String(5000).padStart(10)} bytes DAMAGED (longer than its size)`);
-  assert.equal(lines.slice(3).join('\r\n'), '  OK.TXT               16 bytes ok\r\n3 of 4 files failed\r\n');
+  const row = (line) => withoutPercent(`${line}\r\n`);
+  assert.equal(row(lines[0]), fileLine('FARBACK.TXT', 610, 'DAMAGED (bad data)'));
+  assert.ok(row(lines[1]).startsWith(fileLine('FLIPPED.TXT', TEXT.length, 'DAMAGED (').slice(0, -2)), lines[1]);
+  assert.equal(row(lines[2]), fileLine('LONGER.TXT', 5000, 'DAMAGED (too long)'));
+  assert.equal(withoutPercent(lines.slice(3).join('\r\n')), `${fileLine('OK.TXT', 16, 'ok')}3 of 4 files failed\r\n`);
   assert.deepEqual(await pathsUnder('CORRUPT'), ['EXTRACT.EXE', 'OK.TXT']);
   assert.notEqual(await dos.exitCode('CORRUPT.RC'), 0);
 });
 
 test('codes are refused where zlib refuses them, and data that ends early stops at once', async () => {
-  const line = (name, size, result) => `  ${name.padEnd(12)} ${String(size).padStart(10)} bytes ${result}\r\n`;
   const failed = CODE_STREAMS.filter((c) => !c.accepted).length + 1;
   assert.deepEqual(CODE_STREAMS.map((c) => c.accepted), [false, false, false, true, true, true]);
-  assert.equal(await dos.readText('CODES.OUT'),
-    CODES.map((c) => line(c.name, c.size ?? c.data.length, c.result)).join('') +
+  assert.equal(withoutPercent(await dos.readText('CODES.OUT')),
+    CODES.map((c) => fileLine(c.name, c.size ?? c.data.length, c.result)).join('') +
     `${failed} of ${CODES.length} files failed\r\n`);
   assert.deepEqual(await pathsUnder('CODES'), ['EXTRACT.EXE', ...CODE_STREAMS.filter((c) => c.accepted).map((c) => c.name)].sort());
   for (const c of CODE_STREAMS.filter((c) => c.accepted)) {

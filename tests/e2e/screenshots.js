@@ -124,7 +124,7 @@ const RUNS = {
       await s.errorBox('error-mkdir-failed');
       await dos.type('C:\\STARS\r');
       await s.answerYes('question');
-      s.keep('output', await s.wait('output', (x) => OUTPUT_ROWS.some((r) => /STARS\.DAT +\d+ bytes/.test(x.line(r))),
+      s.keep('output', await s.wait('output', (x) => OUTPUT_ROWS.some((r) => /STARS\.DAT +\d+ /.test(x.line(r))),
         { interval: 5 }));
       s.keep('setup', await s.wait('setup', (x) => x.find('installed in this directory') !== null));
       await dos.type(' ');
@@ -196,7 +196,7 @@ const RUNS = {
       s.keep('mono-dialog', await s.wait('mono-dialog', hasField));
       await dos.type('C:\\STARS\r');
       await s.answerYes('mono-question');
-      s.keep('mono-output', await s.wait('mono-output', (x) => OUTPUT_ROWS.some((r) => /STARS\.DAT +\d+ bytes/.test(x.line(r))),
+      s.keep('mono-output', await s.wait('mono-output', (x) => OUTPUT_ROWS.some((r) => /STARS\.DAT +\d+ /.test(x.line(r))),
         { interval: 5 }));
       await s.wait('mono-setup', (x) => x.find('installed in this directory') !== null);
       await dos.type(' ');

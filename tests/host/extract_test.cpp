@@ -16,6 +16,7 @@
 
 #include "payloads/extract/crc32.h"
 #include "payloads/extract/extract.h"
+#include "payloads/extract/progress.h"
 #include "payloads/extract/file_name.h"
 
 namespace {
@@ -110,6 +111,22 @@ TEST(ExtractFileName, ArchiveOrderPutsADirectoryRightBeforeWhatItHolds) {
     EXPECT_EQ(cmp("A", "A/"), 0);       // a file and a directory of one name
     EXPECT_EQ(cmp("B.TXT", "B.TXT"), 0);
     EXPECT_GT(cmp("B", "A/C"), 0);
+}
+
+TEST(ExtractProgress, PerCentOfTheArchiveRoundedDownUpTo4GiB) {
+    struct Row { Progress progress; uint32_t offset; uint16_t percent; };
+    const Row rows[] = {
+        {{1000, 1000}, 999, 0},          {{1000, 1000}, 1000, 0},         {{1000, 1000}, 1009, 0},
+        {{1000, 1000}, 1010, 1},         {{1000, 1000}, 1999, 99},        {{1000, 1000}, 2000, 100},
+        {{1000, 1000}, 0xFFFFFFFFu, 100}, {{1000, 0}, 1000, 100},         {{0, 3}, 2, 66},
+        // Past 42,949,672 bytes done * 100 no longer fits in 32 bits.
+        {{0, 0xFFFFFFF0u}, 0x7FFFFFF8u, 50}, {{0, 0xFFFFFFF0u}, 0xFFFFFFEFu, 99},
+        {{16, 100000000}, 99000016, 99},   {{0, 100000000}, 42949673, 42},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.progress.start << " + " << row.progress.span << " at " << row.offset);
+        EXPECT_EQ(percent_at(row.progress, row.offset), row.percent);
+    }
 }
 
 // ---- ZIP archives built for the tests ------------------------------------
@@ -238,6 +255,32 @@ std::string crlf(const std::string& text) {
     return out;
 }
 
+// The console with the per cent column every line starts with ("  7% ")
+// taken off each line (ExtractRun.LinesShowProgressInAlignedColumns checks
+// the column itself); a line without one is kept whole, so it shows.
+std::string without_percent(const std::string& console) {
+    std::string out;
+    size_t at = 0;
+    while (at < console.size()) {
+        size_t end = console.find('\n', at);
+        end = end == std::string::npos ? console.size() : end + 1;
+        std::string line = console.substr(at, end - at);
+        bool percent = line.size() >= 5 && line[3] == '%' && line[4] == ' ' && isdigit((unsigned char)line[2]);
+        out += percent ? line.substr(5) : line;
+        at = end;
+    }
+    return out;
+}
+
+// A file's line after its per cent: the path in 30 columns and a space, the
+// size in 10 and a space, the result (a longer path: a row of its own).
+std::string row(const std::string& path, uint32_t size, const std::string& result) {
+    char size_column[16];
+    snprintf(size_column, sizeof size_column, "%10u ", size);
+    std::string start = path.size() > 30 ? path + "\n" + std::string(5 + 31, ' ') : path + std::string(31 - path.size(), ' ');
+    return start + size_column + result + "\n";
+}
+
 // The extractor as the installer runs it: C:\DEST\EXTRACT.EXE, started in C:\DEST.
 class ExtractRun : public testing::Test {
 protected:
@@ -312,13 +355,10 @@ TEST_F(ExtractRun, FilesAndDirectoriesWithTheirBytesDatesAndAttributes) {
     install_program(program_with(entries));
 
     EXPECT_EQ(run(), EXTRACT_OK);
-    EXPECT_EQ(sim_console(), crlf("  BIG.TXT          100000 bytes ok\n"
-                                  "  DOCS\\README.TXT         16 bytes ok\n"
-                                  "  DOCS\\SUB\\DEEP.BIN       5000 bytes ok\n"
-                                  "  EMPTY                 0 bytes ok\n"
-                                  "  HIDDEN.SYS            6 bytes ok\n"
-                                  "  RO.TXT             3000 bytes ok\n"
-                                  "6 files, 0 replaced\n"));
+    EXPECT_EQ(without_percent(sim_console()), crlf(row("BIG.TXT", 100000, "ok") + row("DOCS\\README.TXT", 16, "ok") +
+                                                       row("DOCS\\SUB\\DEEP.BIN", 5000, "ok") + row("EMPTY", 0, "ok") +
+                                                       row("HIDDEN.SYS", 6, "ok") + row("RO.TXT", 3000, "ok") +
+                                                       "6 files, 0 replaced\n"));
     EXPECT_EQ(written(), (std::vector<std::string>{"BIG.TXT", "DOCS/", "DOCS/README.TXT", "DOCS/SUB/",
                                                    "DOCS/SUB/DEEP.BIN", "EMPTY", "HIDDEN.SYS", "RO.TXT"}));
     for (const Entry& e : entries) {
@@ -340,12 +380,39 @@ TEST_F(ExtractRun, ExistingFilesAreReplacedEvenReadOnlyOnesAndCounted) {
     fs::create_directory(dest() + "/SUB");
     sim_set_read_only("C:\\DEST\\B.TXT", true);
     EXPECT_EQ(run(), EXTRACT_OK);
-    EXPECT_EQ(sim_console(), crlf("  A.TXT                 5 bytes replaced\n"
-                                  "  B.TXT                 5 bytes replaced\n"
-                                  "  SUB\\C.TXT             1 bytes ok\n"
-                                  "3 files, 2 replaced\n"));
+    EXPECT_EQ(without_percent(sim_console()), crlf(row("A.TXT", 5, "replaced") + row("B.TXT", 5, "replaced") +
+                                                       row("SUB\\C.TXT", 1, "ok") + "3 files, 2 replaced\n"));
     EXPECT_EQ(contents("B.TXT"), bytes_of("new b"));
     EXPECT_EQ(attributes("C:\\DEST\\B.TXT"), 0x20);
+}
+
+// Every line starts with how far through the archive's bytes (its local
+// records, up to the central directory) the extraction is as the line's
+// entry starts, the totals with 100; the size and result columns stay where they are for
+// every path, a path over 30 characters taking a row of its own. Stored
+// entries sized so that the records take 100, 43, 56, 201, 100, 69, 80 and
+// 351 of the archive's 1000 bytes.
+TEST_F(ExtractRun, LinesShowProgressInAlignedColumns) {
+    const std::string d1 = "DIRECTOR.Y12/", d2 = d1 + "SUBDIREC.TOR/", d3 = d2 + "THIRDDIR.ECT/",
+                      d4 = d3 + "FOURTH.DIR/";
+    install_program(program_with({{"A.TXT", pattern(65, 1), 0},
+                                  {d1, {}, 0, 0x10},
+                                  {d2, {}, 0, 0x10},
+                                  {d2 + "FILE", pattern(141, 2), 0},      // 30 characters
+                                  {d2 + "FILEX", pattern(39, 3), 0},      // 31
+                                  {d3, {}, 0, 0x10},
+                                  {d4, {}, 0, 0x10},
+                                  {d4 + "LAST.TXT", pattern(263, 4), 0}}));  // 58: the most below C:\DEST
+    fs::create_directories(dest() + "/" + d2);
+    std::ofstream(dest() + "/" + d2 + "FILEX") << "old";
+    EXPECT_EQ(run(), EXTRACT_OK);
+    EXPECT_EQ(sim_console(), crlf("  0% A.TXT                                  65 ok\n"
+                                  " 19% DIRECTOR.Y12\\SUBDIREC.TOR\\FILE        141 ok\n"
+                                  " 40% DIRECTOR.Y12\\SUBDIREC.TOR\\FILEX\n"
+                                  "                                            39 replaced\n"
+                                  " 64% DIRECTOR.Y12\\SUBDIREC.TOR\\THIRDDIR.ECT\\FOURTH.DIR\\LAST.TXT\n"
+                                  "                                           263 ok\n"
+                                  "100% 4 files, 1 replaced\n"));
 }
 
 // The ZIP may sit further into the file than its offsets say (behind the
@@ -422,12 +489,12 @@ TEST_F(ExtractRun, DamagedDataFailsItsFileAndDeletesIt) {
     const Row rows[] = {
         {"wrong CRC", {"X.DAT", data, 8, 0x20, 0, 0, true}, "DAMAGED (CRC mismatch)"},
         {"wrong CRC, stored", {"X.DAT", data, 0, 0x20, 0, 0, true}, "DAMAGED (CRC mismatch)"},
-        {"block type 3", {"X.DAT", data, 8, 0x20, 0, 0, false, &bad_type}, "DAMAGED (bad compressed data)"},
-        {"distance before the start", {"X.DAT", data, 8, 0x20, 0, 0, false, &before}, "DAMAGED (bad compressed data)"},
-        {"over-subscribed code", {"X.DAT", data, 8, 0x20, 0, 0, false, &over}, "DAMAGED (bad compressed data)"},
-        {"length code 286", {"X.DAT", data, 8, 0x20, 0, 0, false, &unused}, "DAMAGED (bad compressed data)"},
-        {"stream cut short", {"X.DAT", data, 8, 0x20, 0, 0, false, &cut}, "DAMAGED (data ends early)"},
-        {"stored length check", {"X.DAT", data, 8, 0x20, 0, 0, false, &stored}, "DAMAGED (bad compressed data)"},
+        {"block type 3", {"X.DAT", data, 8, 0x20, 0, 0, false, &bad_type}, "DAMAGED (bad data)"},
+        {"distance before the start", {"X.DAT", data, 8, 0x20, 0, 0, false, &before}, "DAMAGED (bad data)"},
+        {"over-subscribed code", {"X.DAT", data, 8, 0x20, 0, 0, false, &over}, "DAMAGED (bad data)"},
+        {"length code 286", {"X.DAT", data, 8, 0x20, 0, 0, false, &unused}, "DAMAGED (bad data)"},
+        {"stream cut short", {"X.DAT", data, 8, 0x20, 0, 0, false, &cut}, "DAMAGED (ends early)"},
+        {"stored length check", {"X.DAT", data, 8, 0x20, 0, 0, false, &stored}, "DAMAGED (bad data)"},
         {"more data than its size", {"X.DAT", Bytes(data.begin(), data.begin() + 100), 8, 0x20, 0, 0, false, nullptr},
          nullptr},
     };
@@ -442,12 +509,10 @@ TEST_F(ExtractRun, DamagedDataFailsItsFileAndDeletesIt) {
         }
         install_program(program_with({{"A.TXT", a, 0}, entry, {"Z.TXT", a, 0}}));
         EXPECT_EQ(run(), EXTRACT_FILES_FAILED);
-        std::string size_line = entry.data.size() == 100 ? "  X.DAT               100 bytes "
-                                                         : "  X.DAT             60000 bytes ";
-        EXPECT_EQ(sim_console(), crlf("  A.TXT                 1 bytes ok\n" + size_line +
-                                      (row.result ? row.result : "DAMAGED (longer than its size)") +
-                                      "\n  Z.TXT                 1 bytes ok\n"
-                                      "1 of 3 files failed\n"));
+        EXPECT_EQ(without_percent(sim_console()),
+                  crlf(::row("A.TXT", 1, "ok") +
+                       ::row("X.DAT", (uint32_t)entry.data.size(), row.result ? row.result : "DAMAGED (too long)") +
+                       ::row("Z.TXT", 1, "ok") + "1 of 3 files failed\n"));
         EXPECT_EQ(written(), (std::vector<std::string>{"A.TXT", "Z.TXT"}));
     }
 }
@@ -496,10 +561,9 @@ TEST_F(ExtractRun, IncompleteCodesAreRefusedAsZlibRefusesThem) {
         Bytes data = row.zlib_accepts ? judged : bytes_of("A");
         install_program(program_with({{"X.DAT", data, 8, 0x20, 0, 0, false, &packed}}));
         EXPECT_EQ(run(), row.zlib_accepts ? EXTRACT_OK : EXTRACT_FILES_FAILED);
-        std::string line = "  X.DAT        " + std::string(10 - std::to_string(data.size()).size(), ' ') +
-                           std::to_string(data.size()) + " bytes ";
-        EXPECT_EQ(sim_console(), crlf(line + (row.zlib_accepts ? "ok\n1 file, 0 replaced\n"
-                                                               : "DAMAGED (bad compressed data)\n1 of 1 files failed\n")));
+        EXPECT_EQ(without_percent(sim_console()),
+                  crlf(row.zlib_accepts ? ::row("X.DAT", (uint32_t)data.size(), "ok") + "1 file, 0 replaced\n"
+                                        : ::row("X.DAT", 1, "DAMAGED (bad data)") + "1 of 1 files failed\n"));
         if (row.zlib_accepts) EXPECT_EQ(contents("X.DAT"), judged);
         else EXPECT_TRUE(written().empty());
     }
@@ -515,10 +579,9 @@ TEST_F(ExtractRun, DataThatEndsEarlyStopsAtTheFirstMissingBit) {
                                   {"X.DAT", judged, 8, 0x20, 0, 0, false, &packed, 0xFFFFFFFF},
                                   {"Z.TXT", bytes_of("z"), 0}}));
     EXPECT_EQ(run(), EXTRACT_FILES_FAILED);
-    EXPECT_EQ(sim_console(), crlf("  A.TXT                 1 bytes ok\n"
-                                  "  X.DAT        4294967295 bytes DAMAGED (data ends early)\n"
-                                  "  Z.TXT                 1 bytes ok\n"
-                                  "1 of 3 files failed\n"));
+    EXPECT_EQ(without_percent(sim_console()), crlf(row("A.TXT", 1, "ok") +
+                                                       row("X.DAT", 4294967295u, "DAMAGED (ends early)") +
+                                                       row("Z.TXT", 1, "ok") + "1 of 3 files failed\n"));
     EXPECT_EQ(written(), (std::vector<std::string>{"A.TXT", "Z.TXT"}));
 }
 
@@ -527,11 +590,10 @@ TEST_F(ExtractRun, DataThatEndsEarlyStopsAtTheFirstMissingBit) {
 TEST_F(ExtractRun, DiskFullStopsAtTheFirstShortWriteAndDeletesTheFile) {
     Bytes zeros(1 << 20, 0);
     Bytes packed = zlib_deflate(zeros);
-    struct Row { const char* what; Entry entry; const char* line; };
+    struct Row { const char* what; Entry entry; uint32_t size; };
     const Row rows[] = {
-        {"stored", {"BIG.DAT", pattern(90000, 7), 0}, "  BIG.DAT           90000 bytes NOT WRITTEN (disk full)\n"},
-        {"deflated, 4 GiB declared", {"BIG.DAT", zeros, 8, 0x20, 0, 0, false, &packed, 0xFFFFFFFF},
-         "  BIG.DAT      4294967295 bytes NOT WRITTEN (disk full)\n"},
+        {"stored", {"BIG.DAT", pattern(90000, 7), 0}, 90000},
+        {"deflated, 4 GiB declared", {"BIG.DAT", zeros, 8, 0x20, 0, 0, false, &packed, 0xFFFFFFFF}, 4294967295u},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -539,8 +601,9 @@ TEST_F(ExtractRun, DiskFullStopsAtTheFirstShortWriteAndDeletesTheFile) {
         install_program(program_with({{"A.TXT", bytes_of("s")}, row.entry}));
         sim_set_write_room('C', 50000);
         EXPECT_EQ(run(), EXTRACT_FILES_FAILED);
-        EXPECT_EQ(sim_console(), crlf("  A.TXT                 1 bytes ok\n" + std::string(row.line) +
-                                      "1 of 2 files failed\n"));
+        EXPECT_EQ(without_percent(sim_console()),
+                  crlf(::row("A.TXT", 1, "ok") + ::row("BIG.DAT", row.size, "NOT WRITTEN (disk full)") +
+                       "1 of 2 files failed\n"));
         EXPECT_EQ(sim_short_writes('C'), 1u);
         EXPECT_EQ(written(), std::vector<std::string>{"A.TXT"});
     }
@@ -550,41 +613,39 @@ TEST_F(ExtractRun, DiskFullStopsAtTheFirstShortWriteAndDeletesTheFile) {
 // anything is written; every such name is listed.
 TEST_F(ExtractRun, RefusedNamesWriteNothing) {
     Bytes d = bytes_of("data");
-    struct Row { std::vector<Entry> entries; const char* output; };
+    struct Row { std::vector<Entry> entries; std::string output; };
     const Row rows[] = {
-        {{{"../EVIL.TXT", d}, {"GOOD.TXT", d}}, "  ..\\EVIL.TXT refused (not a relative path of DOS 8.3 names)\n"},
-        {{{"A/../../EVIL.TXT", d}}, "  A\\..\\..\\EVIL.TXT refused (not a relative path of DOS 8.3 names)\n"},
-        {{{"/ROOT.TXT", d}}, "  \\ROOT.TXT refused (not a relative path of DOS 8.3 names)\n"},
-        {{{"C:/X.TXT", d}}, "  C:\\X.TXT refused (not a relative path of DOS 8.3 names)\n"},
-        {{{"A\\B.TXT", d}}, "  A\\B.TXT refused (not a relative path of DOS 8.3 names)\n"},
-        {{{"SUB/", {}, 0, 0x10}, {"SUB/CON.TXT", d}}, "  SUB\\CON.TXT refused (not a relative path of DOS 8.3 names)\n"},
-        {{{"AUX", d}}, "  AUX refused (not a relative path of DOS 8.3 names)\n"},
-        {{{"lower.txt", d}}, "  lower.txt refused (not a relative path of DOS 8.3 names)\n"},
-        {{{"A.TXT", d}, {"A.TXT", d}}, "  A.TXT refused (in the archive twice)\n"},
-        {{{"A", d}, {"A/", {}, 0, 0x10}}, "  A refused (in the archive twice)\n"},
-        {{{"A", d}, {"A/B.TXT", d}}, "  A\\B.TXT refused (inside a name that is a file)\n"},
-        {{{"B.TXT", d}, {"A.TXT", d}}, "  A.TXT refused (out of order in the archive)\n"},
-        {{{"A/B.TXT", d}}, "  A\\B.TXT refused (in a directory that has no entry)\n"},
-        {{{"A/", {}, 0, 0x10}, {"A/B/C.TXT", d}}, "  A\\B\\C.TXT refused (in a directory that has no entry)\n"},
-        {{{"EXTRACT.EXE", d}}, "  EXTRACT.EXE refused (the name of this program)\n"},
-        {{{"X.TXT", d, 12}}, "  X.TXT refused (compressed by a method other than Deflate)\n"},
-        {{{"DIR/", d, 0, 0x10}}, "  DIR refused (a directory with data)\n"},
-        {{{std::string(64, 'A'), d}}, nullptr},
+        {{{"../EVIL.TXT", d}, {"GOOD.TXT", d}}, row("..\\EVIL.TXT", 4, "refused: not 8.3 names")},
+        {{{"A/../../EVIL.TXT", d}}, row("A\\..\\..\\EVIL.TXT", 4, "refused: not 8.3 names")},
+        {{{"/ROOT.TXT", d}}, row("\\ROOT.TXT", 4, "refused: not 8.3 names")},
+        {{{"C:/X.TXT", d}}, row("C:\\X.TXT", 4, "refused: not 8.3 names")},
+        {{{"A\\B.TXT", d}}, row("A\\B.TXT", 4, "refused: not 8.3 names")},
+        {{{"SUB/", {}, 0, 0x10}, {"SUB/CON.TXT", d}}, row("SUB\\CON.TXT", 4, "refused: not 8.3 names")},
+        {{{"AUX", d}}, row("AUX", 4, "refused: not 8.3 names")},
+        {{{"lower.txt", d}}, row("lower.txt", 4, "refused: not 8.3 names")},
+        {{{"A.TXT", d}, {"A.TXT", d}}, row("A.TXT", 4, "refused: in it twice")},
+        {{{"A", d}, {"A/", {}, 0, 0x10}}, row("A", 0, "refused: in it twice")},
+        {{{"A", d}, {"A/B.TXT", d}}, row("A\\B.TXT", 4, "refused: under a file")},
+        {{{"B.TXT", d}, {"A.TXT", d}}, row("A.TXT", 4, "refused: out of order")},
+        {{{"A/B.TXT", d}}, row("A\\B.TXT", 4, "refused: folder missing")},
+        {{{"A/", {}, 0, 0x10}, {"A/B/C.TXT", d}}, row("A\\B\\C.TXT", 4, "refused: folder missing")},
+        {{{"EXTRACT.EXE", d}}, row("EXTRACT.EXE", 4, "refused: own name")},
+        {{{"X.TXT", d, 12}}, row("X.TXT", 4, "refused: not Deflate")},
+        {{{"DIR/", d, 0, 0x10}}, row("DIR", 4, "refused: folder has data")},
+        {{{std::string(64, 'A'), d}}, ""},
         {{{"ONE/../", {}, 0, 0x10}, {"..", d}, {"NUL", d}},
-         "  ONE\\.. refused (not a relative path of DOS 8.3 names)\n"
-         "  .. refused (not a relative path of DOS 8.3 names)\n"
-         "  NUL refused (not a relative path of DOS 8.3 names)\n"},
+         row("ONE\\..", 0, "refused: not 8.3 names") + row("..", 4, "refused: not 8.3 names") +
+             row("NUL", 4, "refused: not 8.3 names")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.entries.back().name);
         fresh();
         install_program(program_with(row.entries));
         EXPECT_EQ(run(), EXTRACT_REFUSED);
-        if (row.output)
-            EXPECT_EQ(sim_console(), crlf(std::string(row.output) + "nothing extracted\n"));
+        if (!row.output.empty())
+            EXPECT_EQ(without_percent(sim_console()), crlf(row.output + "nothing extracted\n"));
         else
-            EXPECT_NE(sim_console().find("refused (name longer than 63 characters)"), std::string::npos)
-                << sim_console();
+            EXPECT_NE(sim_console().find("refused: name too long"), std::string::npos) << sim_console();
         EXPECT_TRUE(written().empty());
         EXPECT_EQ(fs::directory_iterator(sim_host_dir('C'))->path().filename(), "DEST");
     }
@@ -597,7 +658,7 @@ TEST_F(ExtractRun, EncryptedEntryIsRefused) {
     program[central + 8] = 1;
     install_program(program);
     EXPECT_EQ(run(), EXTRACT_REFUSED);
-    EXPECT_EQ(sim_console(), crlf("  A.TXT refused (encrypted)\nnothing extracted\n"));
+    EXPECT_EQ(without_percent(sim_console()), crlf(row("A.TXT", 1, "refused: encrypted") + "nothing extracted\n"));
 }
 
 TEST_F(ExtractRun, DamagedOrEmptyArchives) {
@@ -615,7 +676,7 @@ TEST_F(ExtractRun, DamagedOrEmptyArchives) {
     comment.insert(comment.end(), {'a', 'b', 'c'});
     Bytes disks = with(end + 4, 1);
     Bytes central_sig = with(end - 51 - 46 - 5, 'Q');
-    struct Row { const char* what; Bytes program; int16_t status; const char* output; };
+    struct Row { const char* what; Bytes program; int16_t status; std::string output; };
     const Row rows[] = {
         {"cut inside the central directory", cut_in_central, EXTRACT_NO_ARCHIVE,
          "no archive found in C:\\DEST\\EXTRACT.EXE\n"},
@@ -633,7 +694,7 @@ TEST_F(ExtractRun, DamagedOrEmptyArchives) {
          "archive damaged: central directory entry 1 of 2\n"},
         {"empty", program_with({}), EXTRACT_NO_ARCHIVE, "the archive is empty\n"},
         {"local header gone", local_gone, EXTRACT_FILES_FAILED,
-         "  A.TXT DAMAGED (local header)\n  B.TXT               500 bytes ok\n1 of 2 files failed\n"},
+         row("A.TXT", 5, "DAMAGED (local header)") + row("B.TXT", 500, "ok") + "1 of 2 files failed\n"},
         {"no ZIP at all", Bytes(3000, 0x90), EXTRACT_NO_ARCHIVE, "no archive found in C:\\DEST\\EXTRACT.EXE\n"},
     };
     for (const Row& row : rows) {
@@ -641,7 +702,7 @@ TEST_F(ExtractRun, DamagedOrEmptyArchives) {
         fresh();
         install_program(row.program);
         EXPECT_EQ(run(), row.status);
-        EXPECT_EQ(sim_console(), crlf(row.output));
+        EXPECT_EQ(without_percent(sim_console()), crlf(row.output));
         if (row.status == EXTRACT_NO_ARCHIVE) {
             EXPECT_TRUE(written().empty());
         }
@@ -650,6 +711,6 @@ TEST_F(ExtractRun, DamagedOrEmptyArchives) {
 
 TEST_F(ExtractRun, OwnFileMissing) {
     EXPECT_EQ(run("C:\\DEST\\GONE.EXE"), EXTRACT_NO_ARCHIVE);
-    EXPECT_EQ(sim_console(), crlf("cannot open C:\\DEST\\GONE.EXE\n"));
+    EXPECT_EQ(without_percent(sim_console()), crlf("cannot open C:\\DEST\\GONE.EXE\n"));
 }
 }  // namespace

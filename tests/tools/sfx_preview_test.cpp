@@ -88,8 +88,8 @@ TEST(SfxPreview, EveryScreenInOrderWithTheExtractorsOwnLines) {
     // The extractor's code ran as the payload: its lines, in the output window.
     const Screen& output = screens[4];
     EXPECT_TRUE(screen_shows(output, "README.TXT")) << r.out;
-    EXPECT_TRUE(screen_shows(output, "300 bytes ok"));
-    EXPECT_TRUE(screen_shows(output, "2 files, 0 replaced"));
+    EXPECT_TRUE(screen_shows(output, "        300 ok"));
+    EXPECT_TRUE(screen_shows(output, "100% 2 files, 0 replaced"));
     EXPECT_TRUE(screen_shows(screens[5], "Now executing installation program..."));
     for (const std::string& row : screens[6].rows) EXPECT_EQ(row, std::string(80, ' '));
 }
