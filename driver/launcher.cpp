@@ -59,8 +59,10 @@ bool program_not_started(uint16_t ended) {
     return (ended & EXEC_REFUSED) != 0;
 }
 
-bool program_failed(uint16_t ended) {
+ProgramEnd program_end(uint16_t ended) {
+    if (program_not_started(ended)) return PROGRAM_NOT_STARTED;
     uint8_t type = (uint8_t)(ended >> 8);
-    return !program_not_started(ended) && ((ended & 0xFF) != 0 || type == END_CTRL_C ||
-                                           type == END_CRITICAL_ERROR);
+    if (type == END_CTRL_C) return PROGRAM_INTERRUPTED;
+    if (type == END_CRITICAL_ERROR) return PROGRAM_CRITICAL_ERROR;
+    return (ended & 0xFF) != 0 ? PROGRAM_FAILED : PROGRAM_SUCCEEDED;
 }

@@ -18,7 +18,14 @@ int16_t run_program(const char* program, ...);
 uint16_t run_and_report(const char* program);
 // Whether such a word tells of a start that DOS refused.
 bool program_not_started(uint16_t ended);
-// Whether it tells of a program that ran and failed: a nonzero exit code,
-// or an end by Ctrl-C (type 1) or a critical error (type 2). A program
-// that stayed resident (type 3) with code 0 did not fail.
-bool program_failed(uint16_t ended);
+
+// How a child ended, told by such a word. A program that stayed resident
+// (type 3) ended as one that exited with the same code.
+enum ProgramEnd : uint8_t {
+    PROGRAM_NOT_STARTED = 0,      // DOS refused to load it
+    PROGRAM_SUCCEEDED = 1,        // exit code 0
+    PROGRAM_FAILED = 2,           // a nonzero exit code: the word's low byte
+    PROGRAM_INTERRUPTED = 3,      // ended by Ctrl-C (type 1)
+    PROGRAM_CRITICAL_ERROR = 4,   // ended by a critical error (type 2)
+};
+ProgramEnd program_end(uint16_t ended);

@@ -172,12 +172,12 @@ MSG(MSG_TITLE,
     " Zandorivexal: Estrattore automatico ",
     " Zandorivexal: Extractor automático ")
 
-// %s: payload file name, %u: the 4Dh word
+// %s: payload file name, %u: its exit code (AL of the 4Dh word)
 MSG(MSG_PAYLOAD_FAILED,
     "%s failed with exit code %u",
     "%s a échoué avec le code de sortie %u",
-    "%s ist mit Fehlercode %u abgebrochen",
-    "%s terminato con codice di errore %u",
+    "%s wurde mit Fehlercode %u beendet",
+    "%s è terminato con codice di errore %u",
     "%s terminó con el código de error %u")
 
 // %s: payload file name; a yes/no question
@@ -242,3 +242,20 @@ MSG(MSG_USAGE,
     "Códigos de salida con /S: 0 instalado, 1 respuesta no, 2 opción errónea,\n"
     "3 destino erróneo, 4 sin espacio, 5 fallo de la extracción,\n"
     "6 programa de instalación no iniciado, 7 memoria agotada\n")
+
+// %s: payload file name; it was ended by Ctrl-C or Ctrl-Break
+MSG(MSG_PAYLOAD_INTERRUPTED,
+    "%s was interrupted",
+    "%s a été interrompu",
+    "%s wurde abgebrochen",
+    "%s è stato interrotto",
+    "%s fue interrumpido")
+
+// %s: payload file name; it was ended by a critical error (a disk or
+// device that failed, answered Abort)
+MSG(MSG_PAYLOAD_CRITICAL_ERROR,
+    "%s was stopped by a critical error",
+    "%s a été arrêté par une erreur critique",
+    "%s wurde durch einen kritischen Fehler beendet",
+    "%s è stato terminato da un errore critico",
+    "%s se detuvo por un error crítico")

@@ -27,6 +27,13 @@ const uint16_t COMSPEC_BUFFER = 128;
 
 char g_path[FULL_PATH_BUFFER];
 
+// The box of each way a payload ends, by ProgramEnd (PROGRAM_SUCCEEDED
+// shows none).
+const MessageId PAYLOAD_END_TEXTS[] = {
+    MSG_EXTRACT_FAILED, MSG_EXTRACT_FAILED, MSG_PAYLOAD_FAILED, MSG_PAYLOAD_INTERRUPTED,
+    MSG_PAYLOAD_CRITICAL_ERROR,
+};
+
 enum CopyResult { COPY_DONE, COPY_FAILED };
 
 // The payload in chunks through the DOS block at `buffer`; the loop ends
@@ -200,15 +207,10 @@ StubExitCode install_payload(int16_t package, const PackageHeader* header, const
     capture_stack_report();
     // A copy that ran is deleted; what a failed payload left is not to be
     // set up. Only the failed payload's text shows the code.
-    bool failed = true;
-    MessageId failure = MSG_EXTRACT_FAILED;
-    if (!program_not_started(ended)) {
-        dos_delete(g_path);
-        failed = program_failed(ended);
-        failure = MSG_PAYLOAD_FAILED;
-    }
-    if (failed) {
-        error_boxf(message(failure), name, (unsigned)ended);
+    ProgramEnd end = program_end(ended);
+    if (end != PROGRAM_NOT_STARTED) dos_delete(g_path);
+    if (end != PROGRAM_SUCCEEDED) {
+        error_boxf(message(PAYLOAD_END_TEXTS[end]), name, (unsigned)(ended & 0xFF));
         return EXIT_PAYLOAD_FAILED;
     }
 

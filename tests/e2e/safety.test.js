@@ -99,6 +99,26 @@ test('a failing payload, an existing file answered no, and the package as its ow
   });
 });
 
+// mov dx, 11h; mov ax, 3102h; int 21h: stays resident with exit code 2, so
+// DOS reports the end as 0302h (type 3, code 2).
+const RESIDENT_PAYLOAD = Buffer.from([0xba, 0x11, 0x00, 0xb8, 0x02, 0x31, 0xcd, 0x21]);
+
+test('a payload that stays resident with a nonzero code: the box shows its exit code alone', async () => {
+  const pkg = buildPackage({ payload: RESIDENT_PAYLOAD, setupName: 'MARKER.EXE' });
+  await withDos({
+    files: [{ path: 'TSRPKG.EXE', contents: pkg }, { path: 'TSR/MARKER.EXE', contents: dosProgram('MARKER') }],
+    commands: ['cd TSR', 'C:\\TSRPKG.EXE', saveErrorlevel('TSR.RC'), 'cd \\'],
+  }, async (dos) => {
+    await fieldShows(dos, 'C:\\TSR', 'resident-dialog');
+    await dos.press(Key.Enter);
+    await errorBoxShows(dos, 'PAYLOAD.EXE failed with exit code 2', 'resident-failed');
+    await dos.type(' ');
+    await dos.waitForEnd({ timeout: 30000 });
+    assert.deepEqual(await filesUnder(dos, 'TSR'), ['MARKER.EXE'], 'the copy is gone and MARKER never ran');
+    assert.equal(await dos.exitCode('TSR.RC'), 0);
+  });
+});
+
 test('destinations typed with a trailing backslash and as the root of C:', async () => {
   const chatty = buildPackage({ payload: dosProgram('CHATTY') });
   await withDos({

@@ -108,7 +108,8 @@ TEST(DrvMessages, LineEndsAndPlaceholders) {
         // The conversions the callers pass values for, in order.
         std::string expected;
         if (row == MSG_CANT_OPEN || row == MSG_NO_ROOM_FOR || row == MSG_CANT_CREATE ||
-            row == MSG_EXTRACT_FAILED || row == MSG_SETUP_FAILED || row == MSG_OVERWRITE)
+            row == MSG_EXTRACT_FAILED || row == MSG_SETUP_FAILED || row == MSG_OVERWRITE ||
+            row == MSG_PAYLOAD_INTERRUPTED || row == MSG_PAYLOAD_CRITICAL_ERROR)
             expected = "%s";
         if (row == MSG_PAYLOAD_FAILED) expected = "%s%u";
         for (uint16_t lang = LANG_ENGLISH; lang < LANGUAGE_COUNT; lang++) {

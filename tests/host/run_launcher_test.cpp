@@ -107,18 +107,21 @@ TEST(RunLauncher, ResultFollowsDosNotTheChild) {
 }
 
 // run_and_report gives the 4Dh word itself, with an empty tail; a child
-// fails by a nonzero code or by an end through Ctrl-C or a critical error.
+// fails by a nonzero code, and Ctrl-C and a critical error end it each in
+// a way of its own, whatever code the word carries.
 TEST(RunLauncher, ReportsHowTheChildEnded) {
-    struct Case { const char* name; bool registered; uint16_t ends; bool started, failed; };
+    struct Case { const char* name; bool registered; uint16_t ends; bool started; ProgramEnd end; };
     const Case cases[] = {
-        {"missing program", false, 0, false, false},
-        {"exit code 0", true, 0x0000, true, false},
-        {"exit code 1", true, 0x0001, true, true},
-        {"exit code 255", true, 0x00FF, true, true},
-        {"ended by Ctrl-C", true, SIM_END_CTRL_C, true, true},
-        {"ended by a critical error", true, SIM_END_CRITICAL, true, true},
-        {"stayed resident", true, 0x0300, true, false},
-        {"stayed resident with code 2", true, 0x0302, true, true},
+        {"missing program", false, 0, false, PROGRAM_NOT_STARTED},
+        {"exit code 0", true, 0x0000, true, PROGRAM_SUCCEEDED},
+        {"exit code 1", true, 0x0001, true, PROGRAM_FAILED},
+        {"exit code 255", true, 0x00FF, true, PROGRAM_FAILED},
+        {"ended by Ctrl-C", true, SIM_END_CTRL_C, true, PROGRAM_INTERRUPTED},
+        {"ended by Ctrl-C with code 3", true, SIM_END_CTRL_C | 3, true, PROGRAM_INTERRUPTED},
+        {"ended by a critical error", true, SIM_END_CRITICAL, true, PROGRAM_CRITICAL_ERROR},
+        {"ended by a critical error with code 3", true, SIM_END_CRITICAL | 3, true, PROGRAM_CRITICAL_ERROR},
+        {"stayed resident", true, 0x0300, true, PROGRAM_SUCCEEDED},
+        {"stayed resident with code 2", true, 0x0302, true, PROGRAM_FAILED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +130,7 @@ TEST(RunLauncher, ReportsHowTheChildEnded) {
         uint16_t ended = run_and_report(PROGRAM);
         EXPECT_EQ(ended, c.registered ? c.ends : 0x8002);
         EXPECT_EQ(program_not_started(ended), !c.started);
-        EXPECT_EQ(program_failed(ended), c.failed);
+        EXPECT_EQ(program_end(ended), c.end);
         EXPECT_EQ(only_exec().tail, "");
         EXPECT_TRUE(only_exec().tail_ends_in_cr);
     }

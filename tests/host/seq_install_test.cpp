@@ -451,11 +451,14 @@ TEST(SeqFailures, EachFailureShowsItsBoxAndEndsCleanly) {
          [] {}, true, "PAYLOAD.EXE failed with exit code 255", "Extracting files...", none, none,
          0, 1, true, 255},
         {"the payload ended by Ctrl-C", [](Package& p) { p.setup_name = "INSTALL.BAT"; }, [] {},
-         true, "PAYLOAD.EXE failed with exit code 256", "Extracting files...", none, none, 0, 1,
+         true, "PAYLOAD.EXE was interrupted", "Extracting files...", none, none, 0, 1,
          true, SIM_END_CTRL_C},
         {"the payload ended by a critical error", nothing, [] {}, true,
-         "PAYLOAD.EXE failed with exit code 515", "Extracting files...", none, none, 0, 1, true,
+         "PAYLOAD.EXE was stopped by a critical error", "Extracting files...", none, none, 0, 1, true,
          SIM_END_CRITICAL | 3},
+        // The code is AL alone, whatever the high byte says.
+        {"the payload stayed resident with code 2", nothing, [] {}, true,
+         "PAYLOAD.EXE failed with exit code 2", "Extracting files...", none, none, 0, 1, true, 0x0302},
     };
     for (const Row& row : rows) {
         for (bool key_given : {false, true}) {
@@ -748,7 +751,7 @@ TEST(SeqHeap, EveryScreenFitsTheStubsReserve) {
         MessageId message;
         const char* argument;            // for its %s
         int box_top;
-        uint8_t payload_exit_code;       // for its %u too
+        uint16_t payload_ends;           // the 4Dh word; its exit code for the %u
     };
     auto nothing = [](Package&) {};
     auto no_pc = [] {};
@@ -779,6 +782,10 @@ TEST(SeqHeap, EveryScreenFitsTheStubsReserve) {
          MSG_OVERWRITE, "PAYLOAD.EXE", STATUS_TOP, 0},
         {"the payload fails", nothing, no_pc, {KEY_WORD_ENTER}, true, MSG_PAYLOAD_FAILED, "PAYLOAD.EXE",
          ERROR_TOP, 1},
+        {"the payload is interrupted", nothing, no_pc, {KEY_WORD_ENTER}, true, MSG_PAYLOAD_INTERRUPTED,
+         "PAYLOAD.EXE", ERROR_TOP, SIM_END_CTRL_C},
+        {"the payload meets a critical error", nothing, no_pc, {KEY_WORD_ENTER}, true,
+         MSG_PAYLOAD_CRITICAL_ERROR, "PAYLOAD.EXE", ERROR_TOP, SIM_END_CRITICAL | 3},
     };
     const SimAdapter adapters[] = {SIM_MDA, SIM_CGA, SIM_EGA, SIM_VGA};
     for (uint16_t language = LANG_NONE; language < LANGUAGE_COUNT; language++) {
@@ -793,7 +800,7 @@ TEST(SeqHeap, EveryScreenFitsTheStubsReserve) {
                 row.pc();
                 PayloadSeen seen;
                 PayloadScript script;
-                script.ends = row.payload_exit_code;
+                script.ends = row.payload_ends;
                 if (row.payload_registered) register_payload("C:\\DEST\\PAYLOAD.EXE", script, &seen);
                 EXPECT_EQ(run(row.keys), SIM_OUT_OF_KEYS);
                 EXPECT_EQ(sim_console(), "") << "no window may fail";
@@ -801,7 +808,7 @@ TEST(SeqHeap, EveryScreenFitsTheStubsReserve) {
                 EXPECT_NE(sim_row_text(2).find(title), std::string::npos) << sim_row_text(2);
                 char text[200];
                 snprintf(text, sizeof text, message_text(row.message, Language(language)), row.argument,
-                         (unsigned)row.payload_exit_code);
+                         (unsigned)(row.payload_ends & 0xFF));
                 std::string expected = text;
                 if (expected.size() > BOX_TEXT_MAX) expected = expected.substr(expected.size() - BOX_TEXT_MAX);
                 if (row.box_top < 0) {
