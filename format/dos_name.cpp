@@ -44,6 +44,13 @@ bool dos_name_is_device(const char* base, uint16_t length) {
     return false;
 }
 
+bool dos_name_is_program(const char* name) {
+    // The last four characters, folded to upper case, the last one lowest.
+    uint32_t end = 0;
+    for (; *name != 0; name++) end = end << 8 | (uint8_t)fold_upper(*name);
+    return end == ('.' << 24 | 'E' << 16 | 'X' << 8 | 'E') || end == ('.' << 24 | 'C' << 16 | 'O' << 8 | 'M');
+}
+
 int16_t dos_name_check(const char* name) {
     if (name[0] == 0) return DOS_NAME_EMPTY;
     // One pass; a bad character is reported only after the lengths.

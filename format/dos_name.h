@@ -21,6 +21,11 @@ int16_t dos_name_check(const char* name);
 
 inline bool dos_name_is_plain(const char* name) { return dos_name_check(name) == DOS_NAME_OK; }
 
+// Whether a plain name is one DOS runs as a program: it ends in .EXE or
+// .COM, in either letter case. A batch file (.BAT) runs only through the
+// command interpreter: started directly, DOS hangs.
+bool dos_name_is_program(const char* name);
+
 // Whether the `length` characters at base (a name without its extension,
 // either letter case) are a DOS device name.
 bool dos_name_is_device(const char* base, uint16_t length);

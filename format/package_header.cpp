@@ -15,7 +15,8 @@ int16_t package_header_check(const PackageHeader* header) {
     if (!package_name_field_is_clean(header->payload_name) ||
         !package_name_field_is_clean(header->setup_name))
         return PACKAGE_BAD_NAME_FIELD;
-    if (!dos_name_is_plain(header->payload_name)) return PACKAGE_BAD_PAYLOAD_NAME;
+    if (!dos_name_is_plain(header->payload_name) || !dos_name_is_program(header->payload_name))
+        return PACKAGE_BAD_PAYLOAD_NAME;
     if (!dos_name_is_plain(header->setup_name)) return PACKAGE_BAD_SETUP_NAME;
     return PACKAGE_OK;
 }

@@ -3,7 +3,8 @@
 //
 //   offset  width  field
 //   0       2      magic, 5A56h: the bytes "VZ"
-//   2       13     payload_name: 8.3 name, NUL-terminated, NUL-padded
+//   2       13     payload_name: 8.3 name of a .EXE or .COM program,
+//                  NUL-terminated, NUL-padded
 //   15      13     setup_name: the same; "NOINST" (any case) runs none
 //   28      4      payload_size: signed, only for the free-space check
 //   32      2      language: below 6 forces a language; FFFFh automatic
@@ -48,7 +49,7 @@ enum : int16_t {
     PACKAGE_SHORT             = -1,   // fewer than 34 header bytes
     PACKAGE_BAD_MAGIC         = -2,
     PACKAGE_BAD_NAME_FIELD    = -3,   // a name field without its NUL, or not NUL-padded
-    PACKAGE_BAD_PAYLOAD_NAME  = -4,   // not a plain 8.3 name (dos_name.h)
+    PACKAGE_BAD_PAYLOAD_NAME  = -4,   // not a plain 8.3 name of a program (.EXE or .COM, dos_name.h)
     PACKAGE_BAD_SETUP_NAME    = -5,
 };
 

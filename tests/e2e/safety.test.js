@@ -30,17 +30,21 @@ async function filesUnder(dos, dir) {
 
 const CORRUPTED = 'This Zandorivexal file is corrupted\r\r\n';
 
-test('header names outside the destination are refused as corrupt, before the screen', async () => {
+test('header names outside the destination, and a payload that is no program, are refused as corrupt, before the screen', async () => {
   const evil = buildPackage({ payload: QUIET_PAYLOAD, payloadName: '..\\EVIL.EXE' });
   const batch = buildPackage({ payload: QUIET_PAYLOAD, setupName: '..\\X.BAT' });
+  // A payload DOS cannot start directly: started as one, DOS hangs.
+  const batchPayload = buildPackage({ payload: Buffer.from('@echo ran>C:\\PAYRAN.TXT\r\n'), payloadName: 'PAYLOAD.BAT' });
   await withDos({
     files: [
       { path: 'EVIL.EXE', contents: 'the user\'s own EVIL.EXE\r\n' }, { path: 'DEST/SETUP.EXE', contents: evil },
       { path: 'X.BAT', contents: '@echo ran>C:\\XRAN.TXT\r\n' }, { path: 'BAT/SETUP.EXE', contents: batch },
+      { path: 'PAYBAT/SETUP.EXE', contents: batchPayload },
     ],
     commands: [
       'cd DEST', 'SETUP.EXE >..\\EVIL.OUT', saveErrorlevel('EVIL.RC'), 'cd \\',
       'cd BAT', 'SETUP.EXE >..\\BAT.OUT', saveErrorlevel('BAT.RC'), 'cd \\',
+      'cd PAYBAT', 'SETUP.EXE >..\\PAYBAT.OUT', saveErrorlevel('PAYBAT.RC'), 'cd \\',
     ],
   }, async (dos) => {
     await dos.waitForEnd({ timeout: 30000 });
@@ -52,6 +56,10 @@ test('header names outside the destination are refused as corrupt, before the sc
     assert.ok(!(await dos.exists('XRAN.TXT')), 'the batch file outside the destination never ran');
     assert.deepEqual(await filesUnder(dos, 'BAT'), ['SETUP.EXE']);
     assert.equal(await dos.exitCode('BAT.RC'), 0);
+    assert.equal(await dos.readText('PAYBAT.OUT'), CORRUPTED, 'a payload named .BAT is a corrupt package');
+    assert.deepEqual(await filesUnder(dos, 'PAYBAT'), ['SETUP.EXE']);
+    assert.ok(!(await dos.exists('PAYRAN.TXT')));
+    assert.equal(await dos.exitCode('PAYBAT.RC'), 0);
   });
 });
 

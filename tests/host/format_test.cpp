@@ -68,6 +68,20 @@ TEST(FormatDosName, PlainEightDotThreeNamesOnly) {
     }
 }
 
+// DOS starts a program directly by an .EXE or .COM name only.
+TEST(FormatDosName, ProgramNames) {
+    struct Case { const char* name; bool program; };
+    const Case cases[] = {
+        {"SETUP.EXE", true}, {"X.COM", true}, {"setup.exe", true}, {"x.Com", true},
+        {"SETUP.BAT", false}, {"SETUP.TXT", false}, {"SETUP", false}, {"SETUP.", false},
+        {"SETUP.EX", false}, {"SETUP.EXEC", false}, {"EXE", false}, {"COM.X", false}, {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dos_name_is_program(c.name), c.program);
+    }
+}
+
 TEST(FormatPackageHeader, WhatEveryReaderRefuses) {
     struct Case { const char* what; PackageHeader header; int16_t expected; };
     PackageHeader swapped = package_header("A.EXE", "B.EXE");
@@ -94,6 +108,11 @@ TEST(FormatPackageHeader, WhatEveryReaderRefuses) {
         {"payload \\X.EXE", package_header("\\X.EXE", "NOINST"), PACKAGE_BAD_PAYLOAD_NAME},
         {"payload CON", package_header("CON", "NOINST"), PACKAGE_BAD_PAYLOAD_NAME},
         {"payload empty", package_header("", "NOINST"), PACKAGE_BAD_PAYLOAD_NAME},
+        {"payload a batch file", package_header("PAYLOAD.BAT", "NOINST"), PACKAGE_BAD_PAYLOAD_NAME},
+        {"payload a text file", package_header("README.TXT", "NOINST"), PACKAGE_BAD_PAYLOAD_NAME},
+        {"payload without extension", package_header("PAYLOAD", "NOINST"), PACKAGE_BAD_PAYLOAD_NAME},
+        {"payload .COM", package_header("X.COM", "NOINST"), PACKAGE_OK},
+        {"setup a batch file", package_header("X.COM", "SETUP.BAT"), PACKAGE_OK},
         {"setup ..\\X.BAT", package_header("A.EXE", "..\\X.BAT"), PACKAGE_BAD_SETUP_NAME},
         {"setup NUL.TXT", package_header("A.EXE", "NUL.TXT"), PACKAGE_BAD_SETUP_NAME},
         {"setup empty", package_header("A.EXE", ""), PACKAGE_BAD_SETUP_NAME},

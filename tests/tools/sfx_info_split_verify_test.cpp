@@ -149,7 +149,12 @@ std::vector<Case> cases() {
         {"payload_name is a batch file",
          with_header("RUN.BAT", "NOINST"),
          0,
-         {"payload_name \"RUN.BAT\" is a batch file"}},
+         {"payload_name \"RUN.BAT\" is not a .EXE or .COM name: the stub runs the payload directly, which "
+          "DOS can do only with a program: the stub reports the package as corrupted"}, true, true},
+        {"payload_name without an extension",
+         with_header("PAYLOAD", "NOINST"),
+         0,
+         {"payload_name \"PAYLOAD\" is not a .EXE or .COM name"}, true, true},
         {"language 9", with_header("SFX.EXE", "NOINST", 9), 0, {"language 9 is neither 0-5 nor FFFFh"}},
         {"payload too big for COM",
          [] { return package(STUB, "BIG.COM", "NOINST", Bytes(65281, 0x90)); },

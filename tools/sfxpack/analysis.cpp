@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "archive_check.h"
+#include "format/dos_name.h"
 #include "dos_name.h"
 #include "language.h"
 #include "mz.h"
@@ -93,11 +94,14 @@ void check_header(PackageAnalysis& a) {
                     "magic");
     }
     long payload_problem = check_name_field("payload_name", h.payload_name, a.payload_name, a.problems);
-    if (runs_through_comspec(a.payload_name))
+    if (payload_problem < 0 && !dos_name_is_program(a.payload_name.c_str())) {
+        payload_problem = static_cast<long>(a.problems.size());
         add(a.problems, PackageProblem::header,
             "payload_name \"" + printable_name(a.payload_name) +
-                "\" is a batch file: the stub runs the payload directly, which DOS cannot do with a batch file",
+                "\" is not a .EXE or .COM name: the stub runs the payload directly, which DOS can do only "
+                "with a program",
             "payload_name");
+    }
     // NOINST's field is checked for its NUL and padding like any other.
     long setup_problem = check_name_field("setup_name", h.setup_name, a.setup_name, a.problems, true);
     apply_stub_verdict(a, payload_problem, setup_problem);

@@ -14,6 +14,7 @@
 #include "notices.h"
 #include "pack_dir.h"
 #include "program_kind.h"
+#include "format/dos_name.h"
 
 namespace {
 
@@ -210,9 +211,9 @@ bool choose_names(const ParsedOptions& options, const Payload& payload, Names& n
     if (!accept_name(named ? options.get("--payload-name") : payload.default_name, "payload name", hint,
                      names.payload, output, notices, error))
         return false;
-    if (runs_through_comspec(names.payload)) {
+    if (!dos_name_is_program(names.payload.c_str())) {
         error = "payload name " + names.payload +
-                " is a batch file name; the payload is run directly and must be a program";
+                " is not a .EXE or .COM name; the payload is run directly and must be a program";
         return false;
     }
     names.setup = PACKAGE_NO_SETUP_NAME;
