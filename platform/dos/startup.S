@@ -1,9 +1,14 @@
 /* Program entry. DOS enters with CS:IP = _start, DS = ES = PSP, SS:SP from
-   the MZ header (the data segment, top of the stack).
+   the MZ header: the data segment and its very top, above the start-up
+   data's place. Until the start-up data has moved there, the stack must
+   stay out of where DOS loaded it (behind the data, which the program's own
+   stack may overlap): what the CPU test and an interrupt push lands where
+   the start-up data is copied afterwards.
 
    1. Refuse a CPU older than the 386, using 8086 instructions only.
-   2. DS = ES = SS = data segment (CS + __data_paras), ESP = stack top with a
-      zero upper half; move the start-up data to its place; zero the BSS.
+   2. DS = ES = data segment (CS + __data_paras); with interrupts off, move
+      the start-up data to its place, then SS:ESP = our stack's top with a
+      zero upper half; zero the BSS.
    3. Record the PSP and the data segment (also in the code segment, for the
       interrupt entry routines), call dos_start(psp), which never returns. */
 
@@ -39,21 +44,22 @@ _start:
         mov     %ds, %bx                /* PSP */
         mov     %cs, %ax
         add     $__data_paras, %ax
-        cli
-        mov     %ax, %ss
-        movl    $__stack_top, %esp
-        sti
         mov     %ax, %ds
         mov     %ax, %es
         movw    %ax, %cs:g_data_segment_cs
         cld
         /* Move the start-up data from behind the data, where DOS loaded it,
-           to its place above the heap (never overlapping: stub.ld). */
+           to its place above the heap (never overlapping: stub.ld), over
+           what was pushed there; no interrupt may push meanwhile. */
+        cli
         mov     $__startup_data_load, %si
         mov     $__startup_data_start, %di
         mov     $__startup_data_end, %cx
         sub     %di, %cx
         rep movsb
+        mov     %ax, %ss
+        movl    $__stack_top, %esp
+        sti
         /* Zero the BSS. */
         mov     $__bss_start, %di
         mov     $__bss_end, %cx

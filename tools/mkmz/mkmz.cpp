@@ -3,12 +3,13 @@
 //   mkmz PROGRAM.elf PROGRAM.bin OUT.EXE
 //
 // The ELF gives the symbols: _start (entry offset in the code segment),
-// __data_paras (paragraph of the data segment in the image), __stack_top
-// (the initial SP) and __data_end (end of the data segment: BSS, stack and
-// heap). The header has no
-// relocations; SS is the data segment, SP its top, and the minimum
-// allocation covers everything past the image. The page counts describe the
-// file's length exactly. Undefined symbols are refused.
+// __data_paras (paragraph of the data segment in the image) and __data_end
+// (end of the data segment: BSS, stack, heap and the start-up data's
+// place). The header has no relocations; SS is the data segment, SP its
+// top (the program moves to its own stack once the start-up data has left
+// the place where DOS loaded it), and the minimum allocation covers
+// everything past the image. The page counts describe the file's length
+// exactly. Undefined symbols are refused.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -83,22 +84,22 @@ int main(int argc, char** argv) {
         for (const auto& n : undefined) fprintf(stderr, "mkmz: undefined symbol %s\n", n.c_str());
         return 1;
     }
-    for (const char* need : {"_start", "__data_paras", "__stack_top", "__data_end"}) {
+    for (const char* need : {"_start", "__data_paras", "__data_end"}) {
         if (!symbols.count(need)) {
             fprintf(stderr, "mkmz: symbol %s missing\n", need);
             return 1;
         }
     }
     uint32_t entry = symbols["_start"], data_paras = symbols["__data_paras"];
-    uint32_t stack_top = symbols["__stack_top"], data_end = symbols["__data_end"];
+    uint32_t data_end = symbols["__data_end"];
     uint32_t memory_end = data_paras * 16 + data_end;        // bytes from the image start
-    if (image.size() > memory_end || stack_top > data_end || data_end > 0xFFF0 || entry > 0xFFFF) {
+    if (image.size() > memory_end || data_end > 0xFFF0 || entry > 0xFFFF) {
         fprintf(stderr, "mkmz: layout out of range\n");
         return 1;
     }
     uint32_t extra_paras = (memory_end - (uint32_t)image.size() + 15) / 16;
     MzLayout layout = {(uint32_t)image.size(), (uint16_t)extra_paras, (uint16_t)data_paras,
-                       (uint16_t)stack_top, 0, (uint16_t)entry};
+                       (uint16_t)data_end, 0, (uint16_t)entry};
     std::vector<uint8_t> header(MZ_OUR_HEADER_BYTES);
     mz_write_header(header.data(), layout);
 
