@@ -150,17 +150,17 @@ class Dos {
   // Waits until `text` shows: at (row, col) when given, in `row` when only
   // the row is given, anywhere otherwise.
   waitForText(text, { row, col, ...options } = {}) {
-    const at = (screen) => {
-      if (row !== undefined && col !== undefined) return screen.textAt(row, col, text.length) === text;
-      if (row !== undefined) return screen.line(row).includes(text);
-      return screen.find(text) !== null;
-    };
-    return this.waitForScreen(at, { name: 'wait-for-text', ...options });
+    return this.waitForScreen((screen) => screen.shows(text, { row, col }), { name: 'wait-for-text', ...options });
   }
 
   // Writes build/e2e-artifacts/<name>.png of `shot`; returns its path.
   png(name, shot) {
     return writePng(name, shot);
+  }
+
+  // Keeps a screen read by screen(): build/e2e-artifacts/<name>.png.
+  keepScreen(name, screen) {
+    return this.png(name, screen.shot);
   }
 
   async screenshotPng(name) {
@@ -282,4 +282,4 @@ async function withDos(options, body) {
   }
 }
 
-module.exports = { boot, withDos, hostFile };
+module.exports = { boot, withDos, hostFile, dosPath, toBytes };

@@ -34,6 +34,20 @@ function sameCell(a, b) {
   return a.ch === b.ch && a.fg === b.fg && a.bg === b.bg;
 }
 
+// A screen read from video memory (QEMU) holds the very bytes: its cells
+// are compared character and attribute byte, blink bit included.
+function exactDiffs(screen, expected, top, left, bottom, right) {
+  const diffs = [];
+  for (let row = top; row < bottom; row++) {
+    for (let col = left; col < right; col++) {
+      const want = expected.cells[row][col];
+      const got = screen.cells[row][col];
+      if (want.ch !== got.ch || want.attr !== got.attr) diffs.push({ row, col, expected: want, actual: got });
+    }
+  }
+  return diffs;
+}
+
 // The cells that differ: [{row, col, expected, actual}] with both in
 // canonical form. region {row, col, rows, cols} limits the comparison.
 function compareScreen(screen, expected, { blink = true, region = null } = {}) {
@@ -44,6 +58,7 @@ function compareScreen(screen, expected, { blink = true, region = null } = {}) {
   if (screen.rows < bottom || screen.cols < right) {
     throw new Error(`the screen has ${screen.rows}x${screen.cols} cells, fewer than expected`);
   }
+  if (screen.exact) return exactDiffs(screen, expected, top, left, bottom, right);
   const diffs = [];
   for (let row = top; row < bottom; row++) {
     for (let col = left; col < right; col++) {
@@ -55,9 +70,12 @@ function compareScreen(screen, expected, { blink = true, region = null } = {}) {
   return diffs;
 }
 
-function describeCell({ ch, fg, bg }) {
+function describeCell({ ch, fg, bg, attr }) {
   const hex = (v) => (v === null ? '-' : v.toString(16).toUpperCase());
   if (ch === null) return 'unreadable';
+  if (attr !== undefined) {
+    return `${JSON.stringify(toUnicode(ch))} ${ch.toString(16).toUpperCase().padStart(2, '0')}h attr ${attr.toString(16).toUpperCase().padStart(2, '0')}h`;
+  }
   return `${JSON.stringify(toUnicode(ch))} ${ch.toString(16).toUpperCase().padStart(2, '0')}h fg ${hex(fg)} bg ${hex(bg)}`;
 }
 
@@ -69,7 +87,7 @@ function formatDiff(diffs, screen, expected, { blink = true, maxRows = 12, maxCe
   const out = [`${diffs.length} cell(s) differ`];
   const rows = [...new Set(diffs.map((d) => d.row))];
   for (const row of rows.slice(0, maxRows)) {
-    const want = expected.cells[row].map((c) => canonicalExpected(screen.atlas, c, blink));
+    const want = screen.exact ? expected.cells[row] : expected.cells[row].map((c) => canonicalExpected(screen.atlas, c, blink));
     const marks = new Array(expected.cols).fill(' ');
     for (const d of diffs) if (d.row === row) marks[d.col] = '^';
     out.push(`row ${String(row).padStart(2)} expected |${text(want)}|`,

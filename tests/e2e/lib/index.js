@@ -3,6 +3,7 @@
 // (require('./lib'); support/ modules require('../lib')).
 const { boot, withDos, hostFile } = require('./dos');
 const { EmulatorDied } = require('./emulator');
+const { bootQemu, withQemu, endAllQemu } = require('./qemu');
 const { ERRORLEVEL_BATCH, errorlevelBatch, saveErrorlevel } = require('./config');
 const { fixture, fixturePath } = require('./fixtures');
 const { Key } = require('./keys');
@@ -16,7 +17,7 @@ const { PALETTES } = require('./palette');
 const paths = require('./paths');
 
 module.exports = {
-  boot, withDos, EmulatorDied, hostFile, ERRORLEVEL_BATCH, errorlevelBatch, saveErrorlevel,
+  boot, withDos, bootQemu, withQemu, endAllQemu, EmulatorDied, hostFile, ERRORLEVEL_BATCH, errorlevelBatch, saveErrorlevel,
   fixture, fixturePath, Key, loadAtlas, screenFromVideoMemory, compareScreen, formatDiff, assertScreen,
   expectGolden, readGolden, parseGolden, goldenDiffs, encodePng, crc32, toUnicode, PALETTES, paths,
 };

@@ -8,7 +8,7 @@ const Key = {
   Esc: 256, Enter: 257, Tab: 258, Backspace: 259, Ins: 260, Del: 261,
   Right: 262, Left: 263, Down: 264, Up: 265, PgUp: 266, PgDn: 267, Home: 268, End: 269,
   F1: 290, F2: 291, F3: 292, F4: 293, F5: 294, F6: 295, F7: 296, F8: 297, F9: 298, F10: 299,
-  LShift: 340, LCtrl: 341, LAlt: 342,
+  Pause: 284, LShift: 340, LCtrl: 341, LAlt: 342,
 };
 for (let c = 0; c < 26; c++) Key[String.fromCharCode(65 + c)] = 65 + c;
 for (let d = 0; d < 10; d++) Key[`D${d}`] = 48 + d;

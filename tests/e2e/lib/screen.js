@@ -42,6 +42,14 @@ class Screen {
     return this.line(row).slice(col, col + length);
   }
 
+  // Whether `text` shows: at (row, col) when both are given, in `row` when
+  // only the row is, anywhere otherwise.
+  shows(text, { row, col } = {}) {
+    if (row !== undefined && col !== undefined) return this.textAt(row, col, text.length) === text;
+    if (row !== undefined) return this.line(row).includes(text);
+    return this.find(text) !== null;
+  }
+
   // Where `text` first shows, or null.
   find(text) {
     for (let row = 0; row < this.rows; row++) {
@@ -100,4 +108,4 @@ function decodeScreen(shot, atlas) {
   return new Screen({ rows, cols, cells, atlas, shot });
 }
 
-module.exports = { decodeScreen };
+module.exports = { Screen, decodeScreen };

@@ -112,7 +112,7 @@ async function expectScreen(dos, expected, name) {
   } catch (error) {
     if (!last) throw error;
   }
-  dos.png(name, last.shot);
+  dos.keepScreen(name, last);
   const diffs = compareScreen(last, expected);
   assert.equal(diffs.length, 0, `${name}:\n${formatDiff(diffs, last, expected)}`);
   return last;

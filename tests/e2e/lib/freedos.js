@@ -1,0 +1,33 @@
+'use strict';
+// The FreeDOS boot diskette (fixtures/freedos/, see its README.md): unpacked
+// once into the cache, then copied for each session with the session's own
+// AUTOEXEC.BAT on it. Its CONFIG.SYS is kept: the shell is A:\COMMAND.COM.
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const crypto = require('node:crypto');
+const { fixturesDir, cacheDir, writeFileAtomic } = require('./paths');
+const { copyIn } = require('./fat-disk');
+
+const PACKED = path.join(fixturesDir, 'freedos', 'fd144.img.gz');
+// The image's sha256, as its README gives it.
+const IMAGE_SHA256 = '2546c15c6cba5814f7a318b1ef4e24158504d73dd24ba6eb6133ffe87686a056';
+
+function bootImage() {
+  const out = path.join(cacheDir, 'freedos', `fd144-${IMAGE_SHA256.slice(0, 16)}.img`);
+  if (fs.existsSync(out)) return out;
+  const image = zlib.gunzipSync(fs.readFileSync(PACKED));
+  const digest = crypto.createHash('sha256').update(image).digest('hex');
+  if (digest !== IMAGE_SHA256) throw new Error(`${PACKED} unpacks to sha256 ${digest}, not ${IMAGE_SHA256}`);
+  writeFileAtomic(out, image);
+  return out;
+}
+
+// A copy of the boot diskette at `image` whose AUTOEXEC.BAT holds `lines`.
+function bootDiskette(image, lines, work) {
+  fs.copyFileSync(bootImage(), image);
+  const text = `${lines.join('\r\n')}\r\n`;
+  copyIn(image, [{ path: 'AUTOEXEC.BAT', contents: Buffer.from(text, 'latin1') }], work);
+}
+
+module.exports = { bootImage, bootDiskette };
