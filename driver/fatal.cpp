@@ -2,6 +2,7 @@
 #include "console.h"
 #include "process.h"
 #include "rt/format.h"
+#include "rt/heap.h"
 #include "rt/str.h"
 
 [[noreturn]] void console_fatal_exit(MessageId id, const char* arg, uint8_t status) {
@@ -23,6 +24,12 @@
         if (*p == '\\' || *p == '/' || *p == ':') name = p + 1;
     const char* dot = rt_strchr(name, '.');
     console_write(name, (uint16_t)(dot ? dot - name : rt_strlen(name)));
-    console_print(message_text(MSG_USAGE, g_language == LANG_NONE ? LANG_ENGLISH : g_language));
+    // Nothing is in the heap yet: the text goes there for the moment it is
+    // written.
+    char* text = (char*)heap_alloc(at_start_text_bytes());
+    if (text) {
+        unpack_at_start_text(MSG_USAGE, g_language == LANG_NONE ? LANG_ENGLISH : g_language, text);
+        console_print(text);
+    }
     dos_exit(status);
 }

@@ -13,7 +13,7 @@
 namespace {
 // /L: over the country's language and the header's.
 void apply_switch_language() {
-    if (g_switches.language < LANGUAGE_COUNT) g_language = (Language)g_switches.language;
+    if (g_switches.language != LANG_NONE) g_language = (Language)g_switches.language;
 }
 }  // namespace
 

@@ -8,8 +8,11 @@
 //   page does not have stops the build, naming the message, the language
 //   and the character) and packs them into the catalogue the program keeps
 //   (driver/messages.cpp); the program itself never holds this list.
-// Language 0 (none) has no column: its texts are all empty. No include
-// guard: whoever includes the list defines MSG first.
+// Language 0 (none) has no column: its texts are all empty.
+// MSG_AT_START(ID, ...) is a text written to the console at start-up, before
+// anything is drawn: it is packed apart and unpacked only to be written
+// (unpack_at_start_text), never held with the language's other texts. No
+// include guard: whoever includes the list defines MSG and MSG_AT_START first.
 
 // Ends in its own CR LF.
 MSG(MSG_NEED_DOS3,
@@ -191,7 +194,7 @@ MSG(MSG_OVERWRITE,
 // The usage text on the console, after the program's own name (the
 // name, then this text); its lines end in LF, which reaches DOS as CR LF.
 // The exit codes' table is in format/exit_codes.h.
-MSG(MSG_USAGE,
+MSG_AT_START(MSG_USAGE,
     " [/D:path] [/S] [/Y] [/N] [/L:xx] [/?]\n"
     "  /D:path  install into path (with the dialog: the path it offers)\n"
     "  /S       no dialog: install into /D's path or the current directory\n"

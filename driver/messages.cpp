@@ -29,7 +29,7 @@ void unpack_language(uint16_t language) {
     char* out = g_unpacked;
     uint16_t text = 0;
     g_text_start[0] = 0;
-    for (uint16_t i = PACKED_LANGUAGE[language]; i < PACKED_LANGUAGE[language + 1]; i++) {
+    for (uint16_t i = PACKED_LANGUAGE[language]; i < PACKED_HELD_END[language]; i++) {
         uint8_t symbol = PACKED_TEXTS[i];
         out = unpack_symbol(symbol, out);
         // The end of a text: the next one starts here.
@@ -58,3 +58,14 @@ const char* message_text(MessageId id, Language language) {
 const char* message(MessageId id) {
     return message_text(id, g_language);
 }
+
+// Its place in the language's run is TEXT_OF's, behind the held texts.
+void unpack_at_start_text(MessageId id, Language language, char* out) {
+    uint16_t i = PACKED_LANGUAGE[language];
+    for (uint16_t skip = TEXT_OF[id][language]; skip; i++)
+        if (PACKED_TEXTS[i] == 0) skip--;
+    for (; PACKED_TEXTS[i]; i++) out = unpack_symbol(PACKED_TEXTS[i], out);
+    *out = 0;
+}
+
+uint16_t at_start_text_bytes() { return AT_START_BYTES; }

@@ -16,12 +16,16 @@ constexpr uint16_t LANGUAGE_COUNT = 6;
 // The messages, numbered in the order of driver/message_texts.h.
 enum MessageId : uint16_t {
 #define MSG(id, en, fr, de, it, es) id,
+#define MSG_AT_START(id, en, fr, de, it, es) id,
 #include "driver/message_texts.h"
+#undef MSG_AT_START
 #undef MSG
 };
 constexpr uint16_t MESSAGE_COUNT = 0
 #define MSG(id, en, fr, de, it, es) +1
+#define MSG_AT_START(id, en, fr, de, it, es) +1
 #include "driver/message_texts.h"
+#undef MSG_AT_START
 #undef MSG
     ;
 // The numbers stay as they are: a message added anywhere but at the end
@@ -32,7 +36,7 @@ static_assert(MSG_OVERWRITE == 23, "new messages go at the end of driver/message
 extern Language g_language;
 
 // The text of a message in a language (the texts are in
-// driver/message_texts.h). Column LANG_NONE of every row is the same empty
+// driver/message_texts.h), for every message but the MSG_AT_START ones. Column LANG_NONE of every row is the same empty
 // text; equal texts of a language are one text (the same pointer). A text
 // stays valid until a text of another language is asked for.
 const char* message_text(MessageId id, Language language);
@@ -43,6 +47,11 @@ extern const char g_no_keys[LANGUAGE_COUNT];
 
 // The text of a message in the current language.
 const char* message(MessageId id);
+
+// A MSG_AT_START text in a language, unpacked into out, which holds
+// at_start_text_bytes(); only before the first child runs.
+void unpack_at_start_text(MessageId id, Language language, char* out);
+uint16_t at_start_text_bytes();
 
 // English and nothing unpacked, as a program starts: for a second run in
 // one process (the simulated PC, the host tests); the DOS program never

@@ -2,15 +2,12 @@
 #include "driver/switches.h"
 #include "driver/messages.h"
 #include "process.h"
+#include "rt/mem.h"
 #include "rt/str.h"
 
-Switches g_switches = {0, LANGUAGE_COUNT, {0}};
+Switches g_switches;
 
-void switches_reset() {
-    g_switches.flags = 0;
-    g_switches.language = LANGUAGE_COUNT;
-    g_switches.destination[0] = 0;
-}
+void switches_reset() { rt_memset(&g_switches, 0, sizeof g_switches); }
 
 namespace {
 enum SwitchValue : uint8_t { VALUE_NONE, VALUE_PATH, VALUE_LANGUAGE };
@@ -88,19 +85,14 @@ const char* take_switch(const char* p, Switches* out) {
 }  // namespace
 
 bool parse_switches(const char* tail, Switches* out) {
-    Switches parsed = {0, LANGUAGE_COUNT, {0}};
-    const char* p = tail;
-    for (;;) {
+    rt_memset(out, 0, sizeof *out);
+    for (const char* p = tail;;) {
         while (is_space(*p)) p++;
-        if (*p == 0) break;
-        if (!starts_switch(*p) || !(p = take_switch(p, &parsed))) {
-            parsed = {0, LANGUAGE_COUNT, {0}};
-            *out = parsed;
-            return false;
-        }
+        if (*p == 0) return true;
+        if (!starts_switch(*p) || !(p = take_switch(p, out))) break;
     }
-    *out = parsed;
-    return true;
+    rt_memset(out, 0, sizeof *out);
+    return false;
 }
 
 __attribute__((noinline)) bool read_switches() {

@@ -29,7 +29,7 @@ enum SwitchFlag : uint8_t {
 
 struct Switches {
     uint8_t flags;                        // SwitchFlag bits
-    uint16_t language;                    // /L:xx, or LANGUAGE_COUNT when not given
+    uint16_t language;                    // /L:xx, or LANG_NONE when not given
     char destination[DEST_TEXT_MAX + 1];  // /D:PATH, or "" when not given
 };
 

@@ -45,13 +45,28 @@ struct Row {
     MessageId id;
     const char* name;
     const char* text[5];   // English, French, German, Italian, Spanish
+    bool at_start;
 };
 
 const Row SOURCE[] = {
-#define MSG(id, en, fr, de, it, es) {id, #id, {en, fr, de, it, es}},
+#define MSG(id, en, fr, de, it, es) {id, #id, {en, fr, de, it, es}, false},
+#define MSG_AT_START(id, en, fr, de, it, es) {id, #id, {en, fr, de, it, es}, true},
 #include "driver/message_texts.h"
+#undef MSG_AT_START
 #undef MSG
 };
+
+// A message's text as the installer gets it: held, or unpacked at start-up.
+std::string text_of(MessageId id, Language language) {
+    for (const Row& row : SOURCE) {
+        if (row.id != id || !row.at_start) continue;
+        std::string text(at_start_text_bytes(), '\x7F');
+        unpack_at_start_text(id, language, &text[0]);
+        EXPECT_NE(text.find('\0'), std::string::npos) << "ends inside its buffer";
+        return text.substr(0, text.find('\0'));
+    }
+    return message_text(id, language);
+}
 
 const char* const LANGUAGE_NAMES[LANGUAGE_COUNT] = {
     "none", "English", "French", "German", "Italian", "Spanish"};
@@ -66,6 +81,10 @@ TEST(DrvMessages, EveryTextInEveryLanguage) {
         for (uint16_t lang = LANG_ENGLISH; lang < LANGUAGE_COUNT; lang++) {
             SCOPED_TRACE(testing::Message() << row.name << ", " << LANGUAGE_NAMES[lang]);
             g_language = (Language)lang;
+            if (row.at_start) {
+                EXPECT_EQ(hex(text_of(row.id, Language(lang))), hex(cp437_by_iconv(row.text[lang - 1])));
+                continue;
+            }
             const char* got = message(row.id);
             EXPECT_EQ(got, message_text(row.id, Language(lang)));
             EXPECT_EQ(hex(got), hex(cp437_by_iconv(row.text[lang - 1])));
@@ -81,6 +100,10 @@ TEST(DrvMessages, LanguageNoneIsOneSharedEmptyText) {
     EXPECT_STREQ(empty, "");
     for (uint16_t row = 0; row < MESSAGE_COUNT; row++) {
         SCOPED_TRACE(testing::Message() << "message " << row);
+        if (SOURCE[row].at_start) {
+            EXPECT_EQ(text_of(MessageId(row), LANG_NONE), "");
+            continue;
+        }
         EXPECT_EQ(message_text(MessageId(row), LANG_NONE), empty);
         EXPECT_EQ(message((MessageId)row), empty);
     }
@@ -114,7 +137,7 @@ TEST(DrvMessages, LineEndsAndPlaceholders) {
         if (row == MSG_PAYLOAD_FAILED) expected = "%s%u";
         for (uint16_t lang = LANG_ENGLISH; lang < LANGUAGE_COUNT; lang++) {
             SCOPED_TRACE(testing::Message() << "message " << row << ", " << LANGUAGE_NAMES[lang]);
-            std::string text = message_text(MessageId(row), Language(lang));
+            std::string text = text_of(MessageId(row), Language(lang));
             ASSERT_FALSE(text.empty());
             std::string conversions;
             for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 2))
@@ -143,7 +166,7 @@ TEST(DrvMessages, LengthsTheBoxesAreSizedFor) {
     sim_reset();
     size_t longest = 0;
     for (uint16_t row = 0; row < MESSAGE_COUNT; row++) {
-        if (row == MSG_USAGE) continue;   // console lines, never in a box
+        if (SOURCE[row].at_start) continue;   // console lines, never in a box
         for (uint16_t lang = 0; lang < LANGUAGE_COUNT; lang++) {
             size_t n = std::string(message_text(MessageId(row), Language(lang))).size();
             if (n > longest) longest = n;

@@ -11,7 +11,7 @@
 namespace {
 
 const uint8_t S = SWITCH_UNATTENDED, Y = SWITCH_OVERWRITE, N = SWITCH_NO_SETUP, HELP = SWITCH_USAGE;
-const uint16_t NO_LANGUAGE = LANGUAGE_COUNT;
+const uint16_t NO_LANGUAGE = LANG_NONE;
 
 struct Case {
     std::string tail;

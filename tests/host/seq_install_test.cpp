@@ -834,7 +834,9 @@ namespace {
 // the language with each LF as CR LF.
 std::string usage_on_console(const char* name, Language language) {
     std::string out = name;
-    for (const char* p = message_text(MSG_USAGE, language); *p; p++) {
+    std::string text(at_start_text_bytes(), '\0');
+    unpack_at_start_text(MSG_USAGE, language, &text[0]);
+    for (const char* p = text.c_str(); *p; p++) {
         if (*p == '\n') out += '\r';
         out += *p;
     }

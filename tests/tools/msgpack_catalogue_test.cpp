@@ -3,6 +3,7 @@
 // once, a pair is made only of neighbours that occur three times, and the
 // limits of the installer's unpacker stop the build.
 #include <gtest/gtest.h>
+#include <array>
 #include <string>
 #include <vector>
 #include "tools/msgpack/catalogue.h"
@@ -39,13 +40,17 @@ Catalogue catalogue_of(const std::vector<SourceMessage>& messages, std::vector<C
     std::vector<std::string> problems;
     texts = convert_texts(messages, problems);
     EXPECT_TRUE(problems.empty());
-    DistinctTexts distinct = distinct_texts(texts);
+    std::vector<bool> at_start;
+    for (const SourceMessage& m : messages) at_start.push_back(m.at_start);
+    DistinctTexts distinct = distinct_texts(texts, at_start);
     return join(pair_code(distinct.texts), distinct);
 }
 
 const std::vector<SourceMessage> INSTALLER_MESSAGES = {
-#define MSG(id, en, fr, de, it, es) {#id, {"", en, fr, de, it, es}},
+#define MSG(id, en, fr, de, it, es) {#id, {"", en, fr, de, it, es}, false},
+#define MSG_AT_START(id, en, fr, de, it, es) {#id, {"", en, fr, de, it, es}, true},
 #include "driver/message_texts.h"
+#undef MSG_AT_START
 #undef MSG
 };
 
@@ -69,7 +74,7 @@ TEST(MsgpackCatalogue, EveryTextComesBack) {
         EXPECT_EQ(check_limits(catalogue), "");
         for (int l = 0; l < LANGUAGE_COUNT; l++) {
             std::vector<std::string> run = unpack_language(catalogue, l);
-            EXPECT_LE(run.size(), catalogue.distinct.language_texts);
+            EXPECT_LE(catalogue.distinct.held_texts[l], (int)catalogue.distinct.language_texts);
             for (size_t m = 0; m < c.messages->size(); m++) {
                 SCOPED_TRACE(testing::Message() << (*c.messages)[m].name << ", language " << l);
                 int index = catalogue.distinct.text_of[m][l];
@@ -84,6 +89,38 @@ TEST(MsgpackCatalogue, EveryTextComesBack) {
     Catalogue catalogue = catalogue_of(small, texts);
     EXPECT_EQ(catalogue.distinct.texts.size(), 11u);
     EXPECT_EQ(catalogue.distinct.language_texts, 3u);
+}
+
+// Start-up texts end each language's run, behind its held texts (where
+// held_end points), and count only in at_start_bytes: a start-up text equal
+// to a held one is kept twice, two equal start-up texts once.
+TEST(MsgpackCatalogue, StartUpTextsAreHeldApart) {
+    const std::vector<SourceMessage> messages = {
+        {"A", {"", "Yes", "Oui", "Ja", "Si", "Si"}, false},
+        {"U", {"", "Yes", "usage", "Hilfe", "uso", "uso"}, true},
+        {"B", {"", "No", "Non", "Nein", "No", "No"}, false},
+        {"V", {"", "usage text", "usage", "Hilfe", "uso", "uso"}, true},
+    };
+    std::vector<Cp437Texts> texts;
+    Catalogue c = catalogue_of(messages, texts);
+    EXPECT_EQ(c.distinct.held_texts, (std::array<int, LANGUAGE_COUNT>{1, 2, 2, 2, 2, 2}));
+    EXPECT_EQ(c.distinct.language_bytes, 8u);   // "Ja" and "Nein" with their ends
+    EXPECT_EQ(c.distinct.at_start_bytes, 11u);  // "usage text"
+    for (int l = 0; l < LANGUAGE_COUNT; l++) {
+        SCOPED_TRACE(l);
+        std::vector<std::string> run = unpack_language(c, l);
+        const int held = c.distinct.held_texts[l];
+        EXPECT_EQ(c.distinct.text_of[1][l], held);
+        EXPECT_EQ(run[c.distinct.text_of[1][l]], texts[1][l]);
+        EXPECT_EQ(run[c.distinct.text_of[3][l]], texts[3][l]);
+        // held_end: the stream position of the first start-up text.
+        int at = c.language_start[l];
+        for (int skip = held; skip; at++)
+            if (c.stream[at] == 0) skip--;
+        EXPECT_EQ(c.held_end[l], at);
+    }
+    EXPECT_EQ(c.distinct.text_of[3][2], c.distinct.text_of[1][2]);   // French: one "usage"
+    EXPECT_NE(c.distinct.text_of[1][1], c.distinct.text_of[0][1]);   // English "Yes" twice
 }
 
 TEST(MsgpackCatalogue, APairIsMadeOfNeighboursThatOccurThreeTimes) {

@@ -73,25 +73,34 @@ std::vector<Cp437Texts> convert_texts(const std::vector<SourceMessage>& messages
     return out;
 }
 
-DistinctTexts distinct_texts(const std::vector<Cp437Texts>& texts) {
+DistinctTexts distinct_texts(const std::vector<Cp437Texts>& texts, const std::vector<bool>& at_start) {
     DistinctTexts out;
     out.text_of.resize(texts.size());
     for (int l = 0; l < LANGUAGE_COUNT; l++) {
         out.first_text_of_language[l] = (int)out.texts.size();
-        std::map<std::string, int> index_of;
-        size_t bytes = 0;
-        for (size_t m = 0; m < texts.size(); m++) {
-            const std::string& t = texts[m][l];
-            auto found = index_of.find(t);
-            if (found == index_of.end()) {
-                found = index_of.emplace(t, (int)index_of.size()).first;
-                bytes += t.size() + 1;
-                out.texts.push_back(t);
+        // The held texts, then the start-up ones: a start-up text shares
+        // only with another start-up text.
+        int index = 0;
+        for (bool starting : {false, true}) {
+            std::map<std::string, int> index_of;
+            size_t bytes = 0;
+            for (size_t m = 0; m < texts.size(); m++) {
+                if ((m < at_start.size() && at_start[m]) != starting) continue;
+                const std::string& t = texts[m][l];
+                auto found = index_of.find(t);
+                if (found == index_of.end()) {
+                    found = index_of.emplace(t, index++).first;
+                    bytes += t.size() + 1;
+                    out.texts.push_back(t);
+                    if (starting) out.at_start_bytes = std::max(out.at_start_bytes, t.size() + 1);
+                }
+                out.text_of[m][l] = found->second;
             }
-            out.text_of[m][l] = found->second;
+            if (starting) continue;
+            out.held_texts[l] = index;
+            out.language_bytes = std::max(out.language_bytes, bytes);
+            out.language_texts = std::max(out.language_texts, index_of.size());
         }
-        out.language_bytes = std::max(out.language_bytes, bytes);
-        out.language_texts = std::max(out.language_texts, index_of.size());
     }
     out.first_text_of_language[LANGUAGE_COUNT] = (int)out.texts.size();
     return out;
@@ -133,10 +142,15 @@ Catalogue join(PairCoding coding, DistinctTexts distinct) {
         for (int l = 0; l <= LANGUAGE_COUNT; l++)
             if (c.distinct.first_text_of_language[l] == (int)i && (int)c.language_start.size() == l)
                 c.language_start.push_back((int)c.stream.size());
+        for (int l = 0; l < LANGUAGE_COUNT; l++)
+            if (c.distinct.first_text_of_language[l] + c.distinct.held_texts[l] == (int)i &&
+                (int)c.held_end.size() == l)
+                c.held_end.push_back((int)c.stream.size());
         c.stream.insert(c.stream.end(), texts[i].begin(), texts[i].end());
         c.stream.push_back(0);
     }
     while ((int)c.language_start.size() <= LANGUAGE_COUNT) c.language_start.push_back((int)c.stream.size());
+    while ((int)c.held_end.size() < LANGUAGE_COUNT) c.held_end.push_back((int)c.stream.size());
     // A pair nests one deeper than its first half, and as deep as its second.
     const int first_pair = c.coding.first_pair();
     std::vector<int> depth(first_pair + c.coding.pairs.size(), 0);
@@ -149,7 +163,8 @@ Catalogue join(PairCoding coding, DistinctTexts distinct) {
 }
 
 std::string check_limits(const Catalogue& c) {
-    if (c.stream.size() > 0xFFFF || c.distinct.language_bytes > 0xFFFF || c.distinct.language_texts > 0xFF)
+    if (c.stream.size() > 0xFFFF || c.distinct.language_bytes > 0xFFFF || c.distinct.language_texts > 0xFF ||
+        c.distinct.at_start_bytes > 0xFFFF)
         return "catalogue over 64 KiB";
     if (c.deepest > MAX_PAIR_DEPTH)
         return "pairs nest " + std::to_string(c.deepest) + " deep, more than " + std::to_string(MAX_PAIR_DEPTH);
@@ -163,6 +178,7 @@ std::string catalogue_header(const Catalogue& c) {
     append(out, "const uint16_t FIRST_PAIR = %d;\n", c.coding.first_pair());
     append(out, "const uint16_t LANGUAGE_BYTES = %zu;\n", c.distinct.language_bytes);
     append(out, "const uint16_t LANGUAGE_TEXTS = %zu;\n", c.distinct.language_texts);
+    append(out, "const uint16_t AT_START_BYTES = %zu;\n", c.distinct.at_start_bytes);
     append_array(out, "uint8_t PACKED_CHARS", c.coding.chars);
     std::vector<int> flat_pairs;
     for (const auto& p : c.coding.pairs) {
@@ -173,6 +189,7 @@ std::string catalogue_header(const Catalogue& c) {
     append_array(out, "uint8_t PACKED_PAIRS", flat_pairs);
     append_array(out, "uint8_t PACKED_TEXTS", c.stream);
     append_array(out, "uint16_t PACKED_LANGUAGE", c.language_start);
+    append_array(out, "uint16_t PACKED_HELD_END", c.held_end);
     append(out, "const uint8_t TEXT_OF[%zu][%d] = {\n", c.distinct.text_of.size(), LANGUAGE_COUNT);
     for (const auto& row : c.distinct.text_of) {
         out += "    {";

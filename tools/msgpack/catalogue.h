@@ -12,7 +12,10 @@
 // times. A language's texts are packed one after another, each of them
 // once; the installer unpacks the run of one language at a time into a
 // buffer of LANGUAGE_BYTES, and TEXT_OF says which of the language's texts
-// (at most LANGUAGE_TEXTS) each message is.
+// (at most LANGUAGE_TEXTS) each message is. The texts of the messages
+// written at start-up (MSG_AT_START) end each language's run, behind
+// PACKED_HELD_END: the buffer leaves them out, and each is unpacked on its
+// own into AT_START_BYTES.
 #pragma once
 #include <array>
 #include <string>
@@ -27,6 +30,7 @@ namespace msgpack {
 struct SourceMessage {
     std::string name;
     std::array<std::string, LANGUAGE_COUNT> utf8;
+    bool at_start = false;   // written at start-up, not held (MSG_AT_START)
 };
 
 // A message's texts in code page 437, one per language.
@@ -38,8 +42,10 @@ struct DistinctTexts {
     std::vector<std::string> texts;
     std::array<int, LANGUAGE_COUNT + 1> first_text_of_language = {};   // the last one: texts.size()
     std::vector<std::array<int, LANGUAGE_COUNT>> text_of;         // one row per message
-    size_t language_bytes = 0;   // the most any language's texts take, each with its end
-    size_t language_texts = 0;   // the most distinct texts of any language
+    size_t language_bytes = 0;   // the most any language's held texts take, each with its end
+    size_t language_texts = 0;   // the most distinct held texts of any language
+    std::array<int, LANGUAGE_COUNT> held_texts = {};   // each language's held texts, the first ones of its run
+    size_t at_start_bytes = 1;   // the longest start-up text with its end
 };
 
 using Symbols = std::vector<int>;
@@ -59,6 +65,7 @@ struct Catalogue {
     DistinctTexts distinct;
     std::vector<int> stream;           // every text's symbols and its end symbol, end to end
     std::vector<int> language_start;   // where each language's run starts; the last: the end
+    std::vector<int> held_end;         // where each language's held texts end
     int deepest = 0;                   // the deepest chain of first halves of pairs
 };
 
@@ -70,8 +77,9 @@ const int MAX_PAIR_DEPTH = 16;
 // "NAME, Language: what" to problems.
 std::vector<Cp437Texts> convert_texts(const std::vector<SourceMessage>& messages,
                                       std::vector<std::string>& problems);
-// Stage 2: each language's distinct texts in message order.
-DistinctTexts distinct_texts(const std::vector<Cp437Texts>& texts);
+// Stage 2: each language's distinct texts in message order, the held ones
+// first, then those of the messages `at_start` marks (none when it is empty).
+DistinctTexts distinct_texts(const std::vector<Cp437Texts>& texts, const std::vector<bool>& at_start = {});
 // Stage 3: byte-pair coding of the texts.
 PairCoding pair_code(const std::vector<std::string>& texts);
 // Stage 4: the coded texts end to end with their ends, the languages'

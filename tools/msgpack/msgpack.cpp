@@ -9,8 +9,10 @@
 
 int main() {
     const std::vector<msgpack::SourceMessage> messages = {
-#define MSG(id, en, fr, de, it, es) {#id, {"", en, fr, de, it, es}},
+#define MSG(id, en, fr, de, it, es) {#id, {"", en, fr, de, it, es}, false},
+#define MSG_AT_START(id, en, fr, de, it, es) {#id, {"", en, fr, de, it, es}, true},
 #include "driver/message_texts.h"
+#undef MSG_AT_START
 #undef MSG
     };
     std::vector<std::string> problems;
@@ -19,7 +21,9 @@ int main() {
         fprintf(stderr, "msgpack: driver/message_texts.h: %s\n", problem.c_str());
     if (!problems.empty()) return 1;
 
-    msgpack::DistinctTexts distinct = msgpack::distinct_texts(texts);
+    std::vector<bool> at_start;
+    for (const msgpack::SourceMessage& m : messages) at_start.push_back(m.at_start);
+    msgpack::DistinctTexts distinct = msgpack::distinct_texts(texts, at_start);
     msgpack::PairCoding coding = msgpack::pair_code(distinct.texts);
     msgpack::Catalogue catalogue = msgpack::join(coding, distinct);
     std::string limit = msgpack::check_limits(catalogue);

@@ -1,7 +1,7 @@
 'use strict';
 // The installer's texts from their one home, driver/message_texts.h:
-// MSG(ID, English, French, German, Italian, Spanish) entries of C string
-// literals in UTF-8.
+// MSG(ID, English, French, German, Italian, Spanish) entries (MSG_AT_START
+// for a start-up text) of C string literals in UTF-8.
 const fs = require('node:fs');
 const path = require('node:path');
 const { paths, toUnicode } = require('../lib');
@@ -14,11 +14,11 @@ const ESCAPES = { n: '\n', r: '\r', t: '\t', '\\': '\\', '"': '"', "'": "'" };
 function readTexts(id) {
   const file = path.join(paths.repoRoot, 'driver', 'message_texts.h');
   const source = fs.readFileSync(file, 'utf8').replace(/^\s*\/\/.*$/gm, '');
-  const start = source.indexOf(`MSG(${id},`);
-  if (start < 0) throw new Error(`${file}: no ${id}`);
+  const entry = new RegExp(`MSG(?:_AT_START)?\\(${id},`).exec(source);
+  if (!entry) throw new Error(`${file}: no ${id}`);
   const texts = [''];
   const token = /"((?:[^"\\]|\\.)*)"|(,)|(\))/g;
-  token.lastIndex = start + `MSG(${id},`.length;
+  token.lastIndex = entry.index + entry[0].length;
   for (let m; (m = token.exec(source));) {
     if (m[3]) break;
     if (m[2]) texts.push('');
