@@ -182,7 +182,10 @@ async function main() {
     const prefix = `${dest.replace(/^C:\\/, '').replace(/\\/g, '/')}/`;
     const files = (await dos.listFiles()).filter((f) => f.path.startsWith(prefix));
     console.log(`\n== Installed in ${dest}:`);
-    for (const f of files) console.log(`  ${f.path.slice(prefix.length).padEnd(14)} ${f.dir ? '<DIR>' : `${f.size} bytes`}`);
+    // As DOS writes paths, in two columns.
+    const installed = files.map((f) => ({ ...f, name: f.path.slice(prefix.length).replace(/\//g, '\\') }));
+    const width = Math.max(0, ...installed.map((f) => f.name.length));
+    for (const f of installed) console.log(`  ${f.name.padEnd(width)}  ${f.dir ? '     <DIR>' : `${String(f.size).padStart(10)} bytes`}`);
     if (files.length === 0) { console.log('  nothing'); process.exitCode = 1; }
     const payload = payloadName(packageFile);
     if (payload) {

@@ -1,6 +1,8 @@
 // sfxpack create's checks: payloads DOS could not run, setup and output
 // names, and the notes and warnings, one line each on standard error naming
 // the file, that -q leaves out.
+#include <algorithm>
+
 #include "sfx_fixture.h"
 
 using namespace sfxtest;
@@ -88,6 +90,8 @@ TEST(SfxChecks, PayloadsNamesAndTheirNotices) {
         write_bytes(d / "PAYLOAD.EXE", c.payload);
         Args args = {"create", "-o", d / c.output, "--payload", d / "PAYLOAD.EXE", "--stub", d / "STUB.EXE"};
         args.insert(args.end(), c.more.begin(), c.more.end());
+        // The note that no setup program will run is SfxCreate's; these cases say which one runs.
+        if (std::find(c.more.begin(), c.more.end(), "--setup") == c.more.end()) args.push_back("--no-setup");
         RunResult r = run(args);
         EXPECT_EQ(r.status, c.status) << r.err;
         std::string expected = c.err_line;

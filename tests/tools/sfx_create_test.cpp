@@ -68,7 +68,9 @@ TEST_F(SfxCreate, DefaultsAreNoSetupAutomaticLanguageAndThePayloadsName) {
     RunResult r =
         run({"create", "-o", dir / "OUT.EXE", "--payload", dir / "HELLO.COM", "--stub", dir / "STUB.EXE"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "sfxpack: note: " + dir / "OUT.EXE" +
+                         ": no setup program will run after the files are in place: --setup NAME names one of the "
+                         "package's files to run, --no-setup says there is none\n");
     PackageHeader h = header_of(dir / "OUT.EXE", stub.size());
     EXPECT_EQ(name_field_text(h.payload_name), "HELLO.COM");
     EXPECT_EQ(name_field_text(h.setup_name), "NOINST");
@@ -171,12 +173,28 @@ TEST_F(SfxCreate, Refusals) {
          "2147483648 bytes; a package payload must be smaller than 2 GiB"},
         {"payload name too long", nullptr, with({"--payload-name", "TOOLONGNAME.EXE"}),
          "1 to 8 characters before the dot"},
-        {"payload name with a path", nullptr, with({"--payload-name", "A\\B.EXE"}), "does not allow"},
+        {"payload name with a path", nullptr, with({"--payload-name", "A\\B.EXE"}),
+         "payload name \"A\\B.EXE\" is in a folder: folders are not allowed in it"},
+        {"setup name with a path", nullptr, with({"--setup", "DOCS/MANUAL.TXT"}),
+         "setup name \"DOCS/MANUAL.TXT\" is in a folder: folders are not allowed in it (the stub starts the setup "
+         "program from the top folder of the destination, so it must be there)"},
+        {"setup name too long", nullptr, with({"--setup", "INSTALLER.BAT"}),
+         "setup name \"INSTALLER.BAT\" needs 1 to 8 characters before the dot: give an upper-case 8.3 name such as "
+         "INSTALLE.BAT\n"},
         {"payload name with a drive", nullptr, with({"--payload-name", "C:B.EXE"}), "does not allow"},
         {"payload file name not 8.3",
          file("MY PAYLOAD.EXE", com_program()),
          {"create", "-o", "@/OUT.EXE", "--payload", "@/MY PAYLOAD.EXE", "--stub", "@/STUB.EXE"},
-         "give one with --payload-name"},
+         "payload name \"MY PAYLOAD.EXE\" needs 1 to 8 characters before the dot: give an upper-case 8.3 name such "
+         "as MYPAYLOA.EXE with --payload-name"},
+        {"a file of the folder that is not 8.3",
+         [](const TempDir& d) {
+             std::filesystem::create_directory(d / "PROD");
+             write_bytes(d / "PROD/README.TEXT", {'r'});
+         },
+         {"create", "-o", "@/OUT.EXE", "--from-dir", "@/PROD", "--stub", "@/STUB.EXE"},
+         "README.TEXT\": the name needs 1 to 3 characters after the dot (names must be DOS 8.3 names: rename it "
+         "README.TEX, for example)"},
         {"payload named as a batch file", nullptr, with({"--payload-name", "RUN.BAT"}),
          "payload name RUN.BAT is not a .EXE or .COM name"},
         {"payload named as a data file", nullptr, with({"--payload-name", "DATA.BIN"}),

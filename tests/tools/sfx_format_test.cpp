@@ -146,6 +146,32 @@ TEST(SfxNames, EightDotThree) {
     }
 }
 
+// The name suggested in place of one DOS cannot have: valid, and as close as
+// the 8.3 rule lets it be.
+TEST(SfxNames, SuggestedInPlaceOfABadOne) {
+    const struct {
+        const char* input;
+        const char* suggestion;
+    } rows[] = {
+        {"my long name.txt", "MYLONGNA.TXT"},
+        {"README.TEXT", "README.TEX"},
+        {"INSTALLER.BAT", "INSTALLE.BAT"},
+        {"a.b.c", "AB.C"},
+        {"Read+Me", "README"},
+        {"\xC3\xA9t\xC3\xA9.doc", "T.DOC"},  // the bytes of a non-ASCII letter are left out
+        {"CON.EXE", "CON_.EXE"},
+        {"lpt1", "LPT1_"},
+        {"setup.", "SETUP"},
+        {".profile", ""},
+        {"...", ""},
+        {"", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.input);
+        EXPECT_EQ(suggested_dos_name(row.input), row.suggestion);
+    }
+}
+
 TEST(SfxLanguage, OptionWordsAndValues) {
     struct Row {
         const char* word;

@@ -327,6 +327,27 @@ TEST(SfxTest, NoCommandAllocatesTheSizeAnEntryDeclares) {
     EXPECT_EQ(read_bytes(work / "OUT/DATA/NOISE.BIN"), noise(700));
 }
 
+// info lists the archive's paths as DOS writes them, in columns; a file that
+// is not a DOS program is said to be one.
+TEST(SfxInfo, ListsTheArchiveAsDosShowsItAndSaysWhatIsNotAProgram) {
+    TempDir work;
+    write_bytes(work / "SETUP.EXE", package_of(payload_of(product())));
+    RunResult r = run({"info", work / "SETUP.EXE"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.out,
+                         "ZIP archive at offset 1634: 3 entries\n"
+                         "  DATA\\                    0 bytes,          0 stored    CRC-32 00000000h\n"
+                         "  DATA\\NOISE.BIN         700 bytes,        700 stored    CRC-32 78254528h\n"
+                         "  README.TXT            4000 bytes,        159 deflated  CRC-32 69D9E091h\n"))
+        << r.out;
+    write_bytes(work / "NOTES.TXT", text("just some text, long enough for the MZ length fields\n"));
+    r = run({"info", work / "NOTES.TXT"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "sfxpack: " + work / "NOTES.TXT" +
+                         " is not a package: the file does not start with \"MZ\": DOS does not load it as an MZ "
+                         "program\n");
+}
+
 TEST(SfxExtract, WritesTheTreeWithTimesAndReadOnlyAsTheExtractorDoes) {
     setenv("TZ", "UTC", 1);
     tzset();
@@ -335,8 +356,11 @@ TEST(SfxExtract, WritesTheTreeWithTimesAndReadOnlyAsTheExtractorDoes) {
     RunResult r = run({"extract", work / "SETUP.EXE", work / "OUT/NEW"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, "  DATA\\NOISE.BIN  700 bytes\n  README.TXT  4000 bytes\n2 files, 0 replaced, in " +
-                         work / "OUT/NEW" + "\n");
+    EXPECT_EQ(r.out, "extracting " + work / "SETUP.EXE" + " into " + work / "OUT/NEW" +
+                         "\n"
+                         "  DATA\\NOISE.BIN         700 bytes\n"
+                         "  README.TXT            4000 bytes\n"
+                         "2 files, 0 replaced\n");
     struct stat st;
     ASSERT_EQ(stat((work / "OUT/NEW/README.TXT").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0222, 0u) << "read-only: no write permission";
@@ -367,7 +391,7 @@ TEST(SfxExtract, WritesTheTreeWithTimesAndReadOnlyAsTheExtractorDoes) {
     EXPECT_EQ(r.out + r.err, "");
     EXPECT_EQ(read_bytes(work / "OUT/NEW/DATA/NOISE.BIN"), noise(700));
     r = run({"extract", "-f", work / "SETUP.EXE", work / "OUT/NEW"});
-    EXPECT_TRUE(contains(r.out, "README.TXT  4000 bytes  replaced\n2 files, 2 replaced")) << r.out;
+    EXPECT_TRUE(contains(r.out, "README.TXT            4000 bytes  replaced\n2 files, 2 replaced\n")) << r.out;
 
     // A damaged file is not written; the others are; exit 1.
     Bytes damaged = changed([](Bytes& p, const ZipListing& z) { p[z.records[2].data_offset] = 0xFF; });

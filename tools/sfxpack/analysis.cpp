@@ -166,6 +166,9 @@ void check_payload(const Bytes& file, PackageAnalysis& a) {
 
 }  // namespace
 
+extern const char* const NO_MZ_SIGNATURE_TEXT =
+    "the file does not start with \"MZ\": DOS does not load it as an MZ program";
+
 PackageAnalysis analyze_package(const Bytes& file) {
     PackageAnalysis a;
     a.file_size = file.size();
@@ -180,9 +183,7 @@ PackageAnalysis analyze_package(const Bytes& file) {
     a.last_page_bytes = get_le16(file, 2);
     a.pages = get_le16(file, 4);
     a.stub_length = mz_image_length(a.last_page_bytes, a.pages);
-    if (!a.mz_signature)
-        add(a.problems, PackageProblem::stub,
-            "the file does not start with \"MZ\": DOS does not load it as an MZ program");
+    if (!a.mz_signature) add(a.problems, PackageProblem::stub, NO_MZ_SIGNATURE_TEXT);
     if (a.stub_length < MZ_HEADER_SIZE)
         add(a.problems, PackageProblem::stub,
             "the stub's MZ header gives an image of " + std::to_string(a.stub_length) +

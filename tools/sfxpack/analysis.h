@@ -53,6 +53,9 @@ struct PackageAnalysis {
 
 PackageAnalysis analyze_package(const Bytes& file);
 
+// The problem of a file that does not start with "MZ".
+extern const char* const NO_MZ_SIGNATURE_TEXT;
+
 // True when the stub would accept the file (a complete header with the right
 // magic behind the image, and name fields it takes); otherwise `why` gives
 // the reason.

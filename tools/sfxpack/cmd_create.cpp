@@ -31,17 +31,38 @@ std::string extension_of(const std::string& name) {
     return dot == std::string::npos ? "" : name.substr(dot + 1);
 }
 
-// Checks a name given for `what`; lower case is fixed with a notice about `file`.
-bool accept_name(const std::string& given, const char* what, const char* hint, std::string& name,
-                 const std::string& file, Notices& notices, std::string& error) {
+// What a name given on the command line is for, in the messages about it.
+struct NameRole {
+    const char* what;         // "setup name"
+    const char* option;       // the option that gives it, for the hint, or ""
+    const char* folder_rule;  // why it cannot be in a folder
+};
+
+const NameRole PAYLOAD_NAME = {"payload name", "--payload-name",
+                               "the stub copies the payload to the top folder of the destination and runs it there"};
+const NameRole SETUP_NAME = {"setup name", "",
+                             "the stub starts the setup program from the top folder of the destination, so it "
+                             "must be there"};
+
+// Checks a name given for `role`; lower case is fixed with a notice about
+// `file`, and a name DOS cannot have is refused with one it can.
+bool accept_name(const std::string& given, const NameRole& role, std::string& name, const std::string& file,
+                 Notices& notices, std::string& error) {
     NameCheck verdict = check_dos_name(given, name);
     if (verdict == NameCheck::fixed_case) {
-        notices.note(file, std::string(what) + " \"" + given + "\" is written as " + name);
+        notices.note(file, std::string(role.what) + " \"" + given + "\" is written as " + name);
         return true;
     }
     if (verdict == NameCheck::ok) return true;
-    error = std::string(what) + " \"" + given + "\" " + name_check_reason(verdict) +
-            " (an upper-case 8.3 name is needed" + hint + ")";
+    const std::string quoted = std::string(role.what) + " \"" + given + "\"";
+    if (names_a_folder(given)) {
+        error = quoted + " is in a folder: folders are not allowed in it (" + role.folder_rule + ")";
+        return false;
+    }
+    std::string suggestion = suggested_dos_name(given);
+    std::string option = *role.option ? std::string(" with ") + role.option : "";
+    error = quoted + " " + name_check_reason(verdict) + ": give an upper-case 8.3 name" +
+            (suggestion.empty() ? "" : " such as " + suggestion) + option;
     return false;
 }
 
@@ -207,9 +228,8 @@ bool choose_names(const ParsedOptions& options, const Payload& payload, Names& n
                   std::string& error) {
     const std::string output = options.get("--output");
     bool named = options.has("--payload-name");
-    const char* hint = named ? "" : "; give one with --payload-name";
-    if (!accept_name(named ? options.get("--payload-name") : payload.default_name, "payload name", hint,
-                     names.payload, output, notices, error))
+    if (!accept_name(named ? options.get("--payload-name") : payload.default_name, PAYLOAD_NAME, names.payload,
+                     output, notices, error))
         return false;
     if (!dos_name_is_program(names.payload.c_str())) {
         error = "payload name " + names.payload +
@@ -218,13 +238,15 @@ bool choose_names(const ParsedOptions& options, const Payload& payload, Names& n
     }
     names.setup = PACKAGE_NO_SETUP_NAME;
     if (options.has("--setup")) {
-        if (!accept_name(options.get("--setup"), "setup name", "", names.setup, output, notices, error))
-            return false;
+        if (!accept_name(options.get("--setup"), SETUP_NAME, names.setup, output, notices, error)) return false;
         if (is_no_setup_name(names.setup)) {
             error = "setup name " + names.setup + " is how a package says it has no setup program; give --no-setup";
             return false;
         }
         warn_about_setup_name(names.setup, output, notices);
+    } else if (!options.has("--no-setup")) {
+        notices.note(output, "no setup program will run after the files are in place: --setup NAME names one "
+                             "of the package's files to run, --no-setup says there is none");
     }
     bool has_setup = !is_no_setup_name(names.setup);
     const std::string dir = options.has("--from-dir") ? options.get("--from-dir") : options.get("--from-zip");

@@ -1,6 +1,8 @@
 // sfxpack extract: the archive's files written below a host folder, by the
 // extractor's rules, never anywhere else.
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -81,6 +83,8 @@ bool extract_file(int root, const Bytes& file, const ZipRecord& r, bool replace,
 Counts extract_all(int root, const std::string& dir, const Bytes& file, const ZipListing& zip, bool replace,
                    bool quiet, std::ostream& out, std::ostream& err) {
     Counts counts;
+    size_t width = 0;  // of the paths, so that the sizes line up
+    for (const ZipRecord& r : zip.records) width = std::max(width, dos_path_of(r.name).size());
     for (const ZipRecord& r : zip.records) {
         std::string where = dir + "/" + printable_name(r.name);
         std::string error;
@@ -106,7 +110,11 @@ Counts extract_all(int root, const std::string& dir, const Bytes& file, const Zi
             continue;
         }
         if (replaced) ++counts.replaced;
-        if (!quiet) out << "  " << dos_path_of(r.name) << "  " << r.size << " bytes" << (replaced ? "  replaced\n" : "\n");
+        if (quiet) continue;
+        std::string path = dos_path_of(r.name);
+        char size[32];
+        std::snprintf(size, sizeof size, "  %10u bytes", r.size);
+        out << "  " << path << std::string(width - path.size(), ' ') << size << (replaced ? "  replaced\n" : "\n");
     }
     // Folders last, deepest first: writing into a folder changes its time.
     for (auto r = zip.records.rbegin(); r != zip.records.rend(); ++r) {
@@ -146,14 +154,14 @@ int extract(const CommandInput& input, std::ostream& out, std::ostream& err) {
         close(root);
         return fail(err, "nothing extracted");
     }
+    if (!options.has("--quiet")) out << "extracting " << path << " into " << dir << "\n";
     Counts counts = extract_all(root, dir, file, source.zip, replace, options.has("--quiet"), out, err);
     close(root);
     if (counts.failed > 0)
         return fail(err, std::to_string(counts.failed) + " of " + std::to_string(source.zip.records.size()) +
                              " entries failed");
     if (!options.has("--quiet"))
-        out << counts.files << (counts.files == 1 ? " file, " : " files, ") << counts.replaced << " replaced, in "
-            << dir << "\n";
+        out << counts.files << (counts.files == 1 ? " file, " : " files, ") << counts.replaced << " replaced\n";
     return 0;
 }
 

@@ -1,9 +1,12 @@
 #include "describe.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "archive_source.h"
 #include "disk_need.h"
 #include "format/exit_codes.h"
+#include "format/zip.h"
 #include "json_writer.h"
 #include "printable.h"
 #include "language.h"
@@ -70,9 +73,15 @@ void write_info_text(std::ostream& out, const std::string& path, const PackageAn
         << payload_length_note(a) << "), " << describe_program(a.payload_program, a.payload_length) << "\n";
     if (a.archive.found) {
         out << "ZIP archive at offset " << a.archive_offset << ": " << a.archive.records.size() << " entries\n";
-        for (const ZipRecord& e : a.archive.records)
-            out << "  " << printable_name(e.name) << "  " << e.size << " bytes, " << e.packed_size
-                << (e.method == 8 ? " deflated" : " stored") << "  CRC-32 " << hex(e.crc32, 8) << "h\n";
+        size_t width = 0;
+        for (const ZipRecord& e : a.archive.records) width = std::max(width, dos_path_of(e.name).size());
+        for (const ZipRecord& e : a.archive.records) {
+            char figures[80];
+            std::snprintf(figures, sizeof figures, "  %10u bytes, %10u %-8s  CRC-32 %08Xh", e.size, e.packed_size,
+                          e.method == ZIP_METHOD_DEFLATE ? "deflated" : "stored", e.crc32);
+            std::string path = dos_path_of(e.name);
+            out << "  " << path << std::string(width - path.size(), ' ') << figures << "\n";
+        }
     }
     out << describe_disk_need(disk_need(a));
     out << "the stub will:\n";

@@ -35,3 +35,40 @@ const char* name_check_reason(NameCheck verdict) {
     }
     return "is not a valid name";
 }
+
+namespace {
+
+bool allowed_in_name(char c) {
+    static const char OTHERS[] = "!#$%&'()-@^_`{}~";
+    bool letter_or_digit = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    for (const char* o = OTHERS; *o; ++o)
+        if (c == *o) return true;
+    return letter_or_digit;
+}
+
+std::string kept_characters(const std::string& part, size_t most) {
+    std::string kept;
+    for (char c : part) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (allowed_in_name(c) && kept.size() < most) kept += c;
+    }
+    return kept;
+}
+
+}  // namespace
+
+std::string suggested_dos_name(const std::string& input) {
+    size_t dot = input.find_last_of('.');
+    std::string base = kept_characters(input.substr(0, dot), 8);
+    std::string extension = dot == std::string::npos ? "" : kept_characters(input.substr(dot + 1), 3);
+    if (base.empty()) return "";
+    std::string name = extension.empty() ? base : base + "." + extension;
+    std::string fixed;
+    if (check_dos_name(name, fixed) == NameCheck::device_name) {
+        base = base.substr(0, 7) + "_";
+        name = extension.empty() ? base : base + "." + extension;
+    }
+    return check_dos_name(name, fixed) == NameCheck::ok ? name : "";
+}
+
+bool names_a_folder(const std::string& name) { return name.find_first_of("/\\") != std::string::npos; }

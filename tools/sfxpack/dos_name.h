@@ -18,3 +18,12 @@ NameCheck check_dos_name(const std::string& input, std::string& fixed);
 
 // What is wrong, as the end of a sentence: "NAME <reason>".
 const char* name_check_reason(NameCheck verdict);
+
+// A valid upper-case 8.3 name made from `input` to suggest in its place:
+// letters made upper case, characters DOS does not allow left out, the part
+// before the last dot cut to 8 characters and the part after it to 3
+// ("my long name.text" -> "MYLONGNA.TEX"); "" when nothing usable is left.
+std::string suggested_dos_name(const std::string& input);
+
+// True when `name` holds a path separator: a name in a folder.
+bool names_a_folder(const std::string& name);

@@ -60,8 +60,10 @@ void walk(FolderWalk& w, const std::string& host, const std::string prefix) {
         std::string dos_name;
         NameCheck verdict = check_dos_name(host_name, dos_name);
         if (verdict != NameCheck::ok && verdict != NameCheck::fixed_case) {
+            std::string suggestion = suggested_dos_name(host_name);
             w.problems.push_back("\"" + printable_name(path) + "\": the name " + name_check_reason(verdict) +
-                                 " (names must be DOS 8.3 names)");
+                                 " (names must be DOS 8.3 names" +
+                                 (suggestion.empty() ? "" : ": rename it " + suggestion + ", for example") + ")");
             continue;
         }
         if (verdict == NameCheck::fixed_case)

@@ -51,7 +51,10 @@ int read_input(const Command& command, CommandInput& input, std::ostream& err) {
     bool usable = command.input == Input::any_file ||
                   (command.input == Input::package ? header_found(input.analysis, error)
                                                    : stub_accepts(input.analysis, error));
-    return usable ? -1 : fail(err, input.path + " is not a package: " + error);
+    if (usable) return -1;
+    // Not a DOS program at all: that says more than where its header would be.
+    if (input.analysis.has_length_fields && !input.analysis.mz_signature) error = NO_MZ_SIGNATURE_TEXT;
+    return fail(err, input.path + " is not a package: " + error);
 }
 
 }  // namespace
