@@ -6,16 +6,11 @@
 // a bad disk, and a file of the payload's name that is kept.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
-const { execFileSync } = require('node:child_process');
-const { withDos, saveErrorlevel, paths } = require('./lib');
+const { withDos, saveErrorlevel } = require('./lib');
 const { buildPackage, QUIET_PAYLOAD } = require('./support/package');
 const { messageText, consoleText } = require('./support/messages');
 const { installerScreen, expectScreen } = require('./support/screens');
-
-const SFXPACK = path.join(paths.buildDir, 'host', 'sfxpack');
+const { productPackage, PRODUCT_FILES, errorlevelLines } = require('./support/unattended');
 
 // The program's name, then the usage text with each line ending in CR LF.
 const usage = (name, language) => name + messageText('MSG_USAGE', language).replace(/\n/g, '\r\n');
@@ -42,41 +37,16 @@ test('/? on a German system prints the German usage text and ends with 0; a bad 
   });
 });
 
-// A product of two files and a batch setup program that leaves SETUP.TXT,
-// packed by sfxpack with the sample extractor.
-function productPackage() {
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'sfx-switches-'));
-  try {
-    const dir = path.join(work, 'product');
-    fs.mkdirSync(path.join(dir, 'DOCS'), { recursive: true });
-    fs.writeFileSync(path.join(dir, 'README.TXT'), 'read me\r\n');
-    fs.writeFileSync(path.join(dir, 'DOCS', 'GUIDE.TXT'), 'a guide\r\n'.repeat(500));
-    fs.writeFileSync(path.join(dir, 'GO.BAT'), '@echo off\r\necho set up>SETUP.TXT\r\n');
-    const setup = path.join(work, 'SETUP.EXE');
-    execFileSync(SFXPACK, ['create', '-q', '-o', setup, '--from-dir', dir, '--setup', 'GO.BAT'], { stdio: 'pipe' });
-    return fs.readFileSync(setup);
-  } finally {
-    fs.rmSync(work, { recursive: true, force: true });
-  }
-}
-
-// What IF ERRORLEVEL sees, written by the batch file itself.
-const ERRORLEVELS = (file) => [
-  `IF ERRORLEVEL 1 echo 1 or more>${file}`,
-  `IF NOT ERRORLEVEL 1 echo 0>${file}`,
-];
-
 test('SETUP.EXE /S from a batch file: an installation with no key pressed, ERRORLEVEL 0', async () => {
-  const batch = ['@echo off', 'C:\\PKG\\SETUP.EXE /S /D:C:\\AUTO', ...ERRORLEVELS('C:\\AUTO.RC'), ''].join('\r\n');
+  const batch = ['@echo off', 'C:\\PKG\\SETUP.EXE /S /D:C:\\AUTO', ...errorlevelLines('C:\\AUTO.RC'), ''].join('\r\n');
   await withDos({
     files: [{ path: 'PKG/SETUP.EXE', contents: productPackage() }, { path: 'RUN.BAT', contents: batch }],
     commands: ['call RUN.BAT', saveErrorlevel('RUN.RC')],
   }, async (dos) => {
     await dos.waitForEnd({ timeout: 60000 });
     assert.equal(await dos.readText('AUTO.RC'), '0\r\n');
-    const files = (await dos.listFiles()).filter((f) => f.path.startsWith('AUTO')).map((f) => f.path).sort();
-    assert.deepEqual(files, ['AUTO', 'AUTO.RC', 'AUTO/DOCS', 'AUTO/DOCS/GUIDE.TXT', 'AUTO/GO.BAT',
-      'AUTO/README.TXT', 'AUTO/SETUP.TXT']);
+    const files = (await dos.listFiles()).filter((f) => f.path.startsWith('AUTO/')).map((f) => f.path).sort();
+    assert.deepEqual(files, PRODUCT_FILES);
     assert.equal(await dos.readText('AUTO/DOCS/GUIDE.TXT'), 'a guide\r\n'.repeat(500));
     assert.equal(await dos.readText('AUTO/SETUP.TXT'), 'set up\r\n');
   });
