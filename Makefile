@@ -338,7 +338,9 @@ try:
 	@cd tests/e2e && node demo.js $(abspath $(PKG)) --dest '$(DEST)' --screens $(abspath $(BUILD)/try)
 
 # ---- screenshots for the documentation -------------------------------------
-# docs/screens/*.png from DOSBox-X runs of the real stub; committed, and
-# written again by this target, never by hand.
+# docs/screens/*.png: every screen the golden-screen tests compare in
+# DOSBox-X, as they saw it; committed, and written again by this target,
+# never by hand.
 screenshots: dos host $(E2E_STAMP)
-	cd tests/e2e && node screenshots.js $(abspath docs/screens)
+	rm -f docs/screens/*.png
+	cd tests/e2e && E2E_SCREENS=$(abspath docs/screens) node --test golden-*.test.js

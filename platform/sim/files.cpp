@@ -42,6 +42,7 @@ struct Handle {
 
 Handle g_handles[HANDLE_COUNT];
 bool g_canonical_names = true;
+std::function<void(int16_t handle)> g_file_write_watcher;
 // Hidden, system and archive bits set by 4301h, by host path; read-only is
 // the host file's write permission.
 std::map<std::string, uint8_t> g_attribute_bits;
@@ -149,6 +150,7 @@ int32_t write_bytes(int16_t handle, const uint8_t* src, uint16_t count) {
     if (h != nullptr && h->device != DEVICE_NONE) return count;   // AUX, PRN, NUL
     if (h == nullptr || h->access == ACCESS_READ) return -1;
     if (!check_medium(*h, true)) return -1;
+    if (count != 0 && g_file_write_watcher) g_file_write_watcher(handle);
     fflush(h->file);
     if (count == 0) {
         std::error_code error;
@@ -174,8 +176,11 @@ uint32_t far_base(uint16_t seg, uint16_t off, uint16_t count, const char* what) 
 }
 }  // namespace
 
+void sim_on_file_write(std::function<void(int16_t handle)> fn) { g_file_write_watcher = std::move(fn); }
+
 void sim_reset_files() {
     g_canonical_names = true;
+    g_file_write_watcher = nullptr;
     for (int16_t i = 0; i < HANDLE_COUNT; i++) {
         Handle& h = g_handles[i];
         if (h.file != nullptr) fclose(h.file);

@@ -38,6 +38,10 @@ int sim_run(const std::function<void()>& fn);
 enum SimWait { SIM_WAIT_PAUSE, SIM_WAIT_KEY };
 using SimWaitWatcher = std::function<void(SimWait what, uint16_t ms)>;
 void sim_on_wait(SimWaitWatcher fn);
+// A disk that takes its time: fn is called as each write of some bytes to
+// a file (not a device) starts, with its handle; the screen is then as the
+// user sees it while the disk works. sim_reset clears it.
+void sim_on_file_write(std::function<void(int16_t handle)> fn);
 
 // ---- DOS ------------------------------------------------------------------
 void sim_set_dos_version(uint8_t major, uint8_t minor);

@@ -32,12 +32,14 @@ struct Display { SimAdapter adapter; const char* prefix; const char* name; };
 const Display COLOUR = {SIM_VGA, "", "VGA"};
 const Display MONO = {SIM_MDA, "mono-", "MDA"};
 
-// One moment of the run: the next wait of this kind (a pause of `ms`, or a
-// key read that finds no key); the screen then is compared with the golden
-// file `screen` (none when null), then `keys` are typed ('\r' is Enter,
-// '?' the language's yes key).
+// One moment of the run: the next pause of `ms`, key read that finds no
+// key, or write to a file (the end-to-end test's SLOWDISK.COM holds the
+// emulator there); the screen then is compared with the golden file
+// `screen` (none when null), then `keys` are typed ('\r' is Enter, '?' the
+// language's yes key).
+enum Moment { PAUSE, KEY, WRITE };
 struct Step {
-    SimWait wait;
+    Moment at;
     uint16_t ms;
     const char* screen;
     const char* about;
@@ -79,19 +81,22 @@ void prepare(const Package& p, const Display& d, const char* dest,
 // Runs the installer through `steps`; every step must be reached.
 void run_steps(const Display& d, const LanguageName& l, const std::vector<Step>& steps) {
     size_t next = 0;
-    sim_on_wait([&](SimWait what, uint16_t ms) {
+    auto reach = [&](Moment at, uint16_t ms) {
         if (next >= steps.size()) return;
         const Step& s = steps[next];
-        if (s.wait != what || (what == SIM_WAIT_PAUSE && s.ms != ms)) return;
+        if (s.at != at || s.ms != ms) return;
         next++;
         if (s.screen) {
             EXPECT_TRUE(golden::Matches(golden_name(d, l, s.screen), description(d, l, s.about),
                                         golden::capture()));
         }
         type_keys(s.keys, l.language);
-    });
+    };
+    sim_on_wait([&](SimWait what, uint16_t ms) { reach(what == SIM_WAIT_PAUSE ? PAUSE : KEY, ms); });
+    sim_on_file_write([&](int16_t) { reach(WRITE, 0); });
     sim_run_main();
     sim_on_wait(nullptr);
+    sim_on_file_write(nullptr);
     EXPECT_EQ(next, steps.size()) << "steps reached";
 }
 
@@ -111,7 +116,7 @@ void print_like_slowchat() {
 
 // From C:\DEST, which holds an older PAYLOAD.EXE: the opening screen, the
 // dialog, each of its error boxes, the question to create a directory,
-// the question to replace the older file, the payload's output, the setup
+// the question to replace the older file, the copy, the payload's output, the setup
 // program's message and the box when it cannot be started (NOSUCH.EXE is
 // not there). The payload is SLOWCHAT.EXE in the emulator; it waits for
 // a key there, which the installer never sees.
@@ -133,18 +138,19 @@ void whole_installation(const Display& d, const LanguageName& l) {
         return 0;
     });
     run_steps(d, l, {
-        {SIM_WAIT_PAUSE, 1000, "opening", "The opening screen: the title bar over the shade", ""},
-        {SIM_WAIT_KEY, 0, "dialog", "The destination dialog waiting for its first key", "Q:\\\r"},
-        {SIM_WAIT_KEY, 0, "bad-disk", "The dialog's box for a drive that cannot be selected", " "},
-        {SIM_WAIT_KEY, 0, nullptr, "", "C:\\README.TXT\r"},
-        {SIM_WAIT_KEY, 0, "not-a-dir", "The dialog's box for a file given as the destination", " "},
-        {SIM_WAIT_KEY, 0, nullptr, "", "C:\\NO\\SUCH\r"},
-        {SIM_WAIT_KEY, 0, "create", "The question to create a directory that does not exist", "?"},
-        {SIM_WAIT_KEY, 0, "mkdir-failed", "The dialog's box for a directory that cannot be made", " "},
-        {SIM_WAIT_KEY, 0, nullptr, "", "C:\\DEST\r"},
-        {SIM_WAIT_KEY, 0, "overwrite", "The question to replace an older file of the payload's name", "?"},
-        {SIM_WAIT_PAUSE, 1500, "setup", "The setup program's message before it starts", ""},
-        {SIM_WAIT_KEY, 0, "setup-failed", "The box for a setup program that cannot be started", " "},
+        {PAUSE, 1000, "opening", "The opening screen: the title bar over the shade", ""},
+        {KEY, 0, "dialog", "The destination dialog waiting for its first key", "Q:\\\r"},
+        {KEY, 0, "bad-disk", "The dialog's box for a drive that cannot be selected", " "},
+        {KEY, 0, nullptr, "", "C:\\README.TXT\r"},
+        {KEY, 0, "not-a-dir", "The dialog's box for a file given as the destination", " "},
+        {KEY, 0, nullptr, "", "C:\\NO\\SUCH\r"},
+        {KEY, 0, "create", "The question to create a directory that does not exist", "?"},
+        {KEY, 0, "mkdir-failed", "The dialog's box for a directory that cannot be made", " "},
+        {KEY, 0, nullptr, "", "C:\\DEST\r"},
+        {KEY, 0, "overwrite", "The question to replace an older file of the payload's name", "?"},
+        {WRITE, 0, "copy", "The payload being copied out of the package", ""},
+        {PAUSE, 1500, "setup", "The setup program's message before it starts", ""},
+        {KEY, 0, "setup-failed", "The box for a setup program that cannot be started", " "},
     });
     EXPECT_TRUE(payload_ran);
 }
@@ -184,8 +190,8 @@ void failure_box(const Display& d, const LanguageName& l, const Failure& f) {
     uint16_t ends = f.payload_ends;
     if (f.payload_runs) sim_register_program(payload.c_str(), [ends](const std::string&) { return ends; });
     run_steps(d, l, {
-        {SIM_WAIT_KEY, 0, nullptr, "", f.keys},
-        {SIM_WAIT_KEY, 0, f.screen, f.about, " "},
+        {KEY, 0, nullptr, "", f.keys},
+        {KEY, 0, f.screen, f.about, " "},
     });
 }
 

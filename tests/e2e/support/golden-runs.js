@@ -5,7 +5,7 @@
 // (tests/host/golden_screens_test.cpp) run the same scenarios on the
 // simulated PC against the same files: the same directories, files and
 // keys, so each screen is the same on both.
-const { withDos, expectGolden } = require('../lib');
+const { withDos, expectGolden, fixture } = require('../lib');
 const { buildPackage, dosProgram, QUIET_PAYLOAD } = require('./package');
 
 const AS_SHIPPED = { dos: { 'ansi.sys': 'true' } };
@@ -24,8 +24,10 @@ async function dismiss(dos, name) {
 // One installation through every phase, from C:\DEST, which holds an older
 // PAYLOAD.EXE: the opening screen, the dialog and each of its error boxes,
 // the question to create a directory, the question to replace the older
-// file, SLOWCHAT's output (it waits for a key), the setup program's message
-// and the box for NOSUCH.EXE, which is not there. `mono`: an MDA.
+// file, the copy (SLOWDISK.COM makes each write to a file wait 0.7 s, so
+// the copy's screen stays long enough to be read), SLOWCHAT's output (it
+// waits for a key), the setup program's message and the box for
+// NOSUCH.EXE, which is not there. `mono`: an MDA.
 async function wholeInstallation(language, { mono = false } = {}) {
   const prefix = `${mono ? 'mono-' : ''}${language}-`;
   const setup = buildPackage({ payload: dosProgram('SLOWCHAT'), setupName: 'NOSUCH.EXE', language: LANGUAGE[language] });
@@ -33,8 +35,8 @@ async function wholeInstallation(language, { mono = false } = {}) {
   await withDos({
     settings, turbo: false,
     files: [{ path: 'SETUP.EXE', contents: setup }, { path: 'DEST/PAYLOAD.EXE', contents: 'an older payload' },
-      { path: 'README.TXT', contents: 'a file\r\n' }],
-    commands: ['cd DEST', 'C:\\SETUP.EXE', 'cd \\'],
+      { path: 'README.TXT', contents: 'a file\r\n' }, fixture('slowdisk')],
+    commands: ['SLOWDISK.COM', 'cd DEST', 'C:\\SETUP.EXE', 'cd \\'],
   }, async (dos) => {
     const expect = (screen) => expectGolden(dos, prefix + screen);
     await expect('opening');
@@ -53,6 +55,7 @@ async function wholeInstallation(language, { mono = false } = {}) {
     await dos.type('C:\\DEST\r');
     await expect('overwrite');
     await dos.type(YES[language]);
+    await expect('copy');
     await expect('payload');
     await dos.type(' ');
     await expect('setup');
