@@ -66,11 +66,14 @@ for (const c of CASES) {
         await dos.waitForText(shown(c.caption), { row: 11, timeout: 30000, name: `preview-${c.language}-wait` });
         await expectPreviewScreen(dos, path.join(shots, '02-dialog.png'), font, `preview-${c.language}-dialog`, c.mono);
         if (c.create) {
-          // The preview types C:\APP, which does not exist: the create question.
+          // The preview types C:\APP, which does not exist (the dialog shows
+          // it typed), then Enter: the create question.
           await dos.type('C:\\APP');
+          await dos.waitForText('[C:\\APP ', { row: 13, timeout: 10000, name: `preview-${c.language}-typed-wait` });
+          await expectPreviewScreen(dos, path.join(shots, '03-typed.png'), font, `preview-${c.language}-typed`);
           await dos.press(Key.Enter);
           await dos.waitForText('Create', { timeout: 10000, name: `preview-${c.language}-create-wait` });
-          await expectPreviewScreen(dos, path.join(shots, '03-create.png'), font, `preview-${c.language}-create`);
+          await expectPreviewScreen(dos, path.join(shots, '04-create.png'), font, `preview-${c.language}-create`);
           await dos.type('n');
         }
         await dos.press(Key.Esc);

@@ -69,12 +69,12 @@ const Screen* find_screen(const std::vector<Screen>& screens, const std::string&
 
 TEST(SfxPreview, EveryScreenInOrderWithTheExtractorsOwnLines) {
     PreviewPackage package;
-    RunResult r = run({"preview", package.path, "--language", "en"});
+    RunResult r = run({"preview", package.path, "--language", "en", "--color", "always"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     std::vector<Screen> screens = screens_of(r.out);
-    EXPECT_EQ(names_of(screens), (std::vector<std::string>{"opening", "dialog", "create", "extracting", "output",
-                                                           "setup", "end"}));
+    EXPECT_EQ(names_of(screens), (std::vector<std::string>{"opening", "dialog", "typed", "create", "extracting",
+                                                           "output", "setup", "setup-runs"}));
     for (const Screen& s : screens) {
         SCOPED_TRACE(s.name);
         ASSERT_EQ(s.rows.size(), 25u);
@@ -83,15 +83,40 @@ TEST(SfxPreview, EveryScreenInOrderWithTheExtractorsOwnLines) {
     EXPECT_TRUE(contains(screens[0].rows[2], "▒│  Zandorivexal: Self-Extractor  │▒▒")) << screens[0].rows[2];
     EXPECT_TRUE(contains(screens[1].rows[11], "Where do you want to extract these files ?"));
     EXPECT_TRUE(contains(screens[1].rows[13], "[C:\\ "));
-    EXPECT_TRUE(screen_shows(screens[2], "Directory not found. Create Y/n ?"));
-    EXPECT_TRUE(screen_shows(screens[3], "Extracting files..."));
+    // The path typed, in the field, before Enter.
+    EXPECT_TRUE(contains(screens[2].rows[13], "[C:\\APP  ")) << screens[2].rows[13];
+    EXPECT_TRUE(screen_shows(screens[3], "Directory not found. Create Y/n ?"));
+    EXPECT_TRUE(screen_shows(screens[4], "Extracting files..."));
     // The extractor's code ran as the payload: its lines, in the output window.
-    const Screen& output = screens[4];
+    const Screen& output = screens[5];
     EXPECT_TRUE(screen_shows(output, "README.TXT")) << r.out;
     EXPECT_TRUE(screen_shows(output, "        300 ok"));
     EXPECT_TRUE(screen_shows(output, "100% 2 files, 0 replaced"));
-    EXPECT_TRUE(screen_shows(screens[5], "Now executing installation program..."));
-    for (const std::string& row : screens[6].rows) EXPECT_EQ(row, std::string(80, ' '));
+    EXPECT_TRUE(screen_shows(screens[6], "Now executing installation program..."));
+    // The last screen: where the setup program starts, said on the black screen the installer left.
+    std::vector<std::string> last(25, std::string(80, ' '));
+    const char* note[] = {"(sfxpack preview) Here the setup program starts:", "  C:\\APP\\INSTALL.BAT, through COMSPEC",
+                          "Its own screens would follow; the preview does not run it."};
+    for (int row = 0; row < 3; ++row) last[row].replace(0, strlen(note[row]), note[row]);
+    EXPECT_EQ(screens[7].rows, last);
+}
+
+// --color: the text screens with ANSI colours only on a terminal (standard
+// output here is not one) or when asked; otherwise the characters alone.
+TEST(SfxPreview, ColoursOnATerminalOrWhenAsked) {
+    PreviewPackage package;
+    RunResult plain = run({"preview", package.path, "--language", "en"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_FALSE(contains(plain.out, "\x1b")) << plain.out;
+    EXPECT_TRUE(contains(plain.out, "\n8. setup-runs\n(sfxpack preview) Here the setup program starts:\n"));
+    EXPECT_TRUE(contains(plain.out, "\n▒▒▒▒│ [C:\\APP                                                          ]  │▒▒▒▒▒\n"))
+        << plain.out;
+    EXPECT_EQ(run({"preview", package.path, "--language", "en", "--color", "never"}).out, plain.out);
+    RunResult coloured = run({"preview", package.path, "--language", "en", "--color", "always"});
+    EXPECT_TRUE(contains(coloured.out, "\x1b[0;30;47m▒▒▒▒▒")) << coloured.out;
+    RunResult bad = run({"preview", package.path, "--color", "sometimes"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_TRUE(contains(bad.err, "--color \"sometimes\" is not auto, always or never")) << bad.err;
 }
 
 TEST(SfxPreview, LanguageCountryAndMonochrome) {
@@ -114,7 +139,7 @@ TEST(SfxPreview, LanguageCountryAndMonochrome) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        Args args = {"preview", row.package};
+        Args args = {"preview", row.package, "--color", "always"};
         args.insert(args.end(), row.options.begin(), row.options.end());
         RunResult r = run(args);
         ASSERT_EQ(r.status, 0) << r.err;
@@ -129,14 +154,15 @@ TEST(SfxPreview, APayloadOfItsOwnPrintsNothingAndIsNoted) {
     TempDir d;
     write_bytes(d / "HELLO.COM", com_program());
     ASSERT_EQ(run({"create", "-o", d / "SETUP.EXE", "--payload", d / "HELLO.COM"}).status, 0);
-    RunResult r = run({"preview", d / "SETUP.EXE"});
+    RunResult r = run({"preview", d / "SETUP.EXE", "--color", "always"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "sfxpack: note: " + (d / "SETUP.EXE") +
                          ": the payload is not the built-in extractor: no payload code runs, its window stays empty\n");
     std::vector<Screen> screens = screens_of(r.out);
     // No setup program: no setup screen.
     EXPECT_EQ(names_of(screens),
-              (std::vector<std::string>{"opening", "dialog", "create", "extracting", "output", "end"}));
+              (std::vector<std::string>{"opening", "dialog", "typed", "create", "extracting", "output", "end"}));
+    EXPECT_TRUE(contains(screens.back().rows[0], "(sfxpack preview) The installer has ended with exit status 0."));
     EXPECT_EQ(run({"preview", "-q", d / "SETUP.EXE"}).err, "");
     // Another stub: its screens are not what the preview shows.
     write_bytes(d / "STUB.EXE", fake_mz(1000));
@@ -158,11 +184,11 @@ TEST(SfxPreview, PngFilesOfTheConsoleFont) {
     for (const auto& entry : std::filesystem::directory_iterator(package.dir / "shots"))
         files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"01-opening.png", "02-dialog.png", "03-create.png",
-                                               "04-extracting.png", "05-output.png", "06-setup.png",
-                                               "07-end.png"}));
-    // 640 x 400, 8-bit RGB; the last screen is all black.
-    Bytes png = read_bytes(package.dir / "shots/07-end.png");
+    EXPECT_EQ(files, (std::vector<std::string>{"01-opening.png", "02-dialog.png", "03-typed.png", "04-create.png",
+                                               "05-extracting.png", "06-output.png", "07-setup.png",
+                                               "08-setup-runs.png"}));
+    // 640 x 400, 8-bit RGB; below the last screen's note of three lines, all black.
+    Bytes png = read_bytes(package.dir / "shots/08-setup-runs.png");
     ASSERT_GT(png.size(), 33u);
     EXPECT_EQ(Bytes(png.begin() + 12, png.begin() + 16), (Bytes{'I', 'H', 'D', 'R'}));
     EXPECT_EQ(Bytes(png.begin() + 16, png.begin() + 26), (Bytes{0, 0, 2, 0x80, 0, 0, 1, 0x90, 8, 2}));
@@ -171,7 +197,9 @@ TEST(SfxPreview, PngFilesOfTheConsoleFont) {
     uLongf raw_size = raw.size();
     ASSERT_EQ(uncompress(raw.data(), &raw_size, &png[41], idat_length), Z_OK);
     EXPECT_EQ(raw_size, raw.size());
-    EXPECT_TRUE(std::all_of(raw.begin(), raw.end(), [](uint8_t b) { return b == 0; }));
+    const size_t below_note = 3 * 16 * (640 * 3 + 1);
+    EXPECT_FALSE(std::all_of(raw.begin(), raw.begin() + below_note, [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(raw.begin() + below_note, raw.end(), [](uint8_t b) { return b == 0; }));
 }
 
 TEST(SfxPreview, Refusals) {
@@ -211,11 +239,11 @@ TEST(SfxPreview, AnErrorBoxIsShownWhereTheInstallationStops) {
     Bytes package = read_bytes(d / "SETUP.EXE");
     put_le32(package, embedded_stub().size() + 28, 0x7FFFFFFFu);
     write_bytes(d / "SETUP.EXE", package);
-    RunResult r = run({"preview", "-q", d / "SETUP.EXE", "--language", "en"});
+    RunResult r = run({"preview", "-q", d / "SETUP.EXE", "--language", "en", "--color", "always"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<Screen> screens = screens_of(r.out);
-    EXPECT_EQ(names_of(screens), (std::vector<std::string>{"opening", "dialog", "create", "error", "end"}));
-    EXPECT_TRUE(screen_shows(screens[3], "Not enough disk space to create HELLO.COM")) << r.out;
+    EXPECT_EQ(names_of(screens), (std::vector<std::string>{"opening", "dialog", "typed", "create", "error", "end"}));
+    EXPECT_TRUE(screen_shows(screens[4], "Not enough disk space to create HELLO.COM")) << r.out;
 }
 
 // Previews share one process (here, and in a tool that makes several): a
@@ -254,18 +282,18 @@ TEST(SfxPreview, TheInstallersCommandLine) {
         std::string console;    // its beginning
         int status;
     } rows[] = {
-        {"/S /D:C:\\APP", {"opening", "question", "extracting", "output", "setup", "end"},
+        {"/S /D:C:\\APP", {"opening", "question", "extracting", "output", "setup", "setup-runs"},
          "Directory not found. Create Y/n ?", "", 0},
         {"/S /N", {"opening", "extracting", "output", "end"}, "README.TXT", "", 0},
         {"/S /D:Q:\\APP", {"opening", "error", "end"}, "Bad disk", "", 3},
-        {"/D:C:\\ELSEWHERE", {"opening", "dialog", "create", "extracting", "output", "setup", "end"},
+        {"/D:C:\\ELSEWHERE", {"opening", "dialog", "create", "extracting", "output", "setup", "setup-runs"},
          "C:\\ELSEWHERE", "", 0},
         {"/? /L:de", {"end"}, "", "SETUP [/D:Pfad] [/S]", 0},
         {"/S /Z", {"end"}, "", "SETUP [/D:path] [/S]", 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.args);
-        RunResult r = run({"preview", "-q", package.path, "--language", "en", "--args", row.args});
+        RunResult r = run({"preview", "-q", package.path, "--language", "en", "--args", row.args, "--color", "always"});
         ASSERT_EQ(r.status, 0) << r.err;
         const std::string status_line = "exit status " + std::to_string(row.status) + "\n";
         ASSERT_GE(r.out.size(), status_line.size());

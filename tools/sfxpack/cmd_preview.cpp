@@ -2,8 +2,10 @@
 // simulated PC against the package.
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "analysis.h"
 #include "atomic_write.h"
@@ -63,6 +65,19 @@ std::string shot_file_name(size_t index, const std::string& name) {
     return number + name + ".png";
 }
 
+// --color: always, never, or auto: when standard output is a terminal and
+// NO_COLOR is not set.
+bool colour_choice(const std::string& word, bool& colours) {
+    const char* no_color = std::getenv("NO_COLOR");
+    if (word == "auto")
+        colours = isatty(STDOUT_FILENO) && !(no_color && *no_color);
+    else if (word == "always" || word == "never")
+        colours = word == "always";
+    else
+        return false;
+    return true;
+}
+
 int preview(const CommandInput& input, std::ostream& out, std::ostream& err) {
     const ParsedOptions& options = input.options;
     Notices notices(err, options.has("--quiet"));
@@ -83,6 +98,9 @@ int preview(const CommandInput& input, std::ostream& out, std::ostream& err) {
     const std::string args = options.has("--args") ? options.get("--args") : "";
     if (args.size() > COMMAND_TAIL_MAX || args.find_first_of("\r\n") != std::string::npos)
         return fail(err, "--args holds at most 126 characters on one line, as a DOS command tail does", "preview");
+    bool colours = false;
+    if (!colour_choice(options.has("--color") ? options.get("--color") : "auto", colours))
+        return fail(err, "--color \"" + options.get("--color") + "\" is not auto, always or never", "preview");
     const Bytes& file = input.file;
     const PackageAnalysis& analysis = input.analysis;
 
@@ -127,7 +145,7 @@ int preview(const CommandInput& input, std::ostream& out, std::ostream& err) {
     }
     for (size_t i = 0; i < shots.size(); ++i) {
         out << (i ? "\n" : "") << i + 1 << ". " << shots[i].name << "\n";
-        write_ansi_screen(out, shots[i], settings.monochrome);
+        write_ansi_screen(out, shots[i], settings.monochrome, colours);
     }
     out << ending;
     return 0;
@@ -139,18 +157,23 @@ const Command& preview_command() {
     static const Command command = {
         "preview",
         "show every screen of the installation, as text or as PNG files",
-        {"SETUP.EXE [--language LANG] [--country N] [--mono] [--args SWITCHES] [--png DIR]"},
+        {"SETUP.EXE [--language LANG] [--country N] [--mono] [--args SWITCHES] [--color WHEN] [--png DIR]"},
         "Runs the installer's own code (that of the built-in stub) on a simulated PC against the package "
-        "and shows each screen as the user sees it: the opening screen, the destination dialog, the "
-        "question whether to create the directory (C:\\APP is typed), the extracting message, the output "
-        "window with the extractor's lines, the setup message when there is a setup program, an error box "
-        "where the installation stops, and the end. When the payload is the built-in extractor, its code "
-        "runs as the payload and its lines are the real ones; any other payload prints nothing here.",
+        "and shows each screen as the user sees it: the opening screen, the destination dialog, the dialog "
+        "with C:\\APP typed, the question whether to create that directory, the extracting message, the "
+        "output window with the extractor's lines, the setup message when there is a setup program, an "
+        "error box where the installation stops, and the last screen: where the setup program starts, or "
+        "where DOS's prompt comes back, with a note of what happens there. When the payload is the built-in "
+        "extractor, its code runs as the payload and its lines are the real ones; any other payload prints "
+        "nothing here.",
         {{"--language", nullptr, "LANG",
           "show the package in this language: auto (from the country code), none, en, fr, de, it or es "
           "(default: the package's)"},
          {"--country", nullptr, "N", "the country code DOS reports (default 1)"},
          {"--mono", nullptr, nullptr, "a monochrome adapter (MDA) in place of a VGA colour display"},
+         {"--color", nullptr, "WHEN",
+          "the text screens in their colours (ANSI escape codes): auto (the default: when standard output is a "
+          "terminal and NO_COLOR is not set), always or never"},
          {"--args", nullptr, "SWITCHES",
           "the installer's command line, e.g. \"/S /D:C:\\APP\" (at most 126 characters; SETUP /? lists "
           "the switches): with /S no key is pressed and a box or question that stays its 2 seconds is "

@@ -23,8 +23,18 @@ std::string sgr(const CellLook& look, bool monochrome) {
 
 }  // namespace
 
-void write_ansi_screen(std::ostream& out, const ScreenShot& shot, bool monochrome) {
+void write_ansi_screen(std::ostream& out, const ScreenShot& shot, bool monochrome, bool colours) {
     for (int row = 0; row < SHOT_ROWS; ++row) {
+        if (!colours) {
+            int end = SHOT_COLUMNS;
+            while (end > 0 && ((shot.cells[static_cast<size_t>(row * SHOT_COLUMNS + end - 1)] & 0xFF) == ' ' ||
+                                (shot.cells[static_cast<size_t>(row * SHOT_COLUMNS + end - 1)] & 0xFF) == 0))
+                --end;
+            for (int column = 0; column < end; ++column)
+                out << cp437_to_utf8(static_cast<uint8_t>(shot.cells[static_cast<size_t>(row * SHOT_COLUMNS + column)]));
+            out << "\n";
+            continue;
+        }
         int last_attribute = -1;
         for (int column = 0; column < SHOT_COLUMNS; ++column) {
             uint16_t cell = shot.cells[static_cast<size_t>(row * SHOT_COLUMNS + column)];

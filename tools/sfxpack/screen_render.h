@@ -10,8 +10,9 @@
 #include "text_colours.h"
 
 // 25 lines of 80 characters, each run of cells in its colours; every line
-// ends with the colours reset.
-void write_ansi_screen(std::ostream& out, const ScreenShot& shot, bool monochrome);
+// ends with the colours reset. Without `colours`, the characters alone, each
+// line without its trailing spaces.
+void write_ansi_screen(std::ostream& out, const ScreenShot& shot, bool monochrome, bool colours = true);
 
 struct RgbImage {
     int width = 0, height = 0;

@@ -9,6 +9,7 @@ constexpr int SHOT_COLUMNS = 80;
 constexpr int SHOT_ROWS = 25;
 
 struct ScreenShot {
-    std::string name;             // "opening", "dialog", "create", "extracting", "output", "setup", "error", "end"
+    std::string name;  // "opening", "dialog", "typed", "create", "extracting", "output", "setup", "setup-runs",
+                       // "question", "error", "end"
     std::vector<uint16_t> cells;  // row by row, character in the low byte, attribute in the high
 };

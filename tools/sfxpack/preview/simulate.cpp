@@ -28,6 +28,19 @@ ScreenShot take_screen(const std::string& name) {
 
 bool error_box_shown() { return (sim_cell(ERROR_BOX_RECT.x, ERROR_BOX_RECT.y) & 0xFF) == 0xC9; }
 
+// Where no program of the installer's draws any more, what happens there,
+// in grey on black from the cursor's row down, as a program would write it.
+void write_note(const std::vector<std::string>& lines) {
+    constexpr uint16_t GREY_ON_BLACK = 0x0700;
+    int row = sim_cursor().row;
+    for (const std::string& line : lines) {
+        if (row >= SHOT_ROWS) break;
+        for (int column = 0; column < SHOT_COLUMNS && column < static_cast<int>(line.size()); ++column)
+            sim_set_cell(column, row, GREY_ON_BLACK | static_cast<uint8_t>(line[static_cast<size_t>(column)]));
+        ++row;
+    }
+}
+
 // Follows the run: which screen is which comes from where the installer
 // waits. Pauses keep the latest screen; it is shown when the next step shows
 // that the pause was the one held before it. The second pause is the
@@ -57,13 +70,18 @@ public:
         if (key_waits_ == 1) {
             emit_opening();
             shots_.push_back(take_screen("dialog"));
+            // The path is typed first and shown in the field; Enter follows at the next wait.
             for (char c : destination_) sim_push_key(static_cast<uint8_t>(c));
-            sim_push_key(KEY_ENTER);
+            if (destination_.empty()) sim_push_key(KEY_ENTER);
+            if (destination_.empty()) ++key_waits_;
         } else if (key_waits_ == 2) {
+            shots_.push_back(take_screen("typed"));
+            sim_push_key(KEY_ENTER);
+        } else if (key_waits_ == 3) {
             shots_.push_back(take_screen("create"));
             sim_push_key(static_cast<uint8_t>(g_yes_keys[g_language]));
             have_pause_ = false;
-        } else if (key_waits_ - 2 <= MAX_EXTRA_KEYS) {
+        } else if (key_waits_ - 3 <= MAX_EXTRA_KEYS) {
             shots_.push_back(take_screen("error"));
             sim_push_key(key_waits_ % 2 ? KEY_ENTER : KEY_ESC);
         }
@@ -72,11 +90,23 @@ public:
     // The payload starts: the screen held last is the extracting message.
     void payload_starts() { emit_pause("extracting"); }
     void payload_ends() { shots_.push_back(take_screen("output")); }
-    // The setup program starts: the screen held last is its message.
-    void setup_starts() { emit_pause("setup"); }
+    // The setup program starts: the screen held last is its message. Its
+    // own screens would follow; the preview says what runs there.
+    void setup_starts(const std::vector<std::string>& note) {
+        emit_pause("setup");
+        write_note(note);
+        shots_.push_back(take_screen("setup-runs"));
+        setup_ran_ = true;
+    }
 
-    std::vector<ScreenShot> finish() {
-        shots_.push_back(take_screen("end"));
+    // The installer has ended: unless a setup program's screen is the last,
+    // the screen DOS's prompt comes back to, with what happens there.
+    std::vector<ScreenShot> finish(int status) {
+        if (!setup_ran_) {
+            write_note({"(sfxpack preview) The installer has ended with exit status " + std::to_string(status) + ".",
+                        "DOS shows its prompt here."});
+            shots_.push_back(take_screen("end"));
+        }
         return std::move(shots_);
     }
 
@@ -98,6 +128,7 @@ private:
     ScreenShot last_pause_;
     bool have_pause_ = false;
     bool opening_shown_ = false;
+    bool setup_ran_ = false;
     int pauses_ = 0;
     int key_waits_ = 0;
     std::string destination_;
@@ -147,13 +178,19 @@ std::vector<ScreenShot> simulate_installation(const SimulationSettings& settings
         return status;
     });
     if (settings.has_setup) {
-        auto setup = [&](const std::string&) -> uint8_t {
-            watcher.setup_starts();
-            return 0;
-        };
         std::string upper = settings.setup_name;
         for (char& c : upper)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        const bool batch = upper.size() > 4 && upper.compare(upper.size() - 4, 4, ".BAT") == 0;
+        const std::vector<std::string> note = {
+            "(sfxpack preview) Here the setup program starts:",
+            "  " + dos_join(destination, upper) + (batch ? ", through COMSPEC" : ""),
+            "Its own screens would follow; the preview does not run it.",
+        };
+        auto setup = [&, note](const std::string&) -> uint8_t {
+            watcher.setup_starts(note);
+            return 0;
+        };
         sim_register_program(dos_join(destination, upper).c_str(), setup);
         sim_register_program("Z:\\COMMAND.COM", setup);
     }
@@ -162,5 +199,5 @@ std::vector<ScreenShot> simulate_installation(const SimulationSettings& settings
     status = sim_run([&] { installer_main(1, argv); });
     sim_on_wait(nullptr);
     console = sim_console();
-    return watcher.finish();
+    return watcher.finish(status);
 }

@@ -31,7 +31,10 @@ constexpr const char* PREVIEW_DESTINATION = "C:\\APP";
 // that stays its while is shown as "error", a question as "question".
 // The payload, when it is the built-in extractor, is that extractor's own
 // code; another payload prints nothing and ends with exit code 0, and so
-// does the setup program. Returns the screens in order, the last one "end";
+// does the setup program. Returns the screens in order: the dialog is shown
+// empty ("dialog") and with the path typed ("typed"); the last screen is the
+// setup program's ("setup-runs", with a note that it runs there) or "end"
+// (with a note that the installer has ended there);
 // `console` gets what went to the DOS console outside any window, `status`
 // the exit status.
 std::vector<ScreenShot> simulate_installation(const SimulationSettings& settings, std::string& console,
