@@ -1,8 +1,8 @@
 'use strict';
 // The error boxes after the dialog that DOSBox-X can bring about, against
 // tests/golden. The others (a critical error, no DOS memory, a payload
-// ended by Ctrl-C or by a critical error, a command interpreter that
-// cannot be started) are compared on the simulated PC only: see README.md.
+// ended by Ctrl-C or by a critical error) are compared on the simulated PC
+// only: see README.md.
 const { test } = require('node:test');
 const { failureBoxes } = require('./support/golden-runs');
 

@@ -223,6 +223,9 @@ const Failure FAILURES[] = {
     {"no-command-com", "The box for a batch setup program and no COMSPEC", "C:\\BAT",
      [](Package& p) { p.setup_name = "INSTALL.BAT"; }, [] { sim_set_env("COMSPEC", nullptr); }, true, 0,
      "\r"},
+    {"interpreter-failed", "The box for a command interpreter that cannot be started", "C:\\DEST",
+     [](Package& p) { p.setup_name = "INSTALL.BAT"; },
+     [] { sim_set_env("COMSPEC", "C:\\NONE\\SHELL.COM"); }, true, 0, "\r"},
     // The simulated PC only: DOSBox-X cannot make these happen.
     {"out-of-memory", "The box for no DOS memory for the copy buffer", "C:\\DEST", any_package,
      [] { sim_set_dos_memory(2047); }, true, 0, "\r"},
@@ -232,9 +235,6 @@ const Failure FAILURES[] = {
      SIM_END_CTRL_C, "\r"},
     {"payload-critical", "The box for a payload ended by a critical error", "C:\\DEST", any_package, any_pc,
      true, SIM_END_CRITICAL | 3, "\r"},
-    {"interpreter-failed", "The box for a command interpreter that cannot be started", "C:\\DEST",
-     [](Package& p) { p.setup_name = "INSTALL.BAT"; },
-     [] { sim_set_env("COMSPEC", "C:\\NONE\\COMMAND.COM"); }, true, 0, "\r"},
 };
 
 TEST(GoldenScreens, EveryErrorBoxInEachLanguage) {

@@ -93,12 +93,15 @@ const FAILING_PAYLOAD = Buffer.from([0xb8, 0x01, 0x4c, 0xcd, 0x21]);
 // KiB more; the header there claims 1,000 bytes, so the copy runs out.
 async function failureBoxes(prefix = 'en-') {
   const english = { language: LANGUAGE.en };
+  const batch = buildPackage({ ...english, payload: QUIET_PAYLOAD, setupName: 'INSTALL.BAT' });
+  // [directory, golden screen, package, commands before it]
   const runs = [
-    ['ROOM', 'no-room', buildPackage({ ...english, payload: QUIET_PAYLOAD, payloadSize: 5000000 })],
-    ['TAKEN', 'cant-create', buildPackage({ ...english, payload: QUIET_PAYLOAD })],
-    ['BAD', 'payload-not-started', buildPackage({ ...english, payload: greedyProgram() })],
-    ['FAIL', 'payload-failed', buildPackage({ ...english, payload: FAILING_PAYLOAD })],
-    ['BAT', 'no-command-com', buildPackage({ ...english, payload: QUIET_PAYLOAD, setupName: 'INSTALL.BAT' })],
+    ['ROOM', 'no-room', buildPackage({ ...english, payload: QUIET_PAYLOAD, payloadSize: 5000000 }), []],
+    ['TAKEN', 'cant-create', buildPackage({ ...english, payload: QUIET_PAYLOAD }), []],
+    ['BAD', 'payload-not-started', buildPackage({ ...english, payload: greedyProgram() }), []],
+    ['FAIL', 'payload-failed', buildPackage({ ...english, payload: FAILING_PAYLOAD }), []],
+    ['BAT', 'no-command-com', batch, ['set COMSPEC=']],
+    ['DEST', 'interpreter-failed', batch, ['set COMSPEC=C:\\NONE\\SHELL.COM']],
   ];
   const full = buildPackage({ ...english, payload: bytePattern(100000), payloadSize: 1000 });
   await withDos({
@@ -107,11 +110,11 @@ async function failureBoxes(prefix = 'en-') {
       ...runs.map(([dir, , pkg]) => ({ path: `${dir}PKG.EXE`, contents: pkg })),
       { path: 'TAKEN/PAYLOAD.EXE/KEEP.TXT', contents: '' }, { path: 'ROOM/KEEP.TXT', contents: '' },
       { path: 'BAD/KEEP.TXT', contents: '' }, { path: 'FAIL/KEEP.TXT', contents: '' },
-      { path: 'BAT/INSTALL.BAT', contents: '@echo off\r\n' },
+      { path: 'BAT/INSTALL.BAT', contents: '@echo off\r\n' }, { path: 'DEST/INSTALL.BAT', contents: '@echo off\r\n' },
       { path: 'FULLPKG.EXE', contents: full }, { path: 'FILLER.BIN', contents: bytePattern(300000) },
     ],
     commands: [
-      ...runs.map(([dir]) => ['cd ' + dir, ...(dir === 'BAT' ? ['set COMSPEC='] : []), `C:\\${dir}PKG.EXE`, 'cd \\']),
+      ...runs.map(([dir, , , before]) => ['cd ' + dir, ...before, `C:\\${dir}PKG.EXE`, 'cd \\']),
       'imgmake FLOPPY.IMG -t fd_360 >NUL', 'imgmount a FLOPPY.IMG -t floppy >NUL',
       'copy C:\\FILLER.BIN A:\\ >NUL', 'a:', 'C:\\FULLPKG.EXE', 'c:',
     ],
