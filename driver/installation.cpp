@@ -37,7 +37,9 @@ void run_installation(int16_t package_handle, const PackageHeader* header,
     // they started from; each drive's directory stays as the check left it.
     // (Esc ends with 0: it comes only without /S.)
     uint8_t start_drive = dos_get_drive();
+    // /S: no dialog, so no cursor while its boxes are shown.
     bool unattended = switch_given(SWITCH_UNATTENDED);
+    if (unattended) scr_hide_cursor();
     if (unattended ? take_destination() : ask_destination())
         common_ending(install_payload(package_handle, header, package_path));
     dos_set_drive(start_drive);

@@ -6,7 +6,7 @@
 // a bad disk, and a file of the payload's name that is kept.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { withDos, saveErrorlevel } = require('./lib');
+const { withDos, saveErrorlevel, expectGolden } = require('./lib');
 const { buildPackage, QUIET_PAYLOAD } = require('./support/package');
 const { messageText, consoleText } = require('./support/messages');
 const { installerScreen, expectScreen } = require('./support/screens');
@@ -43,6 +43,8 @@ test('SETUP.EXE /S from a batch file: an installation with no key pressed, ERROR
     files: [{ path: 'PKG/SETUP.EXE', contents: productPackage() }, { path: 'RUN.BAT', contents: batch }],
     commands: ['call RUN.BAT', saveErrorlevel('RUN.RC')],
   }, async (dos) => {
+    // C:\AUTO is made: the question stays 2 s, answered yes, with no key.
+    await expectGolden(dos, 'en-unattended-create');
     await dos.waitForEnd({ timeout: 60000 });
     assert.equal(await dos.readText('AUTO.RC'), '0\r\n');
     const files = (await dos.listFiles()).filter((f) => f.path.startsWith('AUTO/')).map((f) => f.path).sort();
@@ -61,7 +63,7 @@ test('/S to a bad disk ends with 3 after its box, and an existing payload file w
       'cd KEEP', 'C:\\SETUP.EXE -s', saveErrorlevel('KEEP.RC'), 'cd \\'],
   }, async (dos) => {
     // The box stands over the opening screen, no dialog, for 2 s, no key.
-    await expectScreen(dos, installerScreen({ error: 'Bad disk' }), 'switches-bad-disk');
+    await expectGolden(dos, 'en-unattended-bad-disk');
     await expectScreen(dos, installerScreen({ status: 'PAYLOAD.EXE exists. Overwrite Y/n ?' }), 'switches-keep');
     await dos.waitForEnd({ timeout: 60000 });
     assert.equal(await dos.exitCode('BAD.RC'), 3);

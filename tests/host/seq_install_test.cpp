@@ -15,6 +15,7 @@
 #include "driver/package.h"
 #include "drives.h"
 #include "files.h"
+#include "golden.h"
 #include "grid.h"
 #include "keys.h"
 #include "package_fixture.h"
@@ -1166,4 +1167,32 @@ TEST(SeqSwitches, UnattendedConsoleEndings) {
     EXPECT_EQ(run({}), 0);
     EXPECT_EQ(sim_console(), "This Zandorivexal file is corrupted\r\r\n");
     EXPECT_EQ(files_in("C:\\DEST"), std::vector<std::string>{});
+}
+
+// The screens only /S shows, pinned in tests/golden (the emulator's test
+// compares with the same files): a box or a question over the opening
+// screen, no dialog under it, the cursor hidden.
+TEST(SeqSwitches, UnattendedScreensAreGolden) {
+    struct Row { const char* tail; const char* name; const char* description; };
+    const Row rows[] = {
+        {"/S /D:Q:\\APP", "en-unattended-bad-disk",
+         "With /S: the box for a drive that cannot be selected, over the opening screen (English, VGA)"},
+        {"/S /D:C:\\NEW", "en-unattended-create",
+         "With /S: the question to create the directory, answered yes after 2 s (English, VGA)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tail);
+        Package p;
+        prepare(p);
+        sim_set_command_tail(row.tail);
+        golden::Screen seen;
+        int boxes = 0;
+        sim_on_wait([&](SimWait what, uint16_t ms) {
+            if (what == SIM_WAIT_PAUSE && ms == UNATTENDED_BOX_MS && boxes++ == 0) seen = golden::capture();
+        });
+        run({});
+        sim_on_wait(nullptr);
+        EXPECT_GE(boxes, 1);
+        EXPECT_TRUE(golden::Matches(row.name, row.description, seen));
+    }
 }
