@@ -259,3 +259,38 @@ test('the report numbers every test, subtests included, and its plan says as man
     fs.rmSync(dir, { recursive: true, force: true });
   }
 });
+
+// Every golden file reads back, and expectGolden passes a screen read from
+// memory (as the QEMU backend reads it) that holds the file's own bytes and
+// cursor, and fails with the cell and the cursor that differ otherwise.
+test('golden screens read back and are compared cell by cell and by cursor', async () => {
+  const { goldenDir, readGolden, expectGolden } = require('./lib');
+  const { Screen } = require('./lib/screen');
+  const names = fs.readdirSync(goldenDir).filter((f) => f.endsWith('.txt')).map((f) => f.slice(0, -4));
+  assert.ok(names.length > 0);
+  for (const name of names) readGolden(name);
+
+  const golden = readGolden('en-dialog');
+  const exactScreen = (change = () => {}) => {
+    const cells = golden.cells.map((line, row) => line.map((c, col) => ({
+      ...c, fg: c.attr & 15, bg: (c.attr >> 4) & 7, blink: c.attr >= 0x80,
+      cursor: Boolean(golden.cursor && golden.cursor.row === row && golden.cursor.col === col),
+    })));
+    change(cells);
+    const screen = new Screen({ rows: 25, cols: 80, cells, atlas: null, shot: null });
+    screen.exact = true;
+    return screen;
+  };
+  const dosShowing = (screen) => ({
+    waitForScreen: async (predicate, { timeout }) => {
+      if (predicate(screen)) return screen;
+      throw new Error(`timed out after ${timeout} ms`);
+    },
+  });
+  await expectGolden(dosShowing(exactScreen()), 'en-dialog');
+  const wrongTitle = exactScreen((cells) => { cells[2][30] = { ...cells[2][30], ch: 0x41 }; });
+  await assert.rejects(expectGolden(dosShowing(wrongTitle), 'en-dialog', { timeout: 1 }), /\(2,30\) expected "o" 6Fh attr 71h, seen "A" 41h/);
+  const noCursor = exactScreen((cells) => { cells[13][7] = { ...cells[13][7], cursor: false }; });
+  await assert.rejects(expectGolden(dosShowing(noCursor), 'en-dialog', { timeout: 1 }),
+    /cursor expected row 13 column 7, seen hidden/);
+});

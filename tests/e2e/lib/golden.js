@@ -59,10 +59,13 @@ function readGolden(name) {
 // hidden there, none may show; shown there, it shows at its place (it
 // blinks: a screen in its off phase does not match yet). DOSBox-X's mda
 // and hercules pictures show no cursor at all (not even at the DOS
-// prompt), so there the cursor is the host tests' to check.
+// prompt), so there the cursor is the host tests' to check. A screen read
+// from memory (`exact`, as the QEMU backend reads it) has no picture: its
+// bytes and its cursor are compared as they are.
 function goldenDiffs(screen, golden) {
   const diffs = compareScreen(screen, golden);
-  const cursorOk = screen.atlas.palette === 'mono' || golden.cursor === null ? screen.cursor === null
+  const noCursorShown = Boolean(screen.atlas && screen.atlas.palette === 'mono');
+  const cursorOk = noCursorShown || golden.cursor === null ? screen.cursor === null
     : screen.cursor !== null && screen.cursor.row === golden.cursor.row && screen.cursor.col === golden.cursor.col;
   return { diffs, cursorOk };
 }
@@ -85,10 +88,11 @@ async function expectGolden(dos, name, { timeout = 30000 } = {}) {
   } catch (error) {
     if (!last) throw error;
     const { diffs } = goldenDiffs(last, golden);
-    const png = dos.png(`golden-${name}-seen`, last.shot);
+    const png = last.shot ? dos.png(`golden-${name}-seen`, last.shot) : 'not drawn';
     throw new Error(`the screen is not tests/golden/${name}.txt (${golden.description}; last screen ${png}):\n` +
       `${formatDiff(diffs, last, golden)}\ncursor expected ${where(golden.cursor)}, seen ${where(last.cursor)}`);
   }
+  if (!last.shot) return last;
   dos.png(`golden-${name}`, last.shot);
   if (process.env.E2E_SCREENS) {
     fs.writeFileSync(path.join(ensureDir(process.env.E2E_SCREENS), `${name}.png`), encodePng(last.shot));

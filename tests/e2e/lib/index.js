@@ -9,7 +9,7 @@ const { fixture, fixturePath } = require('./fixtures');
 const { Key } = require('./keys');
 const { loadAtlas } = require('./atlas-cache');
 const { screenFromVideoMemory, compareScreen, formatDiff, assertScreen } = require('./grid');
-const { expectGolden, readGolden, parseGolden, goldenDiffs } = require('./golden');
+const { goldenDir, expectGolden, readGolden, parseGolden, goldenDiffs } = require('./golden');
 const { encodePng } = require('./png');
 const { crc32 } = require('./crc32');
 const { toUnicode } = require('./cp437');
@@ -19,5 +19,5 @@ const paths = require('./paths');
 module.exports = {
   boot, withDos, bootQemu, withQemu, endAllQemu, EmulatorDied, hostFile, ERRORLEVEL_BATCH, errorlevelBatch, saveErrorlevel,
   fixture, fixturePath, Key, loadAtlas, screenFromVideoMemory, compareScreen, formatDiff, assertScreen,
-  expectGolden, readGolden, parseGolden, goldenDiffs, encodePng, crc32, toUnicode, PALETTES, paths,
+  goldenDir, expectGolden, readGolden, parseGolden, goldenDiffs, encodePng, crc32, toUnicode, PALETTES, paths,
 };
