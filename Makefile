@@ -311,6 +311,10 @@ DEMO_PAYLOAD := $(DOSDIR)/payloads/EXTRACT.EXE
 SFXPACK      := $(HOSTDIR)/sfxpack
 DEST         ?= C:\PRODUCT
 
+# The demo's screens are PNG files, one line each, and a contact sheet;
+# V=1 shows each as text too.
+DEMO_TEXT    := $(if $(filter-out 0,$(V)),--text)
+
 # $(call step,WHAT,COMMAND): one line for the step, the command's own output
 # only when it fails.
 step = @printf '== %s\n' '$(1)'; log=$$(mktemp); if $(2) >$$log 2>&1; then rm -f $$log; else cat $$log; rm -f $$log; exit 1; fi
@@ -327,15 +331,14 @@ demo:
 	@printf '== pack samples/product into %s\n' $(DEMO_DIR)/SETUP.EXE
 	@mkdir -p $(DEMO_DIR)
 	@$(SFXPACK) create -o $(DEMO_DIR)/SETUP.EXE --from-dir samples/product --setup INSTALL.BAT -f
-	@$(SFXPACK) verify $(DEMO_DIR)/SETUP.EXE
-	@cd tests/e2e && node demo.js $(abspath $(DEMO_DIR)/SETUP.EXE) --dest 'C:\STARS' --screens $(abspath $(DEMO_DIR))
+	@cd tests/e2e && node demo.js $(abspath $(DEMO_DIR)/SETUP.EXE) --dest 'C:\STARS' --screens $(abspath $(DEMO_DIR)) $(DEMO_TEXT)
 
 try:
 	@test -n "$(PKG)" || { echo 'usage: make try PKG=FILE [DEST=C:\DIR]' >&2; exit 2; }
 	@test -f "$(PKG)" || { echo 'make try: no file $(PKG)' >&2; exit 2; }
 	@tools/bootstrap
 	$(call step,build sfxpack,$(MAKE) sfxpack)
-	@cd tests/e2e && node demo.js $(abspath $(PKG)) --dest '$(DEST)' --screens $(abspath $(BUILD)/try)
+	@cd tests/e2e && node demo.js $(abspath $(PKG)) --dest '$(DEST)' --screens $(abspath $(BUILD)/try) $(DEMO_TEXT)
 
 # ---- screenshots for the documentation -------------------------------------
 # docs/screens/*.png: every screen the golden-screen tests compare in

@@ -1,10 +1,11 @@
 'use strict';
-// make demo and make try: installs a package in DOSBox-X through the
-// keyboard, the way a user would, and shows every screen on the way (as
-// coloured text here, and as PNG files in a folder of this run's own), then
-// lists what was installed.
+// make demo and make try: checks a package with sfxpack verify, installs it
+// in DOSBox-X through the keyboard, the way a user would, and keeps every
+// screen on the way as a PNG file in a folder of this run's own (one line
+// each here, and a contact sheet of them all; --text shows them as text
+// too), then lists what was installed.
 //
-//   node demo.js PACKAGE.EXE [--dest C:\DIR] [--screens ROOT]
+//   node demo.js PACKAGE.EXE [--dest C:\DIR] [--screens ROOT] [--text]
 //
 // Nothing here knows the package or its language: the destination field
 // and the yes/no question are found by their shape, a screen that keeps
@@ -14,17 +15,21 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { withDos, Key, encodePng, toUnicode, paths } = require('./lib');
+const { contactSheet } = require('./support/contact_sheet');
+
+const SFXPACK = path.join(paths.buildDir, 'host', 'sfxpack');
 
 function parseArgs(argv) {
-  const options = { dest: 'C:\\PRODUCT', screens: path.join(paths.buildDir, 'try') };
+  const options = { dest: 'C:\\PRODUCT', screens: path.join(paths.buildDir, 'try'), text: false };
   const rest = [];
   for (let i = 0; i < argv.length; i++) {
     if (argv[i] === '--dest') options.dest = argv[++i];
     else if (argv[i] === '--screens') options.screens = argv[++i];
+    else if (argv[i] === '--text') options.text = true;
     else rest.push(argv[i]);
   }
   if (rest.length !== 1 || !options.dest || !options.screens) {
-    console.error('usage: node demo.js PACKAGE.EXE [--dest C:\\DIR] [--screens ROOT]');
+    console.error('usage: node demo.js PACKAGE.EXE [--dest C:\\DIR] [--screens ROOT] [--text]');
     process.exit(2);
   }
   options.dest = options.dest.toUpperCase().replace(/\\+$/, '');
@@ -86,7 +91,7 @@ function titleOf(screen, before, lastTitle) {
 // the header (null when sfxpack is not built).
 function payloadName(packageFile) {
   try {
-    const info = execFileSync(path.join(paths.buildDir, 'host', 'sfxpack'), ['info', '--json', packageFile],
+    const info = execFileSync(SFXPACK, ['info', '--json', packageFile],
       { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
     return JSON.parse(info).payload_name || null;
   } catch {
@@ -94,32 +99,72 @@ function payloadName(packageFile) {
   }
 }
 
+// sfxpack verify's verdict, said in a line or with its problems; false when
+// the stub would refuse the file, so that there is nothing to run.
+function verified(packageFile) {
+  let report;
+  try {
+    report = JSON.parse(execFileSync(SFXPACK, ['verify', '--json', packageFile],
+      { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }));
+  } catch (error) {
+    if (!error.stdout) {
+      console.log(`== sfxpack verify could not check ${packageFile}: ${String(error.stderr || error.message).trim()}`);
+      return false;
+    }
+    report = JSON.parse(error.stdout);
+  }
+  if (report.good) {
+    console.log(`== sfxpack verify ${packageFile}: good`);
+    return true;
+  }
+  console.log(`== sfxpack verify ${packageFile}: bad (${report.problems.length} problem${report.problems.length === 1 ? '' : 's'})`);
+  for (const problem of report.problems) console.log(`  - ${problem.text}`);
+  if (!report.stub_accepts) {
+    console.log('The stub refuses this file as a package: it is not run.');
+    return false;
+  }
+  console.log('The stub accepts it all the same: it is run.');
+  return true;
+}
+
+// What the autoexec writes when the package has ended.
+const ENDED = '(the package has ended: DOS is back)';
+
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const stamp = () => new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
 
 async function main() {
-  const { packageFile, dest, screens } = parseArgs(process.argv.slice(2));
+  const { packageFile, dest, screens, text } = parseArgs(process.argv.slice(2));
+  if (!verified(packageFile)) {
+    process.exitCode = 1;
+    return;
+  }
   const contents = new Uint8Array(fs.readFileSync(packageFile));
   const base = path.basename(packageFile).toUpperCase();
   const dosName = /^[A-Z0-9_-]{1,8}\.EXE$/.test(base) ? base : 'SETUP.EXE';
   const runDir = path.join(screens, `${dosName.replace(/\.EXE$/, '').toLowerCase()}-${stamp()}`);
   fs.mkdirSync(runDir, { recursive: true });
 
-  let shown = 0;
+  // Each screen kept: a PNG file and one line here (with --text, the screen too).
+  const kept = [];
   const show = (screen, title) => {
-    shown++;
-    const name = `${String(shown).padStart(2, '0')}-${title.toLowerCase().replace(/[^a-z0-9]+/g, '-').replace(/^-|-$/g, '').slice(0, 40)}`;
-    const file = path.join(runDir, `${name}.png`);
-    fs.writeFileSync(file, encodePng(screen.shot));
-    console.log(`\n== ${shown}. ${title}  (${path.relative(paths.repoRoot, file)})`);
-    console.log(process.stdout.isTTY || process.env.FORCE_COLOR ? colourText(screen) : screen.render());
+    const number = String(kept.length + 1).padStart(2, '0');
+    const name = `${number}-${title.toLowerCase().replace(/[^a-z0-9]+/g, '-').replace(/^-|-$/g, '').slice(0, 40)}.png`;
+    fs.writeFileSync(path.join(runDir, name), encodePng(screen.shot));
+    kept.push({ shot: screen.shot, caption: `${number} ${title}` });
+    console.log(`  ${name.padEnd(48)} ${title}`);
+    if (text) console.log(process.stdout.isTTY || process.env.FORCE_COLOR ? colourText(screen) : screen.render());
   };
 
   // A slow CPU (pauses still run on the BIOS clock) keeps the output
   // window on the screen long enough to be seen.
   const settings = { cpu: { cycles: 'fixed 500' } };
-  await withDos({ turbo: false, settings, files: [{ path: dosName, contents }], commands: [dosName] }, async (dos) => {
-    console.log(`== ${dosName} starts in DOSBox-X (a slow CPU, so that each screen can be seen)`);
+  // After the package, a line of ours and DOS's PAUSE hold the screen the
+  // package left (what its setup program wrote last) long enough to be kept.
+  const commands = [dosName, 'echo.', `echo ${ENDED}`, 'pause'];
+  await withDos({ turbo: false, settings, files: [{ path: dosName, contents }], commands }, async (dos) => {
+    console.log(`== ${packageFile} starts in DOSBox-X as C:\\${dosName} (a slow CPU, so that each screen can be seen)`);
+    console.log(`   its screens, kept in ${path.relative(paths.repoRoot, runDir)}/:`);
     const hasField = (s) => s.lines().some((line) => FIELD.test(line));
     let dialog = null;
     for (const deadline = Date.now() + 60000; !dos.ended && !dialog; await sleep(50)) {
@@ -127,8 +172,10 @@ async function main() {
       // (No frame at all is no error once the package has ended.)
       const screen = await dos.screen().catch((error) => { if (dos.ended) return null; throw error; });
       if (screen && hasField(screen)) dialog = screen;
+      if (screen && screen.find(ENDED) !== null) break;
     }
     if (!dialog) {
+      await dos.type(' ');
       console.log(`\nThe package ended before its dialog. It printed: ${JSON.stringify(dos.stdout.trim())}`);
       process.exitCode = 1;
       return;
@@ -166,19 +213,20 @@ async function main() {
       if (now !== look(lastStill)) {
         // Shown when it brings some text: not when a box has only gone.
         const question = QUESTION.exec(screen.lines().join('\n'));
-        const title = question ? 'Asked to create the directory' : titleOf(screen, lastStill, lastTitle);
+        const back = screen.find(ENDED) !== null;
+        const title = question ? 'Asked to create the directory'
+          : back ? 'Back at DOS: the screen the package left' : titleOf(screen, lastStill, lastTitle);
         lastStill = screen;
         if (title) { show(screen, title); lastTitle = title; }
         if (question) await dos.type(question[1]);
       } else if (Date.now() - stillSince > STILL_MS && spaces < 10) {
-        console.log(`\n(the screen has kept still for ${STILL_MS / 1000} s: Space pressed)`);
+        console.log(`  (the screen has kept still for ${STILL_MS / 1000} s: Space pressed)`);
         spaces++;
         await dos.type(' ');
         stillSince = Date.now();
       }
       await sleep(20);
     }
-
     const prefix = `${dest.replace(/^C:\\/, '').replace(/\\/g, '/')}/`;
     const files = (await dos.listFiles()).filter((f) => f.path.startsWith(prefix));
     console.log(`\n== Installed in ${dest}:`);
@@ -194,8 +242,14 @@ async function main() {
       if (leftover) process.exitCode = 1;
     }
   });
-  if (shown > 0) console.log(`\nScreens saved in ${path.relative(paths.repoRoot, runDir)}/`);
-  else fs.rmSync(runDir, { recursive: true, force: true });
+  if (kept.length === 0) {
+    fs.rmSync(runDir, { recursive: true, force: true });
+    return;
+  }
+  const sheet = path.join(runDir, 'contact-sheet.png');
+  fs.writeFileSync(sheet, encodePng(contactSheet(kept)));
+  console.log(`\n${kept.length} screens in ${path.relative(paths.repoRoot, runDir)}/, all of them in one picture: ` +
+    `${path.relative(paths.repoRoot, sheet)}`);
 }
 
 main().catch((error) => {
