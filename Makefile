@@ -52,6 +52,7 @@ MKMZ := $(BUILD)/tools/mkmz
 MZPACK := $(BUILD)/tools/mzpack
 MSGPACK := $(BUILD)/tools/msgpack
 MESSAGE_CATALOGUE := $(BUILD)/gen/message_catalogue.h
+EXTRACT_CATALOGUE := $(BUILD)/gen/extract_catalogue.h
 dos_obj = $(patsubst %.S,$(DOSDIR)/%.o,$(patsubst %.cpp,$(DOSDIR)/%.o,$(1)))
 stub_obj = $(patsubst %.S,$(DOSDIR)/stub/%.o,$(patsubst %.cpp,$(DOSDIR)/stub/%.o,$(1)))
 
@@ -78,9 +79,11 @@ FORMAT_SRC    := $(call sources,format)
 # What every DOS program of ours links: the DOS backend and the runtime.
 DOS_SRC       := $(call sources,platform/dos)
 RUNTIME_SRC   := $(call sources,platform/rt)
-# The sample extractor, its main.cpp included, and its DOS half (the
-# simulated PC's is payloads/extract/sim).
-EXTRACTOR_SRC := $(call sources,payloads/extract) $(call sources,payloads/extract/dos)
+# The sample extractor, its main.cpp included, its DOS half (the simulated
+# PC's is payloads/extract/sim) and the installer's country rule for its
+# language.
+EXTRACTOR_SRC := $(call sources,payloads/extract) $(call sources,payloads/extract/dos) \
+  driver/language.cpp
 
 # The stub: the installer with the start-up step that only it takes.
 STUB_SRC    := $(DRIVER_SRC) $(FORMAT_SRC) $(WINDOWS_SRC) $(SCREEN_SRC) $(DOS_SRC) $(RUNTIME_SRC) \
@@ -154,7 +157,7 @@ dos: $(DOS_PROGRAMS)
 # Configured with DOS_BUILD_TOOLS_ONLY, CMakeLists.txt stops after these
 # tools, so the order is plain: build/tools (CMake), build/dos (make),
 # build/host (CMake). All three are built at once, and count as new after.
-DOS_BUILD_TOOLS_SRC := CMakeLists.txt driver/message_texts.h driver/messages.h \
+DOS_BUILD_TOOLS_SRC := CMakeLists.txt driver/message_texts.h driver/messages.h payloads/extract/message_texts.h \
   $(wildcard tools/mkmz/*.cpp tools/mzpack/*.cpp tools/mzpack/*.h tools/msgpack/* format/*)
 $(MKMZ) $(MZPACK) $(MSGPACK) &: $(DOS_BUILD_TOOLS_SRC)
 	@cmake -S . -B $(BUILD)/tools -DDOS_BUILD_TOOLS_ONLY=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -168,6 +171,13 @@ $(MESSAGE_CATALOGUE): $(MSGPACK)
 	@$(MSGPACK) > $@.tmp && mv $@.tmp $@
 
 $(DOSDIR)/stub/driver/messages.o $(BUILD)/size/driver/messages.o: $(MESSAGE_CATALOGUE)
+
+# The sample extractor's texts, from payloads/extract/message_texts.h.
+$(EXTRACT_CATALOGUE): $(MSGPACK)
+	@mkdir -p $(dir $@)
+	@$(MSGPACK) extractor > $@.tmp && mv $@.tmp $@
+
+$(DOSDIR)/payloads/extract/texts.o: $(EXTRACT_CATALOGUE)
 
 $(DOSDIR)/stub/%.o: %.cpp
 	@mkdir -p $(dir $@)

@@ -9,6 +9,7 @@
 #include "rt/mem.h"
 #include "rt/str.h"
 #include "say.h"
+#include "texts.h"
 #include "window.h"
 #include "zip_directory.h"
 
@@ -20,7 +21,7 @@ Window g_window;
 // "archive damaged: central directory entry i of n".
 void say_damaged_entry(uint16_t percent, uint16_t i, uint16_t count) {
     uint32_t numbers[] = {i, count};
-    say_line(percent, "archive damaged: central directory entry %u of %u", nullptr, numbers);
+    say_line(percent, EXT_BAD_CENTRAL_ENTRY, nullptr, numbers);
 }
 
 // The entry's name as DOS writes it: '\' between names, no trailing one,
@@ -47,34 +48,34 @@ uint16_t parent_length(const ZipEntry& entry) {
     return length;
 }
 
-// Why an entry cannot be extracted, or nullptr. `previous` is the entry
+// Why an entry cannot be extracted, or EXT_OK. `previous` is the entry
 // before it (name_length 0 for the first).
-const char* refusal(const ZipEntry& entry, const ZipEntry& previous, const char* own_name,
+ExtractText refusal(const ZipEntry& entry, const ZipEntry& previous, const char* own_name,
                     uint16_t room) {
-    if (!is_archive_path(entry.name, entry.name_length)) return "refused: not 8.3 names";
-    if (entry.flags & (ZIP_FLAG_ENCRYPTED | ZIP_FLAG_STRONG_ENCRYPTION)) return "refused: encrypted";
+    if (!is_archive_path(entry.name, entry.name_length)) return EXT_REFUSED_NAME;
+    if (entry.flags & (ZIP_FLAG_ENCRYPTED | ZIP_FLAG_STRONG_ENCRYPTION)) return EXT_REFUSED_ENCRYPTED;
     if (entry.method != ZIP_METHOD_STORED && entry.method != ZIP_METHOD_DEFLATE)
-        return "refused: not Deflate";
-    if (entry.method == ZIP_METHOD_STORED && entry.packed_size != entry.size) return "refused: damaged sizes";
-    if (entry.directory && entry.size != 0) return "refused: folder has data";
-    if (entry.name_length > room) return "refused: path too long";
+        return EXT_REFUSED_METHOD;
+    if (entry.method == ZIP_METHOD_STORED && entry.packed_size != entry.size) return EXT_REFUSED_SIZES;
+    if (entry.directory && entry.size != 0) return EXT_REFUSED_FOLDER_DATA;
+    if (entry.name_length > room) return EXT_REFUSED_PATH_LONG;
     if (previous.name_length > 0) {
         int16_t order = compare_archive_paths(previous.name, previous.name_length, entry.name,
                                               entry.name_length);
-        if (order == 0) return "refused: in it twice";
-        if (order > 0) return "refused: out of order";
+        if (order == 0) return EXT_REFUSED_TWICE;
+        if (order > 0) return EXT_REFUSED_ORDER;
         uint16_t n = previous.name_length;
         if (!previous.directory && n < entry.name_length && entry.name[n] == '/' &&
             compare_archive_paths(previous.name, n, entry.name, n) == 0)
-            return "refused: under a file";
+            return EXT_REFUSED_UNDER_FILE;
     }
     // In this order a directory's entry comes right before what it holds, so
     // the entry before one inside a directory starts with that directory.
     uint16_t parent = parent_length(entry);
     if (parent > 0 && (previous.name_length < parent || rt_memcmp(previous.name, entry.name, parent) != 0))
-        return "refused: folder missing";
-    if (rt_stricmp(entry.name, own_name) == 0) return "refused: own name";
-    return nullptr;
+        return EXT_REFUSED_NO_FOLDER;
+    if (rt_stricmp(entry.name, own_name) == 0) return EXT_REFUSED_OWN_NAME;
+    return EXT_OK;
 }
 
 // Every central directory entry read and checked before anything is
@@ -102,9 +103,9 @@ int32_t check_entries(const ZipArchive& zip, const char* own_name, Progress* pro
             return -1;
         }
         dos_path_of(entry, shown);
-        const char* why = result == ZIP_ENTRY_NAME_LONG ? "refused: name too long"
+        ExtractText why = result == ZIP_ENTRY_NAME_LONG ? EXT_REFUSED_NAME_LONG
                                                         : refusal(entry, previous, own_name, room);
-        if (why != nullptr) {
+        if (why != EXT_OK) {
             say_entry(0, shown, entry.size);
             say_result(why);
             refused = true;
@@ -113,7 +114,7 @@ int32_t check_entries(const ZipArchive& zip, const char* own_name, Progress* pro
         if (entry.local_offset < progress->start) progress->start = entry.local_offset;
     }
     if (offset != zip.central_start + zip.central_size) {
-        say_line(0, "archive damaged: bytes after the central directory");
+        say_line(0, EXT_BAD_CENTRAL_END);
         return -1;
     }
     progress->span = zip.central_start - progress->start;
@@ -137,10 +138,11 @@ bool finish_file(const char* path, const ZipEntry& entry) {
     return dated && closed && dos_set_attr(path, entry.attributes & ZIP_ATTR_FILE_BITS) == 0;
 }
 
-// Everything after the line's start: the data, its checks, the result.
-const char* write_data(const ZipArchive& zip, const ZipEntry& entry, uint32_t data, int16_t file,
+// Everything after the line's start: the data and its checks. The result:
+// EXT_OK, or what went wrong.
+ExtractText write_data(const ZipArchive& zip, const ZipEntry& entry, uint32_t data, int16_t file,
                        uint16_t window) {
-    if (dos_seek(zip.file, data) != 0) return "DAMAGED (read error)";
+    if (dos_seek(zip.file, data) != 0) return EXT_DAMAGED_READ;
     input_start(&g_input, zip.file, entry.packed_size);
     window_start(&g_window, window, file, entry.size);
     InflateResult result = INFLATE_OK;
@@ -152,18 +154,18 @@ const char* write_data(const ZipArchive& zip, const ZipEntry& entry, uint32_t da
         if (g_input.read_failed) result = INFLATE_READ_FAILED;
     }
     // A failed write stops the data where it happened, whatever came of it.
-    if (!window_finish(&g_window)) return "NOT WRITTEN (disk full)";
+    if (!window_finish(&g_window)) return EXT_DISK_FULL;
     switch (result) {
     case INFLATE_OK: break;
-    case INFLATE_BAD_DATA: return "DAMAGED (bad data)";
-    case INFLATE_TOO_LONG: return "DAMAGED (too long)";
-    case INFLATE_DATA_SHORT: return "DAMAGED (ends early)";
-    case INFLATE_READ_FAILED: return "DAMAGED (read error)";
-    case INFLATE_WRITE_FAILED: return "NOT WRITTEN (disk full)";
+    case INFLATE_BAD_DATA: return EXT_DAMAGED_DATA;
+    case INFLATE_TOO_LONG: return EXT_DAMAGED_TOO_LONG;
+    case INFLATE_DATA_SHORT: return EXT_DAMAGED_ENDS_EARLY;
+    case INFLATE_READ_FAILED: return EXT_DAMAGED_READ;
+    case INFLATE_WRITE_FAILED: return EXT_DISK_FULL;
     }
-    if (g_window.left != 0) return "DAMAGED (too short)";
-    if (g_window.crc != entry.crc) return "DAMAGED (CRC mismatch)";
-    return nullptr;
+    if (g_window.left != 0) return EXT_DAMAGED_TOO_SHORT;
+    if (g_window.crc != entry.crc) return EXT_DAMAGED_CRC;
+    return EXT_OK;
 }
 
 // One file or directory; `percent` is how far the archive is as it starts.
@@ -175,12 +177,12 @@ FileResult extract_file(const ZipArchive& zip, const ZipEntry& entry, uint16_t w
         if (data != 0 && make_directory(path)) return FILE_WRITTEN;
         rt_strcat(path, "\\");
         say_entry(percent, path, 0);
-        say_result(data == 0 ? "DAMAGED (local header)" : "cannot be created");
+        say_result(data == 0 ? EXT_DAMAGED_LOCAL_HEADER : EXT_CANNOT_CREATE);
         return FILE_FAILED;
     }
     if (data == 0) {
         say_entry(percent, path, entry.size);
-        say_result("DAMAGED (local header)");
+        say_result(EXT_DAMAGED_LOCAL_HEADER);
         return FILE_FAILED;
     }
     int16_t existing = dos_get_attr(path);
@@ -189,20 +191,20 @@ FileResult extract_file(const ZipArchive& zip, const ZipEntry& entry, uint16_t w
     int16_t file = existing >= 0 && (existing & ATTR_DIRECTORY) ? -1 : dos_create(path);
     say_entry(percent, path, entry.size);
     if (file < 0) {
-        say_result("cannot be created");
+        say_result(EXT_CANNOT_CREATE);
         return FILE_FAILED;
     }
-    const char* failure = write_data(zip, entry, data, file, window);
+    ExtractText failure = write_data(zip, entry, data, file, window);
     bool closed = dos_close(file) == 0;
-    if (failure == nullptr && !closed) failure = "NOT WRITTEN (disk full)";
-    if (failure == nullptr && !finish_file(path, entry)) failure = "no date or attributes";
-    if (failure != nullptr) {
+    if (failure == EXT_OK && !closed) failure = EXT_DISK_FULL;
+    if (failure == EXT_OK && !finish_file(path, entry)) failure = EXT_NOT_FINISHED;
+    if (failure != EXT_OK) {
         dos_set_attr(path, 0);
         dos_delete(path);
         say_result(failure);
         return FILE_FAILED;
     }
-    say_result(existing >= 0 ? "replaced" : "ok");
+    say_result(existing >= 0 ? EXT_REPLACED : EXT_OK);
     return existing >= 0 ? FILE_REPLACED : FILE_WRITTEN;
 }
 
@@ -222,11 +224,11 @@ int16_t extract_all(const ZipArchive& zip, uint16_t files, uint16_t window, cons
     }
     if (failed > 0) {
         uint32_t numbers[] = {failed, files};
-        say_line(100, "%u of %u files failed", nullptr, numbers);
+        say_line(100, EXT_FILES_FAILED, nullptr, numbers);
         return EXTRACT_FILES_FAILED;
     }
     uint32_t numbers[] = {files, replaced};
-    say_line(100, files == 1 ? "%u file, %u replaced" : "%u files, %u replaced", nullptr, numbers);
+    say_line(100, files == 1 ? EXT_ONE_FILE : EXT_FILES, nullptr, numbers);
     return EXTRACT_OK;
 }
 
@@ -234,20 +236,20 @@ int16_t extract_from(int16_t archive, const char* own_path) {
     ZipArchive zip;
     switch (zip_open(archive, &zip)) {
     case ZIP_OPENED: break;
-    case ZIP_NOT_FOUND: say_line(0, "no archive found in %s", own_path); return EXTRACT_NO_ARCHIVE;
-    case ZIP_DAMAGED: say_line(0, "archive damaged: its end record is wrong"); return EXTRACT_NO_ARCHIVE;
-    case ZIP_EMPTY: say_line(0, "the archive is empty"); return EXTRACT_NO_ARCHIVE;
+    case ZIP_NOT_FOUND: say_line(0, EXT_NO_ARCHIVE, own_path); return EXTRACT_NO_ARCHIVE;
+    case ZIP_DAMAGED: say_line(0, EXT_BAD_END_RECORD); return EXTRACT_NO_ARCHIVE;
+    case ZIP_EMPTY: say_line(0, EXT_EMPTY); return EXTRACT_NO_ARCHIVE;
     }
     Progress progress;
     int32_t files = check_entries(zip, path_file_part(own_path), &progress);
     if (files == -1) return EXTRACT_NO_ARCHIVE;
     if (files == -2) {
-        say_line(0, "nothing extracted");
+        say_line(0, EXT_NOTHING_EXTRACTED);
         return EXTRACT_REFUSED;
     }
     uint16_t window;
     if (dos_alloc(WINDOW_PARAGRAPHS, &window) != 0) {
-        say_line(0, "not enough memory: 32 KiB are needed");
+        say_line(0, EXT_NO_MEMORY);
         return EXTRACT_NO_MEMORY;
     }
     int16_t status = extract_all(zip, (uint16_t)files, window, progress);
@@ -259,8 +261,9 @@ int16_t extract_from(int16_t archive, const char* own_path) {
 int16_t extract_archive(const char* own_path) {
     crc32_init();
     int16_t archive = dos_open(own_path, OPEN_READ);
+    use_language(package_language(archive));
     if (archive < 0) {
-        say_line(0, "cannot open %s", own_path);
+        say_line(0, EXT_CANNOT_OPEN, own_path);
         return EXTRACT_NO_ARCHIVE;
     }
     int16_t status = extract_from(archive, own_path);

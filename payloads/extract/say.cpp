@@ -39,20 +39,21 @@ void say_entry(uint16_t percent, const char* path, uint32_t size) {
     say(" ");
 }
 
-void say_result(const char* result) {
-    say(result);
+void say_result(ExtractText result) {
+    say(text(result));
     say("\n");
 }
 
-void say_line(uint16_t percent, const char* text, const char* string, const uint32_t* numbers) {
+void say_line(uint16_t percent, ExtractText id, const char* string, const uint32_t* numbers) {
     say_percent(percent);
-    const char* run = text;
-    for (; *text != 0; text++) {
-        if (text[0] != '%' || (text[1] != 's' && text[1] != 'u')) continue;
-        console_write(run, (uint16_t)(text - run));
-        if (text[1] == 's') say(string);
+    const char* run = text(id);
+    const char* at = run;
+    for (; *at != 0; at++) {
+        if (at[0] != '%' || (at[1] != 's' && at[1] != 'u')) continue;
+        console_write(run, (uint16_t)(at - run));
+        if (at[1] == 's') say(string);
         else say_number(*numbers++, 0);
-        run = ++text + 1;
+        run = ++at + 1;
     }
     say(run);
     say("\n");

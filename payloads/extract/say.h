@@ -14,6 +14,7 @@
 // characters: a 72nd would make the window's teletype start another row.
 #pragma once
 #include <stdint.h>
+#include "texts.h"
 
 enum {
     SAY_PERCENT_WIDTH = 5,    // "100% "
@@ -36,9 +37,9 @@ void say_percent(uint16_t percent);
 void say_entry(uint16_t percent, const char* path, uint32_t size);
 
 // The rest of a file's line: the result and the line's end.
-void say_result(const char* result);
+void say_result(ExtractText result);
 
-// A line that is not a file's: the per cent, then `text` with "%s" as
+// A line that is not a file's: the per cent, then the text with "%s" as
 // `string` and each "%u" as the next of `numbers`, then the line's end.
-void say_line(uint16_t percent, const char* text, const char* string = nullptr,
+void say_line(uint16_t percent, ExtractText id, const char* string = nullptr,
               const uint32_t* numbers = nullptr);

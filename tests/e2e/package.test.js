@@ -9,15 +9,15 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { execFileSync, spawnSync } = require('node:child_process');
-const { withDos, Key, paths } = require('./lib');
+const { withDos, Key, toUnicode, paths } = require('./lib');
 
 const SFXPACK = path.join(paths.buildDir, 'host', 'sfxpack');
 const PRODUCT = path.join(paths.repoRoot, 'samples', 'product');
 
-function packFolder() {
+function packFolder(options = []) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sfx-e2e-'));
   const out = path.join(dir, 'SETUP.EXE');
-  execFileSync(SFXPACK, ['create', '-o', out, '--from-dir', PRODUCT, '--no-setup'], { stdio: 'pipe' });
+  execFileSync(SFXPACK, ['create', '-o', out, '--from-dir', PRODUCT, '--no-setup', ...options], { stdio: 'pipe' });
   const bytes = fs.readFileSync(out);
   fs.rmSync(dir, { recursive: true, force: true });
   return bytes;
@@ -79,5 +79,32 @@ test('a damaged file is reported by the extractor and nothing is reported as suc
     const files = (await dos.listFiles()).map((f) => f.path);
     assert.ok(files.includes('DEST/STARS.DAT'), files.join(' '));
     assert.ok(!files.includes('DEST/EXTRACT.EXE'), 'the payload copy is deleted');
+  });
+});
+
+// The extractor speaks the package's language: the one the header forces,
+// or for "auto" the country's (49 here: German), as the installer does.
+// Unattended installs (/S), each report in the file its output went to.
+test('the extractor writes its lines in the language of the package', async () => {
+  const runs = [
+    { tag: 'FR', options: ['--language', 'fr'], totals: '7 fichiers, 0 remplacés', result: 'ok' },
+    { tag: 'AUTO', options: [], totals: '7 Dateien, 0 ersetzt', result: 'ok' },
+    { tag: 'ES', options: ['--language', 'es'], totals: '7 archivos, 0 reemplazados', result: 'ok' },
+  ];
+  await withDos({
+    settings: { config: { country: 49 } },
+    files: runs.map((r) => ({ path: `${r.tag}.EXE`, contents: packFolder(r.options) })),
+    // Each install leaves its destination the current directory.
+    commands: runs.map((r) => [`C:\\${r.tag}.EXE /S /D:C:\\${r.tag} >C:\\${r.tag}.TXT`, 'cd \\']),
+  }, async (dos) => {
+    await dos.waitForEnd({ timeout: 60000 });
+    for (const r of runs) {
+      const text = Buffer.from(await dos.readFile(`${r.tag}.TXT`)).toString('latin1');
+      const lines = text.split('\r\n').filter((l) => l !== '')
+        .map((l) => Array.from(l, (ch) => toUnicode(ch.charCodeAt(0))).join(''));
+      assert.equal(lines.length, 8, `${r.tag}: ${text}`);
+      assert.equal(lines[7], `100% ${r.totals}`, `${r.tag}: ${text}`);
+      assert.ok(lines.slice(0, 7).every((l) => l.endsWith(` ${r.result}`)), `${r.tag}: ${text}`);
+    }
   });
 });

@@ -17,6 +17,9 @@
 #include "payloads/extract/crc32.h"
 #include "payloads/extract/extract.h"
 #include "payloads/extract/progress.h"
+#include "payloads/extract/texts.h"
+#include "format/package_language.h"
+#include "tools/msgpack/cp437_text.h"
 #include "payloads/extract/file_name.h"
 
 namespace {
@@ -159,12 +162,18 @@ Bytes zlib_deflate(const Bytes& data, int level = 9) {
 
 const uint32_t PROGRAM_BYTES = 1000;   // the fake program in front of the ZIP
 
-// The program's bytes, then a ZIP of `entries` whose offsets count from the
-// program's first byte, as sfxpack writes the payload file.
-Bytes program_with(const std::vector<Entry>& entries) {
+// The program's bytes (an MZ header that says so), `record`, then a ZIP of
+// `entries` whose offsets count from the program's first byte, as sfxpack
+// writes the payload file.
+Bytes program_with(const std::vector<Entry>& entries, const Bytes& record = {}) {
     Bytes out(PROGRAM_BYTES, 0x90);
     out[0] = 'M';
     out[1] = 'Z';
+    out[2] = (uint8_t)(PROGRAM_BYTES % 512);
+    out[3] = (uint8_t)(PROGRAM_BYTES % 512 >> 8);
+    out[4] = PROGRAM_BYTES / 512 + 1;
+    out[5] = 0;
+    out.insert(out.end(), record.begin(), record.end());
     Bytes central;
     auto put16 = [](Bytes& b, uint32_t v) { b.push_back((uint8_t)v); b.push_back((uint8_t)(v >> 8)); };
     auto put32 = [&](Bytes& b, uint32_t v) { put16(b, v & 0xFFFF); put16(b, v >> 16); };
@@ -413,6 +422,67 @@ TEST_F(ExtractRun, LinesShowProgressInAlignedColumns) {
                                   " 64% DIRECTOR.Y12\\SUBDIREC.TOR\\THIRDDIR.ECT\\FOURTH.DIR\\LAST.TXT\n"
                                   "                                           263 ok\n"
                                   "100% 4 files, 1 replaced\n"));
+}
+
+// UTF-8 text as the extractor writes it, in code page 437 (msgpack's conversion).
+std::string cp437_of(const std::string& utf8) {
+    std::vector<std::string> problems;
+    return utf8_to_cp437(utf8, &problems);
+}
+
+// The lines come in the package's language: the one sfxpack recorded
+// behind the program's load image, or, for "automatic" or no record (an
+// older package), the one of the DOS country, as the installer chooses.
+TEST_F(ExtractRun, LinesInThePackagesLanguage) {
+    auto record = [](uint16_t language) {
+        Bytes r(LANGUAGE_RECORD_BYTES);
+        language_record(language, r.data());
+        return r;
+    };
+    struct Row { const char* what; Bytes record; uint16_t country; const char* ok; const char* totals; };
+    const Row rows[] = {
+        {"no record, France", {}, 33, "ok", "1 fichier, 0 remplacés"},
+        {"automatic, Germany", record(0xFFFF), 49, "ok", "1 Datei, 0 ersetzt"},
+        {"7, Italy", record(7), 39, "ok", "1 file, 0 sostituiti"},
+        {"French, USA", record(LANG_FRENCH), 1, "ok", "1 fichier, 0 remplacés"},
+        {"Spanish, Germany", record(LANG_SPANISH), 49, "ok", "1 archivo, 0 reemplazados"},
+        {"English, Spain", record(LANG_ENGLISH), 34, "ok", "1 file, 0 replaced"},
+        {"none", record(LANG_NONE), 1, "", ""},
+        {"not a record, Spain", bytes_of("LANX\2\0"), 34, "ok", "1 archivo, 0 reemplazados"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fresh();
+        sim_set_country(row.country);
+        install_program(program_with({{"A.TXT", bytes_of("a"), 0}}, row.record));
+        EXPECT_EQ(run(), EXTRACT_OK);
+        EXPECT_EQ(sim_console(), crlf("  0% " + ::row("A.TXT", 1, row.ok) + "100% " + cp437_of(row.totals) + "\n"));
+    }
+    // Before the program's own file is open there is no record: the country's.
+    fresh();
+    sim_set_country(2);
+    EXPECT_EQ(run("C:\\DEST\\GONE.EXE"), EXTRACT_NO_ARCHIVE);
+    EXPECT_EQ(sim_console(), crlf("  0% ouverture impossible : C:\\DEST\\GONE.EXE\n"));
+}
+
+// Each text fits where it goes in every language: a result in the last 24
+// columns of a file's line, any other line in the 66 after the per cent
+// (a number as 5 digits: counts are 16-bit; a path not counted).
+TEST(ExtractTexts, EveryTextFitsItsColumnInEveryLanguage) {
+    for (uint16_t language = LANG_ENGLISH; language < LANGUAGE_COUNT; language++) {
+        use_language((Language)language);
+        for (uint16_t id = 0; id < EXTRACT_TEXT_COUNT; id++) {
+            std::string t = text((ExtractText)id);
+            SCOPED_TRACE(testing::Message() << "language " << language << ", text " << id << ": " << t);
+            EXPECT_FALSE(t.empty());
+            size_t width = t.size();
+            for (size_t at = t.find("%u"); at != std::string::npos; at = t.find("%u", at + 1)) width += 3;
+            for (size_t at = t.find("%s"); at != std::string::npos; at = t.find("%s", at + 1)) width -= 2;
+            EXPECT_LE(width, is_result_text((ExtractText)id) ? 24u : 66u);
+        }
+    }
+    use_language(LANG_NONE);
+    EXPECT_STREQ(text(EXT_OK), "");
 }
 
 // The ZIP may sit further into the file than its offsets say (behind the

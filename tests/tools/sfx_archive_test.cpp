@@ -420,3 +420,27 @@ TEST(SfxArchive, BestIsNeverLargerAndReadsBackTheSame) {
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(contains(refused.err, "--best goes with --from-dir or --from-zip")) << refused.err;
 }
+
+// The extractor cannot see the package header: create records the header's
+// language right behind the extractor, in front of the archive's first
+// local header, where the extractor reads it.
+TEST(SfxArchive, CreateRecordsTheLanguageBehindTheExtractor) {
+    TempDir work;
+    write_tree(work, {{"P/A.TXT", text("a file")}});
+    struct Row { std::vector<std::string> options; uint16_t language; };
+    const Row rows[] = {{{}, 0xFFFF}, {{"--language", "fr"}, 2}, {{"--language", "none"}, 0}, {{"--language", "ES"}, 5}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.language);
+        std::vector<std::string> options = {"--from-dir", work / "P"};
+        options.insert(options.end(), row.options.begin(), row.options.end());
+        Made made = create_from(work, options);
+        ASSERT_EQ(made.result.status, 0) << made.result.err;
+        Bytes package = read_bytes(made.package);
+        PackageAnalysis analysis = analyze_package(package);
+        size_t behind = analysis.payload_offset + read_bytes(work / "EXTRACT.EXE").size();
+        EXPECT_EQ(Bytes(package.begin() + behind, package.begin() + behind + 6),
+                  (Bytes{'L', 'A', 'N', 'G', (uint8_t)row.language, (uint8_t)(row.language >> 8)}));
+        EXPECT_EQ(get_le32(package, behind + 6), 0x04034B50u) << "the first local header follows the record";
+        EXPECT_TRUE(analysis.problems.empty()) << analysis.problems[0].text;
+    }
+}

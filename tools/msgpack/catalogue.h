@@ -1,6 +1,8 @@
 // The message catalogue the installer keeps, packed from the message texts
 // (driver/message_texts.h) in stages: msgpack runs them in order and writes
-// the result as a C++ header.
+// the result as a C++ header. The sample extractor's texts
+// (payloads/extract/message_texts.h) are packed the same way, and both
+// programs unpack them with format/packed_texts.h.
 //
 // The texts are written in UTF-8 and converted to code page 437
 // (cp437_text.h); a character the code page does not have, or bytes that
@@ -88,7 +90,7 @@ Catalogue join(PairCoding coding, DistinctTexts distinct);
 // Stage 5: what the installer cannot take ("catalogue over 64 KiB", "pairs
 // nest N deep, more than 16"), or "" when it takes the catalogue.
 std::string check_limits(const Catalogue& catalogue);
-// Stage 6: the C++ header.
-std::string catalogue_header(const Catalogue& catalogue);
+// Stage 6: the C++ header; `source` names the list it was made from.
+std::string catalogue_header(const Catalogue& catalogue, const std::string& source);
 
 }  // namespace msgpack

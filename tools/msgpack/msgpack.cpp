@@ -1,24 +1,46 @@
-// msgpack: packs the message texts (driver/message_texts.h) into the
-// catalogue the installer keeps, written as a C++ header on standard output
-// (the stages and the format: catalogue.h). A problem stops it with the
-// problem on standard error, and nothing on standard output.
+// msgpack: packs message texts into the catalogue a program keeps, written
+// as a C++ header on standard output (the stages and the format:
+// catalogue.h). A problem stops it with the problem on standard error, and
+// nothing on standard output.
+//
+//   msgpack             the installer's texts, driver/message_texts.h
+//   msgpack extractor   the sample extractor's, payloads/extract/message_texts.h
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "tools/msgpack/catalogue.h"
 
-int main() {
-    const std::vector<msgpack::SourceMessage> messages = {
+namespace {
+
+const std::vector<msgpack::SourceMessage> INSTALLER_MESSAGES = {
 #define MSG(id, en, fr, de, it, es) {#id, {"", en, fr, de, it, es}, false},
 #define MSG_AT_START(id, en, fr, de, it, es) {#id, {"", en, fr, de, it, es}, true},
 #include "driver/message_texts.h"
 #undef MSG_AT_START
 #undef MSG
-    };
+};
+
+const std::vector<msgpack::SourceMessage> EXTRACTOR_MESSAGES = {
+#define MSG(id, en, fr, de, it, es) {#id, {"", en, fr, de, it, es}, false},
+#include "payloads/extract/message_texts.h"
+#undef MSG
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool extractor = argc == 2 && std::strcmp(argv[1], "extractor") == 0;
+    if (argc > 2 || (argc == 2 && !extractor)) {
+        fprintf(stderr, "usage: msgpack [extractor]\n");
+        return 1;
+    }
+    const std::vector<msgpack::SourceMessage>& messages = extractor ? EXTRACTOR_MESSAGES : INSTALLER_MESSAGES;
+    const std::string source = extractor ? "payloads/extract/message_texts.h" : "driver/message_texts.h";
     std::vector<std::string> problems;
     std::vector<msgpack::Cp437Texts> texts = msgpack::convert_texts(messages, problems);
     for (const std::string& problem : problems)
-        fprintf(stderr, "msgpack: driver/message_texts.h: %s\n", problem.c_str());
+        fprintf(stderr, "msgpack: %s: %s\n", source.c_str(), problem.c_str());
     if (!problems.empty()) return 1;
 
     std::vector<bool> at_start;
@@ -31,6 +53,6 @@ int main() {
         fprintf(stderr, "msgpack: %s\n", limit.c_str());
         return 1;
     }
-    fputs(msgpack::catalogue_header(catalogue).c_str(), stdout);
+    fputs(msgpack::catalogue_header(catalogue, source).c_str(), stdout);
     return 0;
 }

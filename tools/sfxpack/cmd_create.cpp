@@ -10,6 +10,7 @@
 #include "header.h"
 #include "language.h"
 #include "embedded.h"
+#include "format/package_language.h"
 #include "mz.h"
 #include "notices.h"
 #include "pack_dir.h"
@@ -123,7 +124,10 @@ bool timestamp_rule(const ParsedOptions& options, TimestampRule& rule, std::stri
     return true;
 }
 
-bool payload_from_dir(const ParsedOptions& options, Payload& payload, Notices& notices, std::string& error) {
+// The extractor, the record of the package's language that it reads
+// (format/package_language.h) and the archive, end to end.
+bool payload_from_dir(const ParsedOptions& options, uint16_t language, Payload& payload, Notices& notices,
+                      std::string& error) {
     std::string extractor_path = options.get("--extractor");
     Bytes extractor;
     if (!options.has("--extractor")) {
@@ -133,6 +137,9 @@ bool payload_from_dir(const ParsedOptions& options, Payload& payload, Notices& n
         return false;
     }
     if (!check_bare_mz_program(extractor, "extractor " + extractor_path, error)) return false;
+    uint8_t record[LANGUAGE_RECORD_BYTES];
+    language_record(language, record);
+    extractor.insert(extractor.end(), record, record + LANGUAGE_RECORD_BYTES);
     std::vector<ArchiveFile> files;
     const std::string source = options.has("--from-dir") ? options.get("--from-dir") : options.get("--from-zip");
     if (options.has("--from-dir")) {
@@ -297,7 +304,7 @@ int create(const CommandInput& input, std::ostream& out, std::ostream& err) {
     if (!load_stub(options, stub, stub_path, error)) return fail(err, error);
     bool loaded = options.has("--payload")
                       ? payload_from_file(options.get("--payload"), options.has("--force"), payload, notices, error)
-                      : payload_from_dir(options, payload, notices, error);
+                      : payload_from_dir(options, language, payload, notices, error);
     if (!loaded || !choose_names(options, payload, names, notices, error)) return fail(err, error);
     // An input is never replaced, not even with -f.
     error = output_clash(output, options, stub_path, payload);
