@@ -15,6 +15,7 @@
 //    whose payload has its own name (a key for the can't-create box); and a
 //    destination typed with a trailing backslash. (A box after the payload
 //    cannot be answered here: the keyboard is emptied before the payload.)
+//  - the sfxpack package once more, unattended (/S /D:C:\AUTO): no key.
 // The emulator runs headless and is killed if it has not ended in time.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
@@ -160,6 +161,7 @@ function prepareDrive(work) {
     'cd KEEP', 'C:\\KEYBUF.COM ~N', 'C:\\KEEPPKG.EXE', 'cd \\',
     'cd SELF', 'C:\\KEYBUF.COM ~X', 'SETUP.EXE', 'cd \\',
     'C:\\KEYBUF.COM C:\\GAMES\\~', 'C:\\GAMEPKG.EXE', 'cd \\',
+    'C:\\PRODPKG.EXE /S /D:C:\\AUTO', saveErrorlevel('AUTO.RC'),
     'exit', '',
   ].join('\n');
   return { drive, conf };
@@ -235,9 +237,16 @@ test('whole installations in DOSBox 0.74, judged by the files they leave and the
       assert.deepEqual(filesUnder('GAMES'), ['DATA.BIN', 'README.TXT'], 'C:\\GAMES\\ took the payload');
       passed++;
     });
+
+    await t.test('/S /D:C:\\AUTO installs with no key pressed and ends with 0', () => {
+      assert.deepEqual(filesUnder('AUTO'), ['DATA.BIN', 'DONE.TXT', 'INSTALL.BAT', 'README.TXT']);
+      for (const [name, bytes] of Object.entries(PRODUCT)) assert.deepEqual(read(`AUTO/${name}`), bytes, name);
+      assert.equal(rc('AUTO.RC'), 0);
+      passed++;
+    });
   } finally {
     // A failed run's folder stays for a look.
-    if (passed === 5) fs.rmSync(work, { recursive: true, force: true });
+    if (passed === 6) fs.rmSync(work, { recursive: true, force: true });
     else t.diagnostic(`the run's folder is kept: ${work}`);
   }
 });
