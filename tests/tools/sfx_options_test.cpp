@@ -1,5 +1,8 @@
 // The commands' option words, parsed against their tables: what is accepted,
 // and each refusal as one line naming the option as it can be written.
+#include <sstream>
+
+#include "help_text.h"
 #include "options.h"
 #include "sfx_fixture.h"
 
@@ -105,4 +108,18 @@ TEST(SfxOptions, CommandsRefuseInOneLine) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, std::string(row.line) + "\n(sfxpack " + row.args[0] + " --help shows the usage)\n");
     }
+}
+
+// Every help text fits an 80-column terminal, however long a summary, an
+// option's help or a form grows.
+TEST(SfxOptions, HelpTextsFitEightyColumns) {
+    std::vector<std::string> texts = {sfxpack_usage()};
+    for (const Command* command : sfxpack_commands()) texts.push_back(command_usage(*command));
+    for (const std::string& text : texts) {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+    }
+    // What --help prints is that text.
+    EXPECT_EQ(run({"info", "--help"}).out, command_usage(info_command()));
+    EXPECT_EQ(run({"--help"}).out, sfxpack_usage());
 }
