@@ -77,6 +77,7 @@ host_layer() {
   passed=$((total - ${#FAILED[@]}))
   finish "host: $passed/$total passed$([ "$status" = 0 ] || echo " (full output in $log)")"
   SUMMARY+=("host $passed/$total")
+  if [ "$status" != 0 ] && [ "$passed" = "$total" ]; then FAILED+=("host: ctest ended with status $status"); fi
   [ "$status" = 0 ] && [ "$passed" = "$total" ]
 }
 
@@ -111,6 +112,9 @@ e2e_layer() {
   node_version=$(sed -n 's/^end-to-end tests on Node \(v[^,]*\),.*/\1/p' "$log" | head -n 1)
   finish "end-to-end: $passed/$total passed on Node ${node_version:-?}$([ "$status" = 0 ] || echo " (full output in $log)")"
   SUMMARY+=("end-to-end $passed/$total")
+  if [ "$status" != 0 ] && [ "$failed_here" = 0 ]; then
+    FAILED+=("end-to-end: run-all.sh ended with status $status after its report")
+  fi
   [ "$status" = 0 ] && [ "$passed" = "$total" ] && [ "$failed_here" = 0 ]
 }
 
