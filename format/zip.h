@@ -80,3 +80,38 @@ enum : uint8_t {
     ZIP_ATTR_ARCHIVE   = 0x20,
     ZIP_ATTR_FILE_BITS = 0x27,   // what the extractor sets on a file
 };
+
+// ---- reading an archive: the rules the extractor reads its archive by, and
+// sfxpack foretells it by --------------------------------------------------
+
+// Where the central directory lies, from the end record. The file is the one
+// the extractor reads (in a package, the payload); offsets in the archive
+// may count from anywhere before or in it, as the central directory's place
+// tells: each is taken `shift` bytes on, modulo 2^32.
+struct ZipEnd {
+    uint32_t central_start;   // in the file
+    uint32_t central_size;
+    uint32_t shift;           // added to every offset the archive gives, modulo 2^32
+    uint16_t entries;
+};
+
+enum ZipEndResult {
+    ZIP_END_OK,
+    ZIP_END_NOT_FOUND,   // the file's last ZIP_END_SIZE bytes are no end record without a comment
+    ZIP_END_DAMAGED,     // an end record that cannot be right
+    ZIP_END_EMPTY,       // no entries
+};
+
+// `end` holds the last ZIP_END_SIZE bytes of a file of `file_length` bytes
+// (fewer than that: not found, and `end` is not read).
+ZipEndResult zip_read_end(const uint8_t* end, uint32_t file_length, ZipEnd* out);
+
+// Where an entry's local header lies in the file.
+inline uint32_t zip_file_offset(const ZipEnd* zip, uint32_t archive_offset) {
+    return archive_offset + zip->shift;
+}
+
+// True when `name` (`length` bytes, a directory's with its trailing '/') is
+// the program's own file name `own` in any letter case, at the top level:
+// extracting it, a file or a folder, would meet the running extractor.
+bool zip_is_own_name(const char* name, uint16_t length, const char* own);

@@ -74,7 +74,7 @@ ExtractText refusal(const ZipEntry& entry, const ZipEntry& previous, const char*
     uint16_t parent = parent_length(entry);
     if (parent > 0 && (previous.name_length < parent || rt_memcmp(previous.name, entry.name, parent) != 0))
         return EXT_REFUSED_NO_FOLDER;
-    if (rt_stricmp(entry.name, own_name) == 0) return EXT_REFUSED_OWN_NAME;
+    if (zip_is_own_name(entry.name, entry.name_length, own_name)) return EXT_REFUSED_OWN_NAME;
     return EXT_OK;
 }
 
@@ -235,10 +235,10 @@ int16_t extract_all(const ZipArchive& zip, uint16_t files, uint16_t window, cons
 int16_t extract_from(int16_t archive, const char* own_path) {
     ZipArchive zip;
     switch (zip_open(archive, &zip)) {
-    case ZIP_OPENED: break;
-    case ZIP_NOT_FOUND: say_line(0, EXT_NO_ARCHIVE, own_path); return EXTRACT_NO_ARCHIVE;
-    case ZIP_DAMAGED: say_line(0, EXT_BAD_END_RECORD); return EXTRACT_NO_ARCHIVE;
-    case ZIP_EMPTY: say_line(0, EXT_EMPTY); return EXTRACT_NO_ARCHIVE;
+    case ZIP_END_OK: break;
+    case ZIP_END_NOT_FOUND: say_line(0, EXT_NO_ARCHIVE, own_path); return EXTRACT_NO_ARCHIVE;
+    case ZIP_END_DAMAGED: say_line(0, EXT_BAD_END_RECORD); return EXTRACT_NO_ARCHIVE;
+    case ZIP_END_EMPTY: say_line(0, EXT_EMPTY); return EXTRACT_NO_ARCHIVE;
     }
     Progress progress;
     int32_t files = check_entries(zip, path_file_part(own_path), &progress);

@@ -13,26 +13,13 @@ bool read_at(int16_t file, uint32_t offset, uint8_t* out, uint16_t count) {
 }
 }  // namespace
 
-ZipOpenResult zip_open(int16_t file, ZipArchive* zip) {
+ZipEndResult zip_open(int16_t file, ZipArchive* zip) {
     zip->file = file;
     int32_t length = dos_seek_end(file);
     uint8_t end[ZIP_END_SIZE];
-    if (length < ZIP_END_SIZE || !read_at(file, (uint32_t)length - ZIP_END_SIZE, end, ZIP_END_SIZE) ||
-        dword_at(end) != ZIP_END_SIGNATURE || word_at(end + ZIP_END_AT_COMMENT_LENGTH) != 0)
-        return ZIP_NOT_FOUND;
-    uint32_t end_offset = (uint32_t)length - ZIP_END_SIZE;
-    zip->entries = word_at(end + ZIP_END_AT_ENTRIES);
-    zip->central_size = dword_at(end + ZIP_END_AT_CENTRAL_SIZE);
-    uint32_t central_offset = dword_at(end + ZIP_END_AT_CENTRAL_OFFSET);
-    if (word_at(end + ZIP_END_AT_DISK) != 0 || word_at(end + ZIP_END_AT_CENTRAL_DISK) != 0 ||
-        word_at(end + ZIP_END_AT_DISK_ENTRIES) != zip->entries || zip->central_size > end_offset)
-        return ZIP_DAMAGED;
-    zip->central_start = end_offset - zip->central_size;
-    if (central_offset > zip->central_start) return ZIP_DAMAGED;
-    zip->shift = zip->central_start - central_offset;
-    if (zip->entries == 0) return zip->central_size == 0 ? ZIP_EMPTY : ZIP_DAMAGED;
-    if (zip->central_size < (uint32_t)zip->entries * ZIP_CENTRAL_SIZE) return ZIP_DAMAGED;
-    return ZIP_OPENED;
+    if (length < ZIP_END_SIZE || !read_at(file, (uint32_t)length - ZIP_END_SIZE, end, ZIP_END_SIZE))
+        return ZIP_END_NOT_FOUND;
+    return zip_read_end(end, (uint32_t)length, zip);
 }
 
 ZipEntryResult zip_read_entry(const ZipArchive* zip, uint32_t* offset, ZipEntry* entry) {
@@ -53,8 +40,7 @@ ZipEntryResult zip_read_entry(const ZipArchive* zip, uint32_t* offset, ZipEntry*
     entry->packed_size = dword_at(h + ZIP_CENTRAL_AT_PACKED_SIZE);
     entry->size = dword_at(h + ZIP_CENTRAL_AT_SIZE);
     entry->attributes = h[ZIP_CENTRAL_AT_EXTERNAL_ATTR];
-    uint32_t local = dword_at(h + ZIP_CENTRAL_AT_LOCAL_OFFSET);
-    entry->local_offset = local > 0xFFFFFFFFu - zip->shift ? 0xFFFFFFFFu : local + zip->shift;
+    entry->local_offset = zip_file_offset(zip, dword_at(h + ZIP_CENTRAL_AT_LOCAL_OFFSET));
     uint16_t kept = name_length > ZIP_NAME_MAX ? (uint16_t)ZIP_NAME_MAX : name_length;
     if (dos_read(zip->file, entry->name, kept) != kept) return ZIP_ENTRY_DAMAGED;
     entry->name[kept] = 0;

@@ -1,34 +1,25 @@
 // Reading the ZIP behind this program: the end record (the last bytes of
 // the file), the central directory it points to, and each entry's local
-// header. Offsets in the archive may all be short by the same number of
-// bytes (data in front of the ZIP); the end record's position tells how many.
+// header. Offsets in the archive may all count from elsewhere by the same
+// number of bytes (from the start of a package, from the ZIP's own start);
+// the central directory's place tells how many (format/zip.h).
 #pragma once
 #include <stdint.h>
 #include "format/zip.h"
 
-struct ZipArchive {
+// The end record's figures, and the file they are in.
+struct ZipArchive : ZipEnd {
     int16_t file;
-    uint32_t shift;           // added to every offset the archive gives
-    uint32_t central_start;   // in the file
-    uint32_t central_size;
-    uint16_t entries;
 };
 
-enum ZipOpenResult {
-    ZIP_OPENED,
-    ZIP_NOT_FOUND,   // no end record at the end of the file
-    ZIP_DAMAGED,     // an end record that cannot be right
-    ZIP_EMPTY,       // no entries
-};
-
-ZipOpenResult zip_open(int16_t file, ZipArchive* zip);
+ZipEndResult zip_open(int16_t file, ZipArchive* zip);
 
 struct ZipEntry {
     char name[ZIP_NAME_MAX + 1];   // NUL-terminated; '/' separates names
     uint16_t name_length;
     uint16_t flags, method, time, date;
     uint32_t crc, packed_size, size;
-    uint32_t local_offset;         // in the file, the shift added
+    uint32_t local_offset;         // in the file (zip_file_offset)
     uint8_t attributes;            // DOS attribute bits
     bool directory;                // the name ends in '/'
 };

@@ -485,14 +485,22 @@ TEST(ExtractTexts, EveryTextFitsItsColumnInEveryLanguage) {
     EXPECT_STREQ(text(EXT_OK), "");
 }
 
-// The ZIP may sit further into the file than its offsets say (behind the
-// installer in the whole package): the end record's place tells how far.
-TEST_F(ExtractRun, OffsetsShiftedByBytesInFront) {
-    Bytes program = program_with({{"A.TXT", text_of(2000)}});
-    program.insert(program.begin(), 777, 0xEE);
-    install_program(program);
-    EXPECT_EQ(run(), EXTRACT_OK);
-    EXPECT_EQ(contents("A.TXT"), text_of(2000));
+// The ZIP's offsets may count from anywhere before or in the file: from
+// the start of the package the payload was copied out of (bytes no longer
+// in front), or from the ZIP's own start (bytes in front it does not
+// count). The central directory's place tells how far.
+TEST_F(ExtractRun, OffsetsCountingFromElsewhere) {
+    Bytes program = program_with({{"A.TXT", text_of(2000)}, {"B.TXT", bytes_of("b"), 0}});
+    Bytes more_in_front = program, fewer_in_front = program;
+    more_in_front.insert(more_in_front.begin(), 777, 0xEE);
+    fewer_in_front.erase(fewer_in_front.begin() + 2, fewer_in_front.begin() + 700);   // "MZ" kept
+    for (const Bytes* variant : {&more_in_front, &fewer_in_front}) {
+        fresh();
+        install_program(*variant);
+        EXPECT_EQ(run(), EXTRACT_OK) << sim_console();
+        EXPECT_EQ(contents("A.TXT"), text_of(2000));
+        EXPECT_EQ(contents("B.TXT"), bytes_of("b"));
+    }
 }
 
 // Deflate streams with one fault each.
@@ -700,6 +708,7 @@ TEST_F(ExtractRun, RefusedNamesWriteNothing) {
         {{{"A/B.TXT", d}}, row("A\\B.TXT", 4, "refused: folder missing")},
         {{{"A/", {}, 0, 0x10}, {"A/B/C.TXT", d}}, row("A\\B\\C.TXT", 4, "refused: folder missing")},
         {{{"EXTRACT.EXE", d}}, row("EXTRACT.EXE", 4, "refused: own name")},
+        {{{"EXTRACT.EXE/", {}, 0, 0x10}}, row("EXTRACT.EXE", 0, "refused: own name")},
         {{{"X.TXT", d, 12}}, row("X.TXT", 4, "refused: not Deflate")},
         {{{"DIR/", d, 0, 0x10}}, row("DIR", 4, "refused: folder has data")},
         {{{std::string(64, 'A'), d}}, ""},
@@ -754,8 +763,8 @@ TEST_F(ExtractRun, DamagedOrEmptyArchives) {
         {"central directory larger than the file", with(end + 15, 0x7F), EXTRACT_NO_ARCHIVE,
          "archive damaged: its end record is wrong\n"},
         {"a second disk", disks, EXTRACT_NO_ARCHIVE, "archive damaged: its end record is wrong\n"},
-        {"central directory size too large", central_size_big, EXTRACT_NO_ARCHIVE,
-         "archive damaged: its end record is wrong\n"},
+        {"central directory size too large: it would start inside the data", central_size_big, EXTRACT_NO_ARCHIVE,
+         "archive damaged: central directory entry 1 of 2\n"},
         {"central directory size too small", central_size_small, EXTRACT_NO_ARCHIVE,
          "archive damaged: central directory entry 1 of 2\n"},
         {"more entries than there are", count_high, EXTRACT_NO_ARCHIVE,

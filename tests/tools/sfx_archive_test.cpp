@@ -65,10 +65,10 @@ TEST(SfxArchive, RecordsOffsetsAndMethodsReadBack) {
     };
     Bytes extractor = fake_mz(900);
     Bytes payload = cat(extractor, encode_archive(files, static_cast<uint32_t>(extractor.size())));
-    ZipListing zip = read_zip(payload, extractor.size(), false);
+    ZipListing zip = read_zip(payload, 0, false);
     ASSERT_TRUE(zip.found);
     EXPECT_EQ(zip.damage, "");
-    EXPECT_EQ(zip.shift, 0u) << "offsets count from the payload file's start";
+    EXPECT_EQ(zip.archive_start, 0) << "offsets count from the payload file's start";
     ASSERT_EQ(zip.records.size(), files.size());
     const uint16_t methods[] = {8, 0, 0, 0};   // noise does not shrink; empty entries are stored
     for (size_t i = 0; i < files.size(); ++i) {
@@ -87,7 +87,7 @@ TEST(SfxArchive, RecordsOffsetsAndMethodsReadBack) {
     }
     EXPECT_LT(zip.records[0].packed_size, 1000u);
     EXPECT_EQ(get_le32(payload, extractor.size()), 0x04034B50u) << "the first local header follows the extractor";
-    EXPECT_TRUE(archive_problems(payload, zip, 0).empty());
+    EXPECT_TRUE(archive_problems(payload, zip).empty());
 }
 
 TEST(SfxArchive, NamesAndTheirOrder) {
@@ -251,21 +251,68 @@ TEST(SfxArchive, CreateIsReproducibleWithAFixedDate) {
     EXPECT_TRUE(contains(bad.result.err, "is not a date and time from 1980 to 2107")) << bad.result.err;
 }
 
-// Debian's unzip and Python's zipfile read the payload alone without a
-// word, and the whole package with the usual note about bytes in front.
+// A file or a folder of the payload's name at the top would meet the
+// running extractor: create refuses both.
+TEST(SfxArchive, NothingOfThePayloadsNameAtTheTop) {
+    TempDir work;
+    write_tree(work, {{"F/DOCS.EXE", text("x")}, {"D/DOCS.EXE/A.TXT", text("a")}});
+    for (const char* dir : {"F", "D"}) {
+        SCOPED_TRACE(dir);
+        Made made = create_from(work, {"--from-dir", work / dir, "--payload-name", "DOCS.EXE"});
+        EXPECT_EQ(made.result.status, 1);
+        EXPECT_TRUE(contains(made.result.err, "holds a file or folder named DOCS.EXE")) << made.result.err;
+    }
+}
+
+// The output of a command and its exit status.
+struct Shell {
+    int status;
+    std::string output;
+};
+
+Shell shell(const std::string& command) {
+    Shell result{-1, ""};
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.output.append(buffer, n);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// The package is a clean ZIP: its offsets count from its first byte, so
+// Debian's unzip, 7-Zip, libarchive's bsdtar and Python's zipfile read it
+// as it is, without a warning. The payload alone as split writes it (the
+// package's bytes, offsets and all) is read by sfxpack as the extractor
+// reads it.
 TEST(SfxArchive, IndependentReadersAcceptTheArchive) {
-    if (!on_path("unzip") || !on_path("python3")) GTEST_SKIP() << "unzip or python3 is not installed";
+    for (const char* judge : {"unzip", "python3", "7z", "bsdtar"})
+        if (!on_path(judge)) GTEST_SKIP() << judge << " is not installed";
     TempDir work;
     write_tree(work, {{"P/README.TXT", compressible(3000)}, {"P/DATA/NOISE.BIN", noise(2000)},
                       {"P/DATA/MAPS/EMPTY", {}}});
     chmod((work / "P/README.TXT").c_str(), 0444);
     Made made = create_from(work, {"--from-dir", work / "P", "--date", "1999-12-31 23:59:58"});
     ASSERT_EQ(made.result.status, 0) << made.result.err;
+    std::string package = shell_quote(made.package);
+    // 7-Zip is told the type: it would first try the MZ program as a Windows one, and say so.
+    for (const char* command : {"unzip -t ", "unzip -l ", "7z t -tzip ", "bsdtar -tvf "}) {
+        SCOPED_TRACE(command);
+        Shell judged = shell(command + package);
+        EXPECT_EQ(judged.status, 0) << judged.output;
+        for (const char* word : {"warning", "Warning", "WARNING", "extra bytes", "ERROR"})
+            EXPECT_FALSE(contains(judged.output, word)) << judged.output;
+    }
+    Shell listed = shell("bsdtar -tf " + package);
+    EXPECT_EQ(listed.output, "DATA/\nDATA/MAPS/\nDATA/MAPS/EMPTY\nDATA/NOISE.BIN\nREADME.TXT\n");
+    Shell read_back = shell("bsdtar -xOf " + package + " README.TXT");
+    EXPECT_EQ(text(read_back.output), compressible(3000));
     ASSERT_EQ(run({"split", made.package, work / "PARTS"}).status, 0);
     std::string payload = work / "PARTS/EXTRACT.EXE";
-    EXPECT_EQ(std::system(("unzip -tq " + shell_quote(payload) + " >/dev/null").c_str()), 0);
-    int whole = std::system(("unzip -tq " + shell_quote(made.package) + " >/dev/null 2>&1").c_str());
-    EXPECT_TRUE(WIFEXITED(whole) && WEXITSTATUS(whole) <= 1) << "unzip -t of the package: " << whole;
+    for (const char* command : {"list", "test"}) EXPECT_EQ(run({command, payload}).status, 0) << command;
+    EXPECT_EQ(run({"extract", payload, work / "OUT"}).status, 0);
+    EXPECT_EQ(read_bytes(work / "OUT/README.TXT"), compressible(3000));
     std::string script =
         "import sys, zipfile\n"
         "for path in sys.argv[1:]:\n"
@@ -279,10 +326,7 @@ TEST(SfxArchive, IndependentReadersAcceptTheArchive) {
         "            ('README.TXT', (1999, 12, 31, 23, 59, 58), 0x21, 8)]\n"
         "    assert got == want, got\n";
     write_bytes(work / "check.py", text(script));
-    EXPECT_EQ(std::system(("python3 " + shell_quote(work / "check.py") + " " + shell_quote(payload) + " " +
-                           shell_quote(made.package))
-                              .c_str()),
-              0);
+    EXPECT_EQ(std::system(("python3 " + shell_quote(work / "check.py") + " " + package).c_str()), 0);
 }
 
 // A ZIP made by Info-ZIP from a Unix folder: names upper-cased with a
@@ -351,7 +395,7 @@ TEST(SfxArchive, VerifyFindsWhatTheExtractorWouldRefuse) {
         return cat(extractor, encode_archive(files, static_cast<uint32_t>(extractor.size())));
     };
     Bytes good = payload_of({{"A.TXT", 0x21, 0, 0x20, compressible(3000)}, {"B.TXT", 0x21, 0, 0x20, text("b")}});
-    ZipListing listing = read_zip(good, 900, false);
+    ZipListing listing = read_zip(good, 0, false);
     uint64_t central = listing.central_start;
     Bytes data_damaged = good;
     data_damaged[listing.records[0].data_offset + 10] ^= 0x55;
@@ -372,14 +416,14 @@ TEST(SfxArchive, VerifyFindsWhatTheExtractorWouldRefuse) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        ZipListing zip = read_zip(row.payload, 900, false);
-        std::vector<std::string> problems = archive_problems(row.payload, zip, 0);
+        ZipListing zip = read_zip(row.payload, 0, false);
+        std::vector<std::string> problems = archive_problems(row.payload, zip);
         std::string all;
         for (const std::string& p : problems) all += p + "\n";
         EXPECT_TRUE(contains(all, row.expected)) << all;
     }
-    ZipListing zip = read_zip(shifted, 905, false);
-    std::vector<std::string> problems = archive_problems(shifted, zip, 0);
+    ZipListing zip = read_zip(shifted, 0, false);
+    std::vector<std::string> problems = archive_problems(shifted, zip);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_TRUE(contains(problems[0], "offsets count from file offset 5")) << problems[0];
 }
@@ -411,7 +455,8 @@ TEST(SfxArchive, BestIsNeverLargerAndReadsBackTheSame) {
     EXPECT_LT(b.archive.records[0].packed_size, a.archive.records[0].packed_size) << "zopfli wins on text";
     if (on_path("unzip")) {
         ASSERT_EQ(run({"split", best.package, work / "PARTS"}).status, 0);
-        EXPECT_EQ(std::system(("unzip -tq " + shell_quote(work / "PARTS/EXTRACT.EXE") + " >/dev/null").c_str()), 0);
+        EXPECT_EQ(std::system(("unzip -tq " + shell_quote(best.package) + " >/dev/null").c_str()), 0);
+        EXPECT_EQ(run({"test", work / "PARTS/EXTRACT.EXE"}).status, 0);
     }
 
     write_bytes(work / "PAY.EXE", fake_mz(300));

@@ -398,9 +398,9 @@ namespace {
 const Bytes EXTRACTOR = fake_mz(900, 5);
 
 // An extractor payload whose archive holds `files`, its offsets counting from
-// `base` bytes before the payload's start (0: as the stub and extractor
-// expect).
-Bytes archive_payload(const std::vector<ArchiveFile>& files, uint32_t base = 0) {
+// `base` bytes before the payload's start (by default the package's start,
+// as sfxpack writes them).
+Bytes archive_payload(const std::vector<ArchiveFile>& files, uint32_t base = PAYLOAD_AT) {
     return cat(EXTRACTOR, encode_archive(files, static_cast<uint32_t>(EXTRACTOR.size()) + base));
 }
 
@@ -457,7 +457,7 @@ TEST(SfxReadBack, VerifyJsonLocatesEveryProblem) {
          [] {
              Bytes payload = archive_payload({{"B.TXT", 0x21, 0, 0x20, text_bytes("bbbb")},
                                               {"a.txt", 0x21, 0, 0x20, text_bytes("aaaa")}});
-             ZipListing zip = read_zip(payload, EXTRACTOR.size(), false);
+             ZipListing zip = read_zip(payload, 0, false);
              payload[zip.records[0].data_offset] ^= 0x55;
              return package(STUB, "SFX.EXE", "NOINST", payload);
          },
@@ -466,9 +466,9 @@ TEST(SfxReadBack, VerifyJsonLocatesEveryProblem) {
           {"archive", "", "a.txt", false, "refused", "archive entry \"a.txt\" has \"a.txt\""}}},
         {"an empty archive", [] { return package(STUB, "SFX.EXE", "NOINST", archive_payload({})); }, true,
          {{"archive", "", "", false, "archive", "the archive is empty"}}},
-        {"offsets from the file's start",
-         [two] { return package(STUB, "SFX.EXE", "NOINST", archive_payload(two, PAYLOAD_AT)); }, true,
-         {{"archive", "", "", false, "", "offsets count from file offset 0, not from the payload's start at 734"}}},
+        {"offsets from the payload's start",
+         [two] { return package(STUB, "SFX.EXE", "NOINST", archive_payload(two, 0)); }, true,
+         {{"archive", "", "", false, "", "offsets count from file offset 734, not from the package's start"}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

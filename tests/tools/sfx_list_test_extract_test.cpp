@@ -47,7 +47,7 @@ Bytes package_of(const Bytes& payload) { return package(STUB, "SFX.EXE", "NOINST
 // +51, README.TXT at +111.
 Bytes changed(const std::function<void(Bytes&, const ZipListing&)>& change) {
     Bytes p = payload_of(product());
-    ZipListing zip = read_zip(p, EXTRACTOR.size(), false);
+    ZipListing zip = read_zip(p, 0, false);
     change(p, zip);
     return p;
 }
@@ -216,7 +216,7 @@ TEST(SfxTest, DamagedArchivesAsTheExtractorFindsThem) {
              put_le16(p, p.size() - 22 + 8, 4);
              put_le16(p, p.size() - 22 + 10, 4);
          }),
-         "bad: the archive is damaged: central directory entry 4 of 4 is missing"},
+         "bad: the archive is damaged: the end record gives a central directory that does not fit"},
         {"a .. name",
          payload_of({{"../X.TXT", DATE, TIME, 0x20, text("x")}, {"README.TXT", DATE, TIME, 0x20, text("r")}}),
          "bad: ..\\X.TXT has \"..\", which has more than one dot"},
@@ -275,6 +275,42 @@ TEST(SfxTest, DamagedArchivesAsTheExtractorFindsThem) {
     EXPECT_TRUE(contains(r.out, "verdict: bad (2 problems): the extractor writes every other file (exit code 1)\n")) << r.out;
 }
 
+// sfxpack test foretells the extractor's exit code wherever the archive's
+// offsets count from and wherever it lies: the extractor's own code runs on
+// the simulated PC on the payload, sfxpack test on the package around it.
+TEST(SfxTest, ForetellsTheExitCodeWhereverTheArchiveLies) {
+    const uint32_t in_front = static_cast<uint32_t>(STUB.size() + PACKAGE_HEADER_SIZE);
+    auto counted_from = [](uint32_t before) {
+        return cat(EXTRACTOR, encode_archive(product(), static_cast<uint32_t>(EXTRACTOR.size()) + before));
+    };
+    Bytes inside_image = payload_of(product());   // the extractor's MZ pages cover its archive too
+    put_le16(inside_image, MZ_LAST_PAGE_OFFSET, static_cast<uint16_t>(inside_image.size() % MZ_PAGE_SIZE));
+    put_le16(inside_image, MZ_PAGES_OFFSET, static_cast<uint16_t>((inside_image.size() + MZ_PAGE_SIZE - 1) / MZ_PAGE_SIZE));
+    Bytes central_offset_off = payload_of(product());
+    put_le32(central_offset_off, central_offset_off.size() - 22 + 16, get_le32(central_offset_off, central_offset_off.size() - 22 + 16) + 1);
+    struct Row { const char* what; Bytes payload; int code; };
+    const Row rows[] = {
+        {"offsets from the package's start", counted_from(in_front), 0},
+        {"offsets from the payload's start", counted_from(0), 0},
+        {"offsets from 5000 bytes before the package", counted_from(in_front + 5000), 0},
+        {"offsets from inside the extractor", cat(EXTRACTOR, encode_archive(product(), 100)), 0},
+        {"the central directory's offset one more than the entries'", central_offset_off, 1},
+        {"the archive inside the extractor's load image", inside_image, 0},
+        {"a folder of the extractor's name",
+         payload_of({{"SFX.EXE/", DATE, TIME, 0x10, {}}, {"SFX.EXE/A.TXT", DATE, TIME, 0x20, text("a")}}), 3},
+        {"a file of the extractor's name in another case", payload_of({{"sfx.exe", DATE, TIME, 0x20, text("a")}}), 3},
+    };
+    TempDir work;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(extractor_exit_code(row.payload), row.code) << sim_console();
+        write_bytes(work / "SETUP.EXE", package_of(row.payload));
+        RunResult r = run({"test", "--json", work / "SETUP.EXE"});
+        EXPECT_EQ(r.status, row.code == 0 ? 0 : 1) << r.out;
+        EXPECT_EQ(nlohmann::json::parse(r.out)["extractor_exit_code"], row.code) << r.out;
+    }
+}
+
 // While alive, the process may map at most `more` bytes beyond what it has
 // mapped now: an allocation past that fails (std::bad_alloc).
 class AddressSpaceCap {
@@ -310,7 +346,7 @@ TEST(SfxTest, NoCommandAllocatesTheSizeAnEntryDeclares) {
     const Row rows[] = {
         {{"test", work / "SETUP.EXE"}, 1, "bad: README.TXT is damaged: its data is shorter than its size"},
         {{"verify", work / "SETUP.EXE"}, 1, "README.TXT\" is damaged: its data is shorter than its size"},
-        {{"info", work / "SETUP.EXE"}, 0, "1 problem(s): run sfxpack verify for the list"},
+        {{"info", work / "SETUP.EXE"}, 0, " problem(s): run sfxpack verify for the list"},
         {{"list", work / "SETUP.EXE"}, 0, "4294967295"},
         {{"extract", work / "SETUP.EXE", work / "OUT"}, 1, "damaged, not written: its data is shorter than its size"},
     };

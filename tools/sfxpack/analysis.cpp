@@ -144,8 +144,8 @@ void check_payload(const Bytes& file, PackageAnalysis& a) {
     case ProgramKind::mz: break;
     }
     a.archive_offset = a.payload_offset + a.payload_program.image_length;
-    a.archive = read_zip(file, a.archive_offset, false);
-    for (const ArchiveProblem& p : archive_problem_list(file, a.archive, a.payload_offset, a.payload_name)) {
+    a.archive = read_zip(file, a.payload_offset, false);
+    for (const ArchiveProblem& p : archive_problem_list(file, a.archive, a.payload_name)) {
         add(a.problems, PackageProblem::archive, p.text);
         a.problems.back().entry = p.entry;
         a.problems.back().extractor = p.kind == ArchiveProblem::archive   ? "archive"

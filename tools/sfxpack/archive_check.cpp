@@ -27,15 +27,6 @@ bool is_prefix_directory_of(const std::string& previous, const std::string& name
            name[previous.size()] == '/';
 }
 
-// The extractor compares its own name in either letter case.
-bool same_letters(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 }  // namespace
 
 std::string archive_name_problem(const std::string& name) {
@@ -101,8 +92,9 @@ std::vector<ArchiveProblem> check_archive(const Bytes& file, const ZipListing& z
         size_t slash = path.rfind('/');
         if (slash != std::string::npos && (!previous || previous->name.compare(0, slash + 1, path, 0, slash + 1) != 0))
             refused("is in a directory that has no entry");
-        if (!own_name.empty() && !directory && same_letters(r.name, own_name))
-            refused("has the name the extractor runs under: extracting it would overwrite the running extractor");
+        if (!own_name.empty() && zip_is_own_name(r.name.data(), static_cast<uint16_t>(r.name.size()), own_name.c_str()))
+            refused(directory ? "has the name the extractor runs under: the folder cannot be made beside the running extractor"
+                              : "has the name the extractor runs under: extracting it would overwrite the running extractor");
         previous = &r;
         // The extractor checks the local header of a directory too, but
         // reads data only for files.
@@ -125,14 +117,15 @@ int expected_extractor_exit(const std::vector<ArchiveProblem>& problems) {
     return code;
 }
 
-std::vector<ArchiveProblem> archive_problem_list(const Bytes& file, const ZipListing& zip, uint64_t payload_offset,
+std::vector<ArchiveProblem> archive_problem_list(const Bytes& file, const ZipListing& zip,
                                                  const std::string& own_name) {
     std::vector<ArchiveProblem> list;
-    bool offsets_told = !zip.found || !zip.damage.empty() || zip.shift == payload_offset;
+    bool offsets_told = !zip.found || !zip.damage.empty() || zip.archive_start == 0;
     auto tell_offsets = [&] {
         list.push_back({ArchiveProblem::offsets, -1,
-                        "the archive's offsets count from file offset " + std::to_string(zip.shift) +
-                            ", not from the payload's start at " + std::to_string(payload_offset)});
+                        "the archive's offsets count from file offset " + std::to_string(zip.archive_start) +
+                            ", not from the package's start: ZIP readers other than the extractor find it "
+                            "damaged"});
         offsets_told = true;
     };
     for (ArchiveProblem p : check_archive(file, zip, own_name)) {
@@ -146,10 +139,9 @@ std::vector<ArchiveProblem> archive_problem_list(const Bytes& file, const ZipLis
     return list;
 }
 
-std::vector<std::string> archive_problems(const Bytes& file, const ZipListing& zip, uint64_t payload_offset,
-                                          const std::string& own_name) {
+std::vector<std::string> archive_problems(const Bytes& file, const ZipListing& zip, const std::string& own_name) {
     std::vector<std::string> sentences;
-    for (const ArchiveProblem& p : archive_problem_list(file, zip, payload_offset, own_name))
+    for (const ArchiveProblem& p : archive_problem_list(file, zip, own_name))
         sentences.push_back(p.text);
     return sentences;
 }

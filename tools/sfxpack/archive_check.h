@@ -23,7 +23,7 @@ struct ArchiveProblem {
         archive,   // the archive as a whole: nothing is extracted
         refused,   // the entry breaks a rule checked before anything is written: nothing is extracted
         damaged,   // the entry's local header or data: that file fails, the others are written
-        offsets,   // a rule of ours on a package's archive: its offsets count from the payload's start
+        offsets,   // a rule of ours on a package's archive: its offsets count from the package's start
     };
     Kind kind;
     int entry;         // index into the listing's records; -1 for the archive
@@ -43,9 +43,8 @@ int expected_extractor_exit(const std::vector<ArchiveProblem>& problems);
 
 // The problems above as sentences that name the entry ("archive entry
 // \"A.TXT\" is encrypted"), and the one rule of ours on top: offsets that
-// count from the payload's start at `payload_offset` in `file`.
-std::vector<std::string> archive_problems(const Bytes& file, const ZipListing& zip, uint64_t payload_offset,
-                                          const std::string& own_name = "");
+// count from the start of `file` (a package), so that it is a clean ZIP.
+std::vector<std::string> archive_problems(const Bytes& file, const ZipListing& zip, const std::string& own_name = "");
 // The same, each with its kind and entry; `text` is the whole sentence.
-std::vector<ArchiveProblem> archive_problem_list(const Bytes& file, const ZipListing& zip, uint64_t payload_offset,
+std::vector<ArchiveProblem> archive_problem_list(const Bytes& file, const ZipListing& zip,
                                                  const std::string& own_name = "");

@@ -28,14 +28,14 @@ bool find_archive(const Bytes& file, const std::string& path, ArchiveSource& out
         }
         out.holder = ArchiveHolder::package;
         out.own_name = package.payload_name;
-        out.zip = read_zip(file, package.archive_offset, true);
+        out.zip = read_zip(file, package.payload_offset, true);
         if (out.zip.found) return true;
         error = path + " is a package whose payload holds no ZIP archive behind its program";
         return false;
     }
     ProgramInfo program = classify_program(file);
     if (program.kind == ProgramKind::mz && program.image_length < file.size()) {
-        out.zip = read_zip(file, program.image_length, true);
+        out.zip = read_zip(file, 0, true);
         if (out.zip.found) {
             out.holder = ArchiveHolder::payload;
             out.own_name = dos_name_of_file(path);

@@ -125,8 +125,11 @@ bool timestamp_rule(const ParsedOptions& options, TimestampRule& rule, std::stri
 }
 
 // The extractor, the record of the package's language that it reads
-// (format/package_language.h) and the archive, end to end.
-bool payload_from_dir(const ParsedOptions& options, uint16_t language, Payload& payload, Notices& notices,
+// (format/package_language.h) and the archive, end to end. The archive's
+// offsets count from the package's start, `in_front` bytes (stub and
+// header) before the payload, so that the package is a clean ZIP.
+bool payload_from_dir(const ParsedOptions& options, uint16_t language, uint32_t in_front, Payload& payload,
+                      Notices& notices,
                       std::string& error) {
     std::string extractor_path = options.get("--extractor");
     Bytes extractor;
@@ -156,7 +159,7 @@ bool payload_from_dir(const ParsedOptions& options, uint16_t language, Payload& 
         error = "the extractor and the files of " + source + " come to 2 GiB or more; a package payload must be smaller";
         return false;
     }
-    Bytes archive = encode_archive(files, static_cast<uint32_t>(extractor.size()),
+    Bytes archive = encode_archive(files, in_front + static_cast<uint32_t>(extractor.size()),
                                    options.has("--best") ? DeflateEffort::best : DeflateEffort::standard);
     if (extractor.size() + archive.size() > MAX_PAYLOAD_SIZE) {
         error = "the extractor and the archive of " + source + " come to 2 GiB or more; a package payload must be smaller";
@@ -261,8 +264,8 @@ bool choose_names(const ParsedOptions& options, const Payload& payload, Names& n
     if (has_setup && names.setup == names.payload)
         error = "the setup program and the payload are both " + names.payload +
                 "; the payload copy is deleted before the setup program runs";
-    else if (contains(payload.archived_names, names.payload))
-        error = dir + " holds a file named " + names.payload +
+    else if (contains(payload.archived_names, names.payload) || contains(payload.archived_names, names.payload + "/"))
+        error = dir + " holds a file or folder named " + names.payload +
                 " like the payload; extracting it would overwrite the running extractor";
     else if (from_archive && has_setup && !contains(payload.archived_names, names.setup))
         error = "the setup program " + names.setup + " is not among the files of " + dir;
@@ -304,7 +307,8 @@ int create(const CommandInput& input, std::ostream& out, std::ostream& err) {
     if (!load_stub(options, stub, stub_path, error)) return fail(err, error);
     bool loaded = options.has("--payload")
                       ? payload_from_file(options.get("--payload"), options.has("--force"), payload, notices, error)
-                      : payload_from_dir(options, language, payload, notices, error);
+                      : payload_from_dir(options, language, static_cast<uint32_t>(stub.size() + PACKAGE_HEADER_SIZE),
+                                         payload, notices, error);
     if (!loaded || !choose_names(options, payload, names, notices, error)) return fail(err, error);
     // An input is never replaced, not even with -f.
     error = output_clash(output, options, stub_path, payload);

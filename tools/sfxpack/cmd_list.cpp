@@ -77,7 +77,7 @@ void write_json(std::ostream& out, const std::string& path, const ArchiveSource&
     json.begin_object();
     json.field("file", path);
     json.field("holder", holder_word(source.holder));
-    json.field("archive_start", zip.shift);   // where the archive's offset 0 lies in the file
+    json.field("archive_start", zip.archive_start);   // where the archive's offset 0 lies in the file
     json.field("central_directory_offset", zip.central_start);
     json.key("damage");
     if (zip.damage.empty())

@@ -24,8 +24,18 @@ bool find_end(const Bytes& file, uint64_t from, bool any_comment, uint64_t& at) 
     return false;
 }
 
+// Why the extractor finds the end record wrong (format/zip.h's rule said so).
+std::string end_damage(const Bytes& file, uint64_t end, const ZipEnd& figures) {
+    if (get_le16(file, end + ZIP_END_AT_DISK) != 0 || get_le16(file, end + ZIP_END_AT_CENTRAL_DISK) != 0 ||
+        get_le16(file, end + ZIP_END_AT_DISK_ENTRIES) != get_le16(file, end + ZIP_END_AT_ENTRIES))
+        return "the archive spans several disks";
+    if (figures.entries == 0xFFFF || get_le32(file, end + ZIP_END_AT_CENTRAL_SIZE) == 0xFFFFFFFFu)
+        return "the archive needs ZIP64";
+    return "the end record gives a central directory that does not fit the archive";
+}
+
 void check_local(const Bytes& file, const ZipListing& zip, ZipRecord& r) {
-    uint64_t at = r.local_offset + zip.shift;
+    uint64_t at = zip.from + zip_file_offset(&zip.end, r.local_offset);
     if (at + ZIP_LOCAL_SIZE > zip.central_start || get_le32(file, at) != ZIP_LOCAL_SIGNATURE) {
         r.local_problem = "its local header is missing";
         return;
@@ -50,26 +60,22 @@ ZipListing read_zip(const Bytes& file, uint64_t from, bool any_comment) {
     uint64_t end;
     if (!find_end(file, from, any_comment, end)) return zip;
     zip.found = true;
+    zip.from = from;
     zip.end_offset = end;
     zip.comment_length = get_le16(file, end + ZIP_END_AT_COMMENT_LENGTH);
     zip.entries = get_le16(file, end + ZIP_END_AT_ENTRIES);
-    uint32_t central_size = get_le32(file, end + ZIP_END_AT_CENTRAL_SIZE);
-    uint32_t central_offset = get_le32(file, end + ZIP_END_AT_CENTRAL_OFFSET);
-    if (get_le16(file, end + ZIP_END_AT_DISK) != 0 || get_le16(file, end + ZIP_END_AT_CENTRAL_DISK) != 0 ||
-        get_le16(file, end + ZIP_END_AT_DISK_ENTRIES) != zip.entries) {
-        zip.damage = "the archive spans several disks";
+    // A comment is reported as such; the rest is read as if the end record
+    // were the file's last bytes.
+    Bytes record(file.begin() + static_cast<std::ptrdiff_t>(end),
+                 file.begin() + static_cast<std::ptrdiff_t>(end + ZIP_END_SIZE));
+    record[ZIP_END_AT_COMMENT_LENGTH] = record[ZIP_END_AT_COMMENT_LENGTH + 1] = 0;
+    ZipEndResult verdict = zip_read_end(record.data(), static_cast<uint32_t>(end + ZIP_END_SIZE - from), &zip.end);
+    if (verdict == ZIP_END_DAMAGED) {
+        zip.damage = end_damage(file, end, zip.end);
         return zip;
     }
-    if (zip.entries == 0xFFFF || central_size == 0xFFFFFFFFu || central_offset == 0xFFFFFFFFu) {
-        zip.damage = "the archive needs ZIP64";
-        return zip;
-    }
-    if (central_size > end - from || central_offset > end - central_size) {
-        zip.damage = "the end record gives a central directory outside the archive";
-        return zip;
-    }
-    zip.central_start = end - central_size;
-    zip.shift = zip.central_start - central_offset;
+    zip.central_start = from + zip.end.central_start;
+    zip.archive_start = static_cast<int64_t>(from) + static_cast<int32_t>(zip.end.shift);
     uint64_t at = zip.central_start;
     for (uint16_t i = 0; i < zip.entries; ++i) {
         if (at + ZIP_CENTRAL_SIZE > end || get_le32(file, at) != ZIP_CENTRAL_SIGNATURE) {

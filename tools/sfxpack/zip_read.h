@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bytes.h"
+#include "format/zip.h"
 
 struct ZipRecord {
     std::string name;
@@ -23,16 +24,20 @@ struct ZipRecord {
 struct ZipListing {
     bool found = false;              // an end record was found
     std::string damage;              // why the central directory cannot be read, or ""
+    uint64_t from = 0;               // where the file the extractor reads starts
     uint64_t end_offset = 0;         // of the end record, in the file
     uint16_t comment_length = 0;
     uint64_t central_start = 0;      // in the file
-    uint64_t shift = 0;              // file offset minus the offsets the archive gives
+    ZipEnd end{};                    // the end record's figures, in the extractor's file (from `from`)
+    int64_t archive_start = 0;       // the file offset the archive's offsets count from
     uint16_t entries = 0;            // as the end record says
     std::vector<ZipRecord> records;  // those that could be read
 };
 
-// Looks for the end record in `file` at or after `from`: as the last 22
-// bytes only, or (any_comment) with an archive comment behind it too.
+// Reads the archive as the extractor does (format/zip.h) when it runs as
+// the file that starts at `from` in `file` (a package's payload; 0 for a
+// payload file or a ZIP): the end record as the last 22 bytes only, or
+// (any_comment) with an archive comment behind it too, to be reported.
 ZipListing read_zip(const Bytes& file, uint64_t from, bool any_comment);
 
 // The entry's bytes, copied or inflated; false with `error` set when the
