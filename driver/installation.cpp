@@ -11,10 +11,14 @@
 #include "timer.h"
 
 namespace {
-// Restores the most recent saved cursor, clears the screen and exits with
-// the outcome's status (0 without /S).
+// The page shown when the program started: shown again at the end.
+uint8_t g_start_page;
+
+// Restores the most recent saved cursor, shows the page found at start,
+// clears it and exits with the outcome's status (0 without /S).
 [[noreturn]] void common_ending(StubExitCode outcome) {
     scr_restore_cursor();
+    scr_show_page(g_start_page);
     clear_screen();
     dos_exit(exit_status(outcome));
 }
@@ -24,7 +28,9 @@ void run_installation(int16_t package_handle, const PackageHeader* header,
                       const char* package_path) {
     create_installer_windows();
 
-    scr_save_cursor();   // the cursor as the program found it
+    scr_save_cursor();   // the cursor as the program found it, on the page shown
+    // The screens are drawn on page 0: it is shown for the run.
+    g_start_page = scr_show_page(0);
     scr_hide_cursor();
     paint_background();
     delay_ms(500);

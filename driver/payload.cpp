@@ -200,6 +200,7 @@ StubExitCode install_payload(int16_t package, const PackageHeader* header, const
     capture_start(g_output_win);
     scr_restore_cursor();
     uint16_t ended = run_and_report(g_path);
+    scr_show_page(0);   // a payload may leave another page shown
     scr_save_cursor();
     scr_hide_cursor();
     capture_stop();

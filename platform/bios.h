@@ -1,8 +1,11 @@
-// PC BIOS video (int 10h, page 0), equipment (int 11h) and keyboard (int 16h).
+// PC BIOS video (int 10h), equipment (int 11h) and keyboard (int 16h). The
+// cursor calls act on the page shown (0040:0062).
 #pragma once
 #include "types.h"
 
 void    bios_set_cursor_shape(uint8_t start_line, uint8_t end_line);   // 10h/01h
+uint8_t bios_shown_page();              // 0040:0062: the display page shown
+void    bios_show_page(uint8_t page);   // 10h/05h
 void    bios_set_cursor_pos(uint8_t row, uint8_t column);             // 10h/02h
 void    bios_get_cursor(uint8_t* row, uint8_t* column,
                         uint8_t* start_line, uint8_t* end_line);       // 10h/03h

@@ -8,6 +8,7 @@ constexpr uint16_t BDA_SEG = 0x40;
 constexpr uint16_t BDA_EQUIPMENT = 0x10;      // word: the equipment list (int 11h)
 constexpr uint16_t BDA_VIDEO_MODE = 0x49;     // byte: the current video mode
 constexpr uint16_t BDA_PAGE_SIZE = 0x4C;      // word: bytes per video page
+constexpr uint16_t BDA_PAGE_START = 0x4E;     // word: offset of the page shown in video memory
 constexpr uint16_t BDA_CURSOR_POS = 0x50;     // 8 words: column, row of each page
 constexpr uint16_t BDA_CURSOR_SHAPE = 0x60;   // word: end line, start line
 constexpr uint16_t BDA_ACTIVE_PAGE = 0x62;    // byte: the page shown

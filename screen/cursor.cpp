@@ -1,5 +1,5 @@
-// The hardware cursor of page 0 through the BIOS, and the saved-cursor
-// stack.
+// The hardware cursor of the page shown through the BIOS, and the
+// saved-cursor stack.
 #include "screen/screen.h"
 #include "bios.h"
 

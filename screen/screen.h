@@ -64,7 +64,13 @@ void scr_copy_area(const ScreenArea* area, Cell* cells, bool to_screen);
 void scr_scroll_up(int16_t column, int16_t row, int16_t width, int16_t height);
 void scr_scroll_down(int16_t column, int16_t row, int16_t width, int16_t height);
 
-// ---- cursor of page 0 (cursor.cpp) --------------------------------------------------
+// ---- the page shown (page.cpp) -------------------------------------------------------
+// Everything here draws on page 0 (video memory from its start); the cursor
+// calls act on the page shown. Shows `page` (int 10h AH=05h, only when
+// another one is shown) and returns the page shown before.
+uint8_t scr_show_page(uint8_t page);
+
+// ---- cursor of the page shown (cursor.cpp) -------------------------------------------
 struct CursorState {
     uint8_t row;
     uint8_t column;

@@ -12,18 +12,29 @@ void bios_set_cursor_shape(uint8_t start_line, uint8_t end_line) {
                  : "+a"(ax) : "c"(cx) : "cc", "memory", "esi", "edi");
 }
 
+uint8_t bios_shown_page() { return far_peek8(BDA_SEG, BDA_ACTIVE_PAGE); }
+
+void bios_show_page(uint8_t page) {
+    uint16_t ax = (uint16_t)(0x0500 | page);
+    asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
+                 : "+a"(ax) : : "cc", "memory", "ebx", "ecx", "edx", "esi", "edi");
+}
+
+// BH: the page shown.
+static uint16_t shown_page_bx() { return (uint16_t)(bios_shown_page() << 8); }
+
 void bios_set_cursor_pos(uint8_t row, uint8_t column) {
     uint16_t ax = 0x0200;
     uint16_t dx = (uint16_t)(row << 8 | column);
     asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
-                 : "+a"(ax) : "b"((uint16_t)0), "d"(dx)
+                 : "+a"(ax) : "b"(shown_page_bx()), "d"(dx)
                  : "cc", "memory", "esi", "edi");
 }
 
 void bios_get_cursor(uint8_t* row, uint8_t* column, uint8_t* start_line, uint8_t* end_line) {
     uint16_t ax = 0x0300, cx, dx;
     asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
-                 : "+a"(ax), "=c"(cx), "=d"(dx) : "b"((uint16_t)0)
+                 : "+a"(ax), "=c"(cx), "=d"(dx) : "b"(shown_page_bx())
                  : "cc", "memory", "esi", "edi");
     *row = (uint8_t)(dx >> 8);
     *column = (uint8_t)dx;

@@ -1,10 +1,11 @@
-// The simulated PC's BIOS: video services of page 0, equipment list and
-// keyboard. Like a real BIOS it keeps its state in the BIOS data area of
-// the simulated memory: equipment word 0040:0010, cursor position of page 0
-// 0040:0050 (column, row), cursor shape 0040:0060 (end line, start line),
-// mode register copy 0040:0065. Only the attribute read looks at other
-// pages: the active page 0040:0062, its cursor at 0040:0050 + 2 x page,
-// pages 0040:004C bytes apart.
+// The simulated PC's BIOS: video services, equipment list and keyboard.
+// Like a real BIOS it keeps its state in the BIOS data area of the
+// simulated memory: equipment word 0040:0010, the page shown 0040:0062 and
+// its start in video memory 0040:004E (pages 0040:004C bytes apart), the
+// cursor position of each page at 0040:0050 + 2 x page (column, row), the
+// cursor shape 0040:0060 (end line, start line), mode register copy
+// 0040:0065. The cursor, the screen clear, the teletype and the cells a
+// test reads are those of the page shown.
 #include "bios.h"
 #include "bios_data.h"
 #include "farmem.h"
@@ -31,7 +32,14 @@ uint32_t g_key_reads;
 
 uint16_t display_segment() { return g_kind == SIM_MDA ? 0xB000 : 0xB800; }
 
-uint16_t cell_offset(int column, int row) { return (uint16_t)((row * COLUMNS + column) * 2); }
+uint8_t shown_page() { return far_peek8(BDA_SEG, BDA_ACTIVE_PAGE); }
+
+// In the page shown.
+uint16_t cell_offset(int column, int row) {
+    return (uint16_t)(far_peek16(BDA_SEG, BDA_PAGE_START) + (row * COLUMNS + column) * 2);
+}
+
+uint16_t cursor_slot() { return (uint16_t)(BDA_CURSOR_POS + 2 * shown_page()); }
 
 void blank_screen(uint16_t seg, uint16_t cell) {
     for (int row = 0; row < ROWS; row++)
@@ -53,6 +61,7 @@ void sim_reset_bios() {
     far_poke8(BDA_SEG, BDA_MODE_REG, 0x29);
     far_poke16(BDA_SEG, BDA_PAGE_SIZE, TEXT_PAGE_BYTES);
     far_poke8(BDA_SEG, BDA_ACTIVE_PAGE, 0);
+    far_poke16(BDA_SEG, BDA_PAGE_START, 0);
     blank_screen(0xB800, BLANK_CELL);
     bios_set_cursor_pos(0, 0);
     bios_set_cursor_shape(6, 7);
@@ -66,12 +75,21 @@ void bios_set_cursor_shape(uint8_t start_line, uint8_t end_line) {
     far_poke16(BDA_SEG, BDA_CURSOR_SHAPE, (uint16_t)(start_line << 8 | end_line));
 }
 
+uint8_t bios_shown_page() { return shown_page(); }
+
+// Only the colour adapters have pages; an MDA BIOS leaves page 0 shown.
+void bios_show_page(uint8_t page) {
+    if (g_kind == SIM_MDA) return;
+    far_poke8(BDA_SEG, BDA_ACTIVE_PAGE, page);
+    far_poke16(BDA_SEG, BDA_PAGE_START, (uint16_t)(page * far_peek16(BDA_SEG, BDA_PAGE_SIZE)));
+}
+
 void bios_set_cursor_pos(uint8_t row, uint8_t column) {
-    far_poke16(BDA_SEG, BDA_CURSOR_POS, (uint16_t)(row << 8 | column));
+    far_poke16(BDA_SEG, cursor_slot(), (uint16_t)(row << 8 | column));
 }
 
 void bios_get_cursor(uint8_t* row, uint8_t* column, uint8_t* start_line, uint8_t* end_line) {
-    uint16_t pos = far_peek16(BDA_SEG, BDA_CURSOR_POS);
+    uint16_t pos = far_peek16(BDA_SEG, cursor_slot());
     uint16_t shape = far_peek16(BDA_SEG, BDA_CURSOR_SHAPE);
     *row = (uint8_t)(pos >> 8);
     *column = (uint8_t)pos;
@@ -90,11 +108,8 @@ uint8_t bios_ega_info() { return (g_kind == SIM_EGA || g_kind == SIM_VGA) ? 0x03
 void bios_clear_screen(uint8_t attr) { blank_screen(display_segment(), (uint16_t)(attr << 8 | ' ')); }
 
 uint8_t bios_read_attr() {
-    uint8_t page = far_peek8(BDA_SEG, BDA_ACTIVE_PAGE);
-    uint16_t pos = far_peek16(BDA_SEG, (uint16_t)(BDA_CURSOR_POS + 2 * page));
-    uint16_t start = (uint16_t)(page * far_peek16(BDA_SEG, BDA_PAGE_SIZE));
-    uint16_t at = (uint16_t)(start + cell_offset(pos & 0xFF, pos >> 8));
-    return (uint8_t)(far_peek16(display_segment(), at) >> 8);
+    uint16_t pos = far_peek16(BDA_SEG, cursor_slot());
+    return (uint8_t)(far_peek16(display_segment(), cell_offset(pos & 0xFF, pos >> 8)) >> 8);
 }
 
 // Real BIOSes scroll with the attribute of the last row's first cell.

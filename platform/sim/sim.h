@@ -178,7 +178,7 @@ void sim_replace_break_handler(std::function<int16_t()> fn);
 enum SimAdapter { SIM_MDA, SIM_CGA, SIM_EGA, SIM_VGA };
 void sim_set_adapter(SimAdapter kind);        // equipment bits and video BIOS answers
 void sim_set_equipment(uint16_t word);        // 0040:0010
-uint16_t sim_cell(int column, int row);       // at B800h (B000h when MDA)
+uint16_t sim_cell(int column, int row);       // at B800h (B000h when MDA), page shown
 uint16_t sim_cell_at(uint16_t seg, int column, int row);
 void sim_set_cell(int column, int row, uint16_t cell);
 std::string sim_row_text(int row);            // 80 characters of one row

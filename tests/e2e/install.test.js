@@ -264,3 +264,22 @@ test('a setup program that is missing, and a payload name taken by a directory',
     assert.equal(await dos.exitCode('TAKEN.RC'), 0);
   });
 });
+
+// A program left page 1 shown: the installer shows its screens on page 0,
+// and page 1 comes back, cleared, at its end.
+test('started while display page 1 is shown, every screen is seen and page 1 is shown again at the end', async () => {
+  const missing = buildPackage({ payload: QUIET_PAYLOAD, setupName: 'NOSUCH.EXE' });
+  await withDos({
+    ...AS_SHIPPED,
+    files: [{ path: 'MISSPKG.EXE', contents: missing }, { path: 'MISS/KEEP.TXT', contents: '' }, fixture('page')],
+    commands: ['PAGE.COM 1 >BEFORE.TXT', 'cd MISS', 'C:\\MISSPKG.EXE', 'cd \\', 'PAGE.COM >AFTER.TXT'],
+  }, async (dos) => {
+    await fieldShows(dos, 'C:\\MISS', 'page1-dialog');
+    await dos.press(Key.Enter);
+    await expectErrorBox(dos, installerScreen({ error: 'Problem executing NOSUCH.EXE' }), 'page1-setup-missing');
+    await dos.waitForEnd({ timeout: 30000 });
+    assert.equal(await dos.readText('BEFORE.TXT'), 'page=1\r\n');
+    assert.equal(await dos.readText('AFTER.TXT'), 'page=1\r\n');
+    assert.deepEqual(await filesUnder(dos, 'MISS'), ['KEEP.TXT'], 'the payload ran and its copy is gone');
+  });
+});

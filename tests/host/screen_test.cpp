@@ -281,12 +281,21 @@ TEST(ScreenSimBios, AdapterAnswers) {
         EXPECT_EQ(sim_cell_at(c.seg, 5, 3), 0x4F41);
         bios_set_cursor_pos(3, 5);
         EXPECT_EQ(bios_read_attr(), 0x4F);
-        // With page 1 active, its own cursor and cells count, not page 0's.
+        // With page 1 shown, its own cursor and cells count, not page 0's;
+        // an MDA has no other page.
         far_poke16(c.seg, 0x1000 + (10 * 80 + 20) * 2, 0x2E42);
         far_poke16(BDA_SEG, BDA_CURSOR_POS + 2, (uint16_t)(10 << 8 | 20));
-        far_poke8(BDA_SEG, BDA_ACTIVE_PAGE, 1);
-        EXPECT_EQ(bios_read_attr(), 0x2E);
-        far_poke8(BDA_SEG, BDA_ACTIVE_PAGE, 0);
+        bios_show_page(1);
+        EXPECT_EQ(bios_shown_page(), c.adapter == SIM_MDA ? 0 : 1);
+        EXPECT_EQ(bios_read_attr(), c.adapter == SIM_MDA ? 0x4F : 0x2E);
+        if (c.adapter != SIM_MDA) {
+            EXPECT_EQ(sim_cell(20, 10), 0x2E42);
+            uint8_t row, column, start, end;
+            bios_get_cursor(&row, &column, &start, &end);
+            EXPECT_EQ(row, 10);
+            EXPECT_EQ(column, 20);
+        }
+        bios_show_page(0);
         EXPECT_EQ(bios_read_attr(), 0x4F);
     }
 }

@@ -736,6 +736,48 @@ TEST(SeqSetup, NoSetupProgram) {
     }
 }
 
+// ---- the display page ------------------------------------------------------------------
+
+// Started while page 1 is shown, the installer shows page 0 for its
+// screens, which are then what a start on page 0 shows, the cursor
+// included; a payload that leaves page 1 shown does not hide the box after
+// it. The common ending shows page 1 again, cleared, the cursor in its
+// top-left corner.
+TEST(SeqScreen, StartedOnPageOne) {
+    auto start = [](uint8_t page) {
+        Package p;
+        prepare(p);
+        bios_show_page(page);
+        sim_set_cursor(START_CURSOR);
+        bios_clear_screen(START_ATTR);   // what the user saw: the page's own cells
+    };
+    start(0);
+    EXPECT_EQ(run({}), SIM_OUT_OF_KEYS);
+    grid::Screen dialog = grid::snapshot();
+    SimCursor dialog_cursor = sim_cursor();
+    start(1);
+    EXPECT_EQ(run({}), SIM_OUT_OF_KEYS);
+    EXPECT_EQ(bios_shown_page(), 0);
+    EXPECT_TRUE(grid::SameScreen(grid::snapshot(), dialog));
+    EXPECT_EQ(sim_cursor().row, dialog_cursor.row);
+    EXPECT_EQ(sim_cursor().column, dialog_cursor.column);
+
+    // The payload fails and leaves page 1 shown: its box is on the screen.
+    start(1);
+    sim_register_program("C:\\DEST\\PAYLOAD.EXE", [](const std::string&) -> uint16_t {
+        bios_show_page(1);
+        return 1;
+    });
+    EXPECT_EQ(run({KEY_WORD_ENTER}), SIM_OUT_OF_KEYS);
+    EXPECT_EQ(bios_shown_page(), 0);
+    EXPECT_EQ(box_text(ERROR_TOP), "PAYLOAD.EXE failed with exit code 1");
+
+    start(1);
+    EXPECT_EQ(run({KEY_WORD_ESC}), 0);
+    EXPECT_EQ(bios_shown_page(), 1);
+    expect_common_ending(START_CURSOR.start_line, START_CURSOR.end_line);
+}
+
 // ---- the heap reserve ------------------------------------------------------------------
 
 // The simulated PC's heap is the stub's own reserve: in every language, on
