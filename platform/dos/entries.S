@@ -4,7 +4,7 @@
    arguments, restores everything and returns from the interrupt.
    The values they need before DS is ours live in the code segment. The
    C++ halves and their answers are declared in platform/upcalls.h. */
-#include "capture_stack.h"
+#include "interrupt_stacks.h"
 #include "upcalls.h"
 
         .code16
@@ -128,7 +128,7 @@ critical_entry:
 
 /* int 29h (fast console output). In: AL = character. A character that
    arrives while the last one is still being drawn is dropped. Calls
-   capture_char(AX) on the 256-byte capture stack. */
+   capture_char(AX) on the capture stack. */
         .globl  capture_isr
 capture_isr:
         btsw    $0, %cs:g_capture_busy  /* test and set in one instruction */
@@ -243,11 +243,11 @@ g_capture_busy: .word 0
 
         .bss
         .balign 4
-/* Deepest use seen: int 23h 48 bytes (the saved registers, a call and a
-   leaf), int 24h 76; the capture's: see capture_stack.h. */
-break_stack:    .skip 128
+/* Their sizes: interrupt_stacks.h. */
+        .globl  g_break_stack, g_critical_stack
+g_break_stack:  .skip BREAK_STACK_BYTES
 break_stack_top:
-crit_stack:     .skip 128
+g_critical_stack: .skip CRITICAL_STACK_BYTES
 crit_stack_top:
         .globl  g_capture_stack, g_capture_stack_top
 g_capture_stack: .skip CAPTURE_STACK_BYTES

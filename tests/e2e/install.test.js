@@ -11,6 +11,7 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { withDos, saveErrorlevel, fixture, Key } = require('./lib');
 const { buildPackage, measuringStubBytes, dosProgram, QUIET_PAYLOAD } = require('./support/package');
+const { stackSizes } = require('./support/stacks');
 const {
   shown, installerScreen, withOutputWindow, differingRows, expectScreen: expectInstallScreen,
 } = require('./support/screens');
@@ -83,8 +84,8 @@ test(`a payload scrolls in the output window, is deleted, and the setup program 
 });
 }
 
-// The measuring build of the stub writes how much of the capture's 256-byte
-// stack the deepest character used; CHATTY's 20 lines scroll the window.
+// The measuring build of the stub writes how much of the capture's private
+// stack the deepest character used (its own use, with room for the margin); CHATTY's 20 lines scroll the window.
 // As shipped, every character comes through int 21h; with ansi.sys=false
 // through int 29h.
 for (const consoleKind of CONSOLES) {
@@ -102,8 +103,9 @@ test(`the capture stack holds the deepest character of a scrolling payload (${co
     const used = (await dos.readText('DEST/STACKUSE.TXT')).match(/^(\d+)\r\n$/);
     assert.ok(used, 'STACKUSE.TXT holds one number');
     const bytes = Number(used[1]);
-    t.diagnostic(`capture stack (${consoleKind.name}): ${bytes} of 256 bytes used by the deepest character`);
-    assert.ok(bytes > 0 && bytes < 256, `${bytes} bytes`);
+    const size = stackSizes().capture;
+    t.diagnostic(`capture stack (${consoleKind.name}): ${bytes} of ${size} bytes used by the deepest character`);
+    assert.ok(bytes > 0 && bytes + stackSizes().margin <= size, `${bytes} bytes, and the margin, in ${size}`);
   });
 });
 }

@@ -4,12 +4,13 @@
 // own value at the very edge is missed, so an answer can be a few bytes
 // short.
 #include "stackcheck.h"
-#include "capture_stack.h"
+#include "interrupt_stacks.h"
 #include "files.h"
 #include "rt/format.h"
 #include "rt/heap.h"
 
 extern "C" uint8_t g_capture_stack[CAPTURE_STACK_BYTES];
+extern "C" uint8_t g_break_stack[BREAK_STACK_BYTES], g_critical_stack[CRITICAL_STACK_BYTES];
 extern "C" uint8_t __stack_bottom[], __stack_top[];
 
 namespace {
@@ -75,6 +76,8 @@ void memory_use_mark(char* heap, size_t heap_size) {
     g_heap_start = (uint8_t*)heap;
     g_heap_end = g_heap_start + heap_size;
     fill(g_heap_start, g_heap_end);
+    fill(g_break_stack, g_break_stack + BREAK_STACK_BYTES);
+    fill(g_critical_stack, g_critical_stack + CRITICAL_STACK_BYTES);
 }
 
 void memory_use_before_child() {
@@ -84,8 +87,10 @@ void memory_use_before_child() {
 
 void memory_use_report() {
     check_heap();
-    char text[32];
-    int length = rt_snprintf(text, sizeof text, "heap %u\r\nstack %u\r\n", (unsigned)g_heap_high,
-                             (unsigned)used_from_bottom(__stack_bottom, __stack_top));
+    char text[64];
+    int length = rt_snprintf(text, sizeof text, "heap %u\r\nstack %u\r\nbreak %u\r\ncritical %u\r\n",
+                             (unsigned)g_heap_high, (unsigned)used_from_bottom(__stack_bottom, __stack_top),
+                             (unsigned)used_from_bottom(g_break_stack, g_break_stack + BREAK_STACK_BYTES),
+                             (unsigned)used_from_bottom(g_critical_stack, g_critical_stack + CRITICAL_STACK_BYTES));
     write_report("MEMUSE.TXT", text, length);
 }
