@@ -10,8 +10,12 @@ void language_record(uint16_t language, uint8_t* out) {
     out[5] = (uint8_t)(language >> 8);
 }
 
-uint16_t language_of_record(const uint8_t* bytes) {
+bool is_language_record(const uint8_t* bytes) {
     for (uint16_t i = 0; i < 4; i++)
-        if (bytes[i] != MAGIC[i]) return LANGUAGE_RECORD_AUTOMATIC;
-    return (uint16_t)(bytes[4] | bytes[5] << 8);
+        if (bytes[i] != MAGIC[i]) return false;
+    return true;
+}
+
+uint16_t language_of_record(const uint8_t* bytes) {
+    return is_language_record(bytes) ? (uint16_t)(bytes[4] | bytes[5] << 8) : LANGUAGE_RECORD_AUTOMATIC;
 }

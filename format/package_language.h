@@ -13,6 +13,9 @@ const uint16_t LANGUAGE_RECORD_AUTOMATIC = 0xFFFF;
 // The record of `language`.
 void language_record(uint16_t language, uint8_t* out);
 
+// Whether the LANGUAGE_RECORD_BYTES at `bytes` are a record.
+bool is_language_record(const uint8_t* bytes);
+
 // The language field of a record, or LANGUAGE_RECORD_AUTOMATIC when the
 // bytes are not one.
 uint16_t language_of_record(const uint8_t* bytes);

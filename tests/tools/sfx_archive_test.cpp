@@ -487,5 +487,12 @@ TEST(SfxArchive, CreateRecordsTheLanguageBehindTheExtractor) {
                   (Bytes{'L', 'A', 'N', 'G', (uint8_t)row.language, (uint8_t)(row.language >> 8)}));
         EXPECT_EQ(get_le32(package, behind + 6), 0x04034B50u) << "the first local header follows the record";
         EXPECT_TRUE(analysis.problems.empty()) << analysis.problems[0].text;
+        EXPECT_TRUE(analysis.language_record);
+        EXPECT_EQ(analysis.extractor_language, row.language);
     }
+    // info says what the extractor will read.
+    Made french = create_from(work, {"--from-dir", work / "P", "--language", "fr"});
+    RunResult info = run({"info", french.package});
+    EXPECT_TRUE(contains(info.out, "the extractor's language record at offset 1534: 0002h, French (forced)\n"))
+        << info.out;
 }

@@ -4,6 +4,7 @@
 
 #include "archive_check.h"
 #include "format/dos_name.h"
+#include "format/package_language.h"
 #include "dos_name.h"
 #include "language.h"
 #include "mz.h"
@@ -145,6 +146,10 @@ void check_payload(const Bytes& file, PackageAnalysis& a) {
     }
     a.archive_offset = a.payload_offset + a.payload_program.image_length;
     a.archive = read_zip(file, a.payload_offset, false);
+    if (a.archive_offset + LANGUAGE_RECORD_BYTES <= file.size() && is_language_record(&file[a.archive_offset])) {
+        a.language_record = true;
+        a.extractor_language = language_of_record(&file[a.archive_offset]);
+    }
     for (const ArchiveProblem& p : archive_problem_list(file, a.archive, a.payload_name)) {
         add(a.problems, PackageProblem::archive, p.text);
         a.problems.back().entry = p.entry;

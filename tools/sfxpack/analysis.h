@@ -46,6 +46,8 @@ struct PackageAnalysis {
     ProgramInfo payload_program{ProgramKind::empty, 0};
     ZipListing archive;           // the ZIP behind an MZ payload, when there is one
     uint64_t archive_offset = 0;  // in the package file: where the payload's load image ends
+    bool language_record = false;  // the sample extractor's language record is there
+    uint16_t extractor_language = 0;  // its language field (format/package_language.h)
     std::vector<PackageProblem> problems;
     std::string refusal;  // why the stub would refuse the file, or empty
     bool names_refused = false;  // the header is there, but the stub refuses its name fields

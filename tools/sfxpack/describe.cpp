@@ -71,6 +71,9 @@ void write_info_text(std::ostream& out, const std::string& path, const PackageAn
     out << "  language: " << hex(h.language, 4) << "h, " << describe_language(h.language) << "\n";
     out << "payload at offset " << a.payload_offset << ": " << a.payload_length << " bytes ("
         << payload_length_note(a) << "), " << describe_program(a.payload_program, a.payload_length) << "\n";
+    if (a.language_record)
+        out << "the extractor's language record at offset " << a.archive_offset << ": "
+            << hex(a.extractor_language, 4) << "h, " << describe_language(a.extractor_language) << "\n";
     if (a.archive.found) {
         out << "ZIP archive at offset " << a.archive_offset << ": " << a.archive.records.size() << " entries\n";
         size_t width = 0;
