@@ -30,11 +30,15 @@ const int16_t FIELD_COL = 3;
 // Equipment word: bits 6-7 hold the number of diskette drives less one.
 const uint16_t EQUIP_DISKETTES_MASK = 0xC0;
 
-// Every character from 1 to 255, so the field takes whatever is typed.
+// Every character from the space to 255: a control code (Ctrl-C, Tab,
+// Ctrl-anything) is no part of a path, and typed as the first key it
+// would blank the field.
 const uint16_t EVERY_CHAR_BYTES = 256;
+const uint8_t FIRST_PATH_CHAR = 0x20;
 void fill_every_char(char* set) {
-    for (int16_t i = 0; i < 255; i++) set[i] = (char)(i + 1);
-    set[255] = 0;
+    int16_t n = 0;
+    for (int16_t ch = FIRST_PATH_CHAR; ch <= 0xFF; ch++) set[n++] = (char)ch;
+    set[n] = 0;
 }
 
 // The current directory in full form ("C:\GAMES") into text (3 +
