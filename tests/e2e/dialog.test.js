@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { withDos, saveErrorlevel, compareScreen, Key } = require('./lib');
 const { buildPackage, LANGUAGE_AUTO, QUIET_PAYLOAD } = require('./support/package');
-const { SHADE, filled, put, box, shown, expectScreen: expectDialogScreen } = require('./support/screens');
+const { filled, shown, dialogScreen: openingScreen, expectScreen: expectDialogScreen } = require('./support/screens');
 
 // ---- the package ---------------------------------------------------------------
 
@@ -23,20 +23,6 @@ function packageFile(language = LANGUAGE_AUTO) {
 const WAITKEY = { path: 'WAITKEY.COM', contents: new Uint8Array([0x30, 0xe4, 0xcd, 0x16, 0xb8, 0x00, 0x4c, 0xcd, 0x21]) };
 
 // ---- the screen the installer draws ------------------------------------------------
-
-// The shade, the title bar and the dialog waiting for its first key.
-function openingScreen({ title, caption, field }) {
-  const screen = filled(SHADE);
-  const width = Buffer.from(title, 'latin1').length + 4;
-  const x = Math.floor((80 - width) / 2);
-  box(screen, { x, y: 1, width, height: 3, frame: 'single', frameAttr: 0x70, fillAttr: 0x71 });
-  put(screen, 2, x + 2, title, 0x71);
-  box(screen, { x: 4, y: 11, width: 71, height: 5, frame: 'single', frameAttr: 0x17, fillAttr: 0x1f });
-  put(screen, 11, 4 + Math.floor((71 - Buffer.from(caption, 'latin1').length) / 2), caption, 0x1e);
-  put(screen, 13, 6, `[${field.padEnd(64)}]`, 0x0f);
-  return screen;
-}
-
 const expectScreen = (dos, expected, name) => expectDialogScreen(dos, expected, `dialog-${name}`);
 
 const row = (screen, r) => screen.line(r);

@@ -286,6 +286,7 @@ test('golden screens read back and are compared cell by cell and by cursor', asy
       if (predicate(screen)) return screen;
       throw new Error(`timed out after ${timeout} ms`);
     },
+    keepScreen: () => 'not kept',
   });
   await expectGolden(dosShowing(exactScreen()), 'en-dialog');
   const wrongTitle = exactScreen((cells) => { cells[2][30] = { ...cells[2][30], ch: 0x41 }; });

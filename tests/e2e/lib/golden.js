@@ -75,6 +75,7 @@ const where = (cursor) => (cursor ? `row ${cursor.row} column ${cursor.col}` : '
 // Waits until the screen is the golden screen `name`, every cell and the
 // cursor, and returns it; throws with the differences of the last screen
 // read otherwise. The screen is kept as build/e2e-artifacts/golden-NAME.png
+// (.txt for a screen read from video memory, which compares byte for byte)
 // and, when E2E_SCREENS names a folder (make screenshots), as NAME.png there.
 async function expectGolden(dos, name, { timeout = 30000 } = {}) {
   const golden = readGolden(name);
@@ -88,13 +89,12 @@ async function expectGolden(dos, name, { timeout = 30000 } = {}) {
   } catch (error) {
     if (!last) throw error;
     const { diffs } = goldenDiffs(last, golden);
-    const png = last.shot ? dos.png(`golden-${name}-seen`, last.shot) : 'not drawn';
+    const png = dos.keepScreen(`golden-${name}-seen`, last);
     throw new Error(`the screen is not tests/golden/${name}.txt (${golden.description}; last screen ${png}):\n` +
       `${formatDiff(diffs, last, golden)}\ncursor expected ${where(golden.cursor)}, seen ${where(last.cursor)}`);
   }
-  if (!last.shot) return last;
-  dos.png(`golden-${name}`, last.shot);
-  if (process.env.E2E_SCREENS) {
+  dos.keepScreen(`golden-${name}`, last);
+  if (process.env.E2E_SCREENS && last.shot) {
     fs.writeFileSync(path.join(ensureDir(process.env.E2E_SCREENS), `${name}.png`), encodePng(last.shot));
   }
   return last;

@@ -59,6 +59,13 @@ function installExitHandlers() {
   }
 }
 
+// Whether two copies of the BIOS data area give the same screen: its video
+// fields (mode to page, 49h-66h, and the row count, 84h) are equal. The
+// timer count, which changes 18 times a second, is not among them.
+function sameDisplayState(a, b) {
+  return a.subarray(0x49, 0x67).equals(b.subarray(0x49, 0x67)) && a[0x84] === b[0x84];
+}
+
 // ---- the session ------------------------------------------------------------
 
 class QemuDos {
@@ -116,7 +123,7 @@ class QemuDos {
         throw error;
       }
       const last = this.seen[this.seen.length - 1];
-      const fresh = !last || !last.bytes.equals(bytes) || !last.bda.equals(bda);
+      const fresh = !last || !last.bytes.equals(bytes) || !sameDisplayState(last.bda, bda);
       const shot = fresh ? { bda, bytes, at: Date.now() } : last;
       if (fresh) this.seen.push(shot);
       this.latest = shot;

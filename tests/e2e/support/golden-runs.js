@@ -27,12 +27,12 @@ async function dismiss(dos, name) {
 // file, the copy (SLOWDISK.COM makes each write to a file wait 0.7 s, so
 // the copy's screen stays long enough to be read), SLOWCHAT's output (it
 // waits for a key), the setup program's message and the box for
-// NOSUCH.EXE, which is not there. `mono`: an MDA.
-async function wholeInstallation(language, { mono = false } = {}) {
-  const prefix = `${mono ? 'mono-' : ''}${language}-`;
+// NOSUCH.EXE, which is not there. `mono`: an MDA. `session`: withDos, or
+// withQemu for FreeDOS (which takes no settings).
+async function wholeInstallation(language, { mono = false, session = withDos } = {}) {  const prefix = `${mono ? 'mono-' : ''}${language}-`;
   const setup = buildPackage({ payload: dosProgram('SLOWCHAT'), setupName: 'NOSUCH.EXE', language: LANGUAGE[language] });
   const settings = mono ? { ...AS_SHIPPED, dosbox: { machine: 'mda' } } : AS_SHIPPED;
-  await withDos({
+  await session({
     settings, turbo: false,
     files: [{ path: 'SETUP.EXE', contents: setup }, { path: 'DEST/PAYLOAD.EXE', contents: 'an older payload' },
       { path: 'README.TXT', contents: 'a file\r\n' }, fixture('slowdisk')],

@@ -51,23 +51,44 @@ function box(screen, { x, y, width, height, frame, frameAttr, fillAttr }) {
 const TITLE = ' Zandorivexal: Self-Extractor ';
 const OUTPUT_CAPTION = ' Self-Extractor ';
 
+// The shade and the title bar.
+function background(title = TITLE) {
+  const screen = filled(SHADE);
+  const width = Buffer.from(title, 'latin1').length + 4;
+  const x = Math.floor((80 - width) / 2);
+  box(screen, { x, y: 1, width, height: 3, frame: 'single', frameAttr: 0x70, fillAttr: 0x71 });
+  put(screen, 2, x + 2, title, 0x71);
+  return screen;
+}
+
+// The error box with `text`, over `screen`.
+function withErrorBox(screen, text) {
+  box(screen, { x: 9, y: 17, width: 62, height: 5, frame: 'double', frameAttr: 0x47, fillAttr: 0x0f });
+  put(screen, 19, 9 + Math.floor((62 - text.length) / 2), text, 0x0f);
+  put(screen, 21, 10, '[ Hit any key ]', 0x47);
+  return screen;
+}
+
 // The shade, the title bar, and the status box and the error box when
 // they have a text.
 function installerScreen({ status = null, error = null } = {}) {
-  const screen = filled(SHADE);
-  const width = TITLE.length + 4;
-  const x = Math.floor((80 - width) / 2);
-  box(screen, { x, y: 1, width, height: 3, frame: 'single', frameAttr: 0x70, fillAttr: 0x71 });
-  put(screen, 2, x + 2, TITLE, 0x71);
+  const screen = background();
   if (status !== null) {
     box(screen, { x: 9, y: 9, width: 62, height: 5, frame: 'double', frameAttr: 0x17, fillAttr: 0x0f });
     put(screen, 11, 9 + Math.floor((62 - status.length) / 2), status, 0x0f);
   }
-  if (error !== null) {
-    box(screen, { x: 9, y: 17, width: 62, height: 5, frame: 'double', frameAttr: 0x47, fillAttr: 0x0f });
-    put(screen, 19, 9 + Math.floor((62 - error.length) / 2), error, 0x0f);
-    put(screen, 21, 10, '[ Hit any key ]', 0x47);
-  }
+  if (error !== null) withErrorBox(screen, error);
+  return screen;
+}
+
+const CAPTION = ' Where do you want to extract these files ? ';
+
+// The shade, the title bar and the destination dialog with `field` in its field.
+function dialogScreen({ field, title = TITLE, caption = CAPTION }) {
+  const screen = background(title);
+  box(screen, { x: 4, y: 11, width: 71, height: 5, frame: 'single', frameAttr: 0x17, fillAttr: 0x1f });
+  put(screen, 11, 4 + Math.floor((71 - Buffer.from(caption, 'latin1').length) / 2), caption, 0x1e);
+  put(screen, 13, 6, `[${field.padEnd(64)}]`, 0x0f);
   return screen;
 }
 
@@ -119,5 +140,6 @@ async function expectScreen(dos, expected, name) {
 }
 
 module.exports = {
-  SHADE, filled, put, box, shown, installerScreen, withOutputWindow, differingRows, expectScreen,
+  SHADE, filled, put, box, shown, installerScreen, dialogScreen, withErrorBox, withOutputWindow, differingRows,
+  expectScreen,
 };
