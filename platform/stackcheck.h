@@ -12,11 +12,11 @@
 void capture_stack_mark();
 void capture_stack_report();
 
-// The whole run's own stack and heap, and the private stacks of int 23h and
+// The whole run's own stack and heap, and the private stack of int 23h and
 // int 24h, in the same measuring build: the start-up code marks them before
 // the heap is set up, the exit writes how deep each stack and how high the
 // heap were used to MEMUSE.TXT in the current directory ("heap N", "stack
-// N", "break N" and "critical N" lines, bytes). Nothing in the
+// N" and "traps N" lines, bytes). Nothing in the
 // shipped stub. Before a child starts the heap is read once more: the
 // child may write over what the heap gives back.
 void memory_use_mark(char* heap, size_t heap_size);

@@ -57,7 +57,7 @@
         .globl  break_entry
 break_entry:
         pushw   %ax
-        switch_to_stack break_ss, break_esp, break_stack_top
+        switch_to_stack break_ss, break_esp, g_trap_stack_top
         save_registers
         calll   break_handler
         restore_registers
@@ -78,7 +78,7 @@ break_entry:
 critical_entry:
         movw    %ax, %cs:crit_ax
         pushw   %ax
-        switch_to_stack crit_ss, crit_esp, crit_stack_top
+        switch_to_stack crit_ss, crit_esp, g_trap_stack_top
         save_registers
         movzwl  %si, %eax
         pushl   %eax
@@ -244,11 +244,9 @@ g_capture_busy: .word 0
         .bss
         .balign 4
 /* Their sizes: interrupt_stacks.h. */
-        .globl  g_break_stack, g_critical_stack
-g_break_stack:  .skip BREAK_STACK_BYTES
-break_stack_top:
-g_critical_stack: .skip CRITICAL_STACK_BYTES
-crit_stack_top:
+        .globl  g_trap_stack
+g_trap_stack:   .skip TRAP_STACK_BYTES
+g_trap_stack_top:
         .globl  g_capture_stack, g_capture_stack_top
 g_capture_stack: .skip CAPTURE_STACK_BYTES
 g_capture_stack_top:

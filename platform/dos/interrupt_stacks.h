@@ -7,9 +7,9 @@
 // bytes for others. Read by the assembler and by C++ alike, hence macros.
 #pragma once
 #define INTERRUPT_STACK_MARGIN 384
-// Deepest use seen: 48 bytes (the saved registers, a call and a leaf).
-#define BREAK_STACK_BYTES (48 + INTERRUPT_STACK_MARGIN)
-// Deepest use seen: 76 bytes.
-#define CRITICAL_STACK_BYTES (76 + INTERRUPT_STACK_MARGIN)
+// int 23h and int 24h share one: neither handler calls DOS, so DOS never
+// raises the one while the other runs. Deepest use seen: int 24h 76 bytes
+// (int 23h 48: the saved registers, a call and a leaf).
+#define TRAP_STACK_BYTES (76 + INTERRUPT_STACK_MARGIN)
 // Deepest use seen: 190 bytes, a character taken at int 21h that scrolls.
 #define CAPTURE_STACK_BYTES (192 + INTERRUPT_STACK_MARGIN)

@@ -1,10 +1,10 @@
 'use strict';
-// The private stacks of the installer's interrupt entry routines (int 23h,
-// int 24h and the console capture) with room for a real machine: TICK320.COM
-// stays resident and pushes 320 bytes onto whatever stack is in use on every
-// timer tick, 582 times a second. The measuring build of the stub
+// The private stacks of the installer's interrupt entry routines (one for
+// int 23h and int 24h, one for the console capture) with room for a real
+// machine: TICK320.COM stays resident and pushes 320 bytes onto whatever
+// stack is in use on every timer tick, 582 times a second. The measuring build of the stub
 // (STUBSTK.EXE) fills each private stack with a pattern and reports how deep
-// it was used (STACKUSE.TXT: the capture's; MEMUSE.TXT: break and critical);
+// it was used (STACKUSE.TXT: the capture's; MEMUSE.TXT: the traps');
 // a stack used to its very bottom may have been overrun, so every figure
 // must stay below its stack's size, and the capture's must show a tick.
 const { test } = require('node:test');
@@ -42,17 +42,14 @@ test('a 320-byte timer tick on every private stack overwrites nothing beyond it'
       return Number(m[1]);
     };
     const capture = Number(/^(\d+)\r\n$/.exec(await dos.readText('CHAT/STACKUSE.TXT'))[1]);
-    const trapsUse = await dos.readText('TRAP/MEMUSE.TXT');
-    const chatUse = await dos.readText('CHAT/MEMUSE.TXT');
-    const brk = Math.max(figure(trapsUse, 'break'), figure(chatUse, 'break'));
-    const critical = Math.max(figure(trapsUse, 'critical'), figure(chatUse, 'critical'));
+    const traps = Math.max(figure(await dos.readText('TRAP/MEMUSE.TXT'), 'traps'),
+      figure(await dos.readText('CHAT/MEMUSE.TXT'), 'traps'));
     t.diagnostic(`with a ${TICK_BYTES}-byte tick: capture stack ${capture} of ${sizes.capture} bytes, ` +
-      `int 23h ${brk} of ${sizes.break}, int 24h ${critical} of ${sizes.critical}`);
+      `int 23h/24h stack ${traps} of ${sizes.traps}`);
     // A tick landed while a character was captured: its bytes are in the
     // figure, and the stack still has room below them.
     assert.ok(capture > TICK_BYTES, `capture stack ${capture}: no tick landed on it`);
     assert.ok(capture < sizes.capture, `capture stack ${capture} of ${sizes.capture}`);
-    assert.ok(brk > 0 && brk < sizes.break, `int 23h stack ${brk} of ${sizes.break}`);
-    assert.ok(critical > 0 && critical < sizes.critical, `int 24h stack ${critical} of ${sizes.critical}`);
+    assert.ok(traps > 0 && traps < sizes.traps, `int 23h/24h stack ${traps} of ${sizes.traps}`);
   });
 });

@@ -10,7 +10,7 @@
 #include "rt/heap.h"
 
 extern "C" uint8_t g_capture_stack[CAPTURE_STACK_BYTES];
-extern "C" uint8_t g_break_stack[BREAK_STACK_BYTES], g_critical_stack[CRITICAL_STACK_BYTES];
+extern "C" uint8_t g_trap_stack[TRAP_STACK_BYTES];
 extern "C" uint8_t __stack_bottom[], __stack_top[];
 
 namespace {
@@ -76,8 +76,7 @@ void memory_use_mark(char* heap, size_t heap_size) {
     g_heap_start = (uint8_t*)heap;
     g_heap_end = g_heap_start + heap_size;
     fill(g_heap_start, g_heap_end);
-    fill(g_break_stack, g_break_stack + BREAK_STACK_BYTES);
-    fill(g_critical_stack, g_critical_stack + CRITICAL_STACK_BYTES);
+    fill(g_trap_stack, g_trap_stack + TRAP_STACK_BYTES);
 }
 
 void memory_use_before_child() {
@@ -88,9 +87,8 @@ void memory_use_before_child() {
 void memory_use_report() {
     check_heap();
     char text[64];
-    int length = rt_snprintf(text, sizeof text, "heap %u\r\nstack %u\r\nbreak %u\r\ncritical %u\r\n",
-                             (unsigned)g_heap_high, (unsigned)used_from_bottom(__stack_bottom, __stack_top),
-                             (unsigned)used_from_bottom(g_break_stack, g_break_stack + BREAK_STACK_BYTES),
-                             (unsigned)used_from_bottom(g_critical_stack, g_critical_stack + CRITICAL_STACK_BYTES));
+    int length = rt_snprintf(text, sizeof text, "heap %u\r\nstack %u\r\ntraps %u\r\n", (unsigned)g_heap_high,
+                             (unsigned)used_from_bottom(__stack_bottom, __stack_top),
+                             (unsigned)used_from_bottom(g_trap_stack, g_trap_stack + TRAP_STACK_BYTES));
     write_report("MEMUSE.TXT", text, length);
 }

@@ -13,7 +13,7 @@ function stackSizes() {
     if (!m) throw new Error(`interrupt_stacks.h: no ${name}`);
     return Number(m[1]) + margin;
   };
-  return { margin, capture: size('CAPTURE_STACK_BYTES'), break: size('BREAK_STACK_BYTES'), critical: size('CRITICAL_STACK_BYTES') };
+  return { margin, capture: size('CAPTURE_STACK_BYTES'), traps: size('TRAP_STACK_BYTES') };
 }
 
 module.exports = { stackSizes };
