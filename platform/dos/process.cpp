@@ -94,8 +94,8 @@ void set_capture_dos_chain(FarPtr previous) {
 ASM_CALL uint16_t exec_program(const char* program, const uint8_t* tail);
 
 // The child gets everything above the heap in use: the heap's free end is
-// given back for good (nothing the program does after a child allocates),
-// the stack lies below the heap.
+// given back for good and the heap is closed (nothing the program does
+// after a child can allocate), the stack lies below the heap.
 static bool g_child_started;
 
 bool startup_data_present() { return !g_child_started; }
@@ -103,7 +103,7 @@ bool startup_data_present() { return !g_child_started; }
 uint16_t dos_exec(const char* program, const uint8_t* tail) {
     g_child_started = true;
     memory_use_before_child();
-    keep_memory_below(near_offset(heap_trim()));
+    keep_memory_below(near_offset(heap_close()));
     return exec_program(program, tail);
 }
 

@@ -21,6 +21,7 @@ size_t g_arena_size = 0;
 size_t g_in_use = 0;
 size_t g_limit = 0;
 int32_t g_successes_left = -1;
+bool g_closed = false;
 
 void* payload(Block* b) { return (unsigned char*)b + ALIGN; }
 Block* header(void* p) { return (Block*)((unsigned char*)p - ALIGN); }
@@ -49,6 +50,7 @@ void heap_init(void* base, size_t size) {
     g_arena_end = (unsigned char*)start;
     g_arena_size = 0;
     g_in_use = 0;
+    g_closed = false;
     if (size < skipped + ALIGN) return;
     g_arena_size = (size - skipped) & ~(ALIGN - 1);
     g_arena_end = (unsigned char*)start + g_arena_size;
@@ -58,7 +60,7 @@ void heap_init(void* base, size_t size) {
 }
 
 void* heap_alloc(size_t size) {
-    if (g_successes_left == 0) return 0;
+    if (g_successes_left == 0 || g_closed) return 0;
     // Checked first so that the rounding below cannot wrap around.
     if (size > g_arena_size) return 0;
     size_t need = ALIGN + ((size + ALIGN - 1) & ~(ALIGN - 1));
@@ -115,6 +117,11 @@ void* heap_trim() {
     else g_free = 0;
     g_arena_end = (unsigned char*)last;
     return g_arena_end;
+}
+
+void* heap_close() {
+    g_closed = true;
+    return heap_trim();
 }
 
 void heap_set_limit(size_t limit) { g_limit = limit; }

@@ -14,6 +14,11 @@ size_t heap_in_use();                // bytes handed out, headers included
 // only reuses what lies below the highest block in use. Returns the new end
 // of the arena (memory from there on may be given away).
 void* heap_trim();
+// heap_trim, and from now on every heap_alloc fails (heap_free still takes
+// blocks back): what a program does after a child has run cannot allocate,
+// so what it shows then must have its memory already (heap_init opens the
+// heap again). Returns the new end of the arena.
+void* heap_close();
 
 // Test hooks (cost nothing unless set): refuse any allocation that would
 // bring heap_in_use() above limit (0 = no limit), and refuse every

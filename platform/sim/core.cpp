@@ -13,6 +13,8 @@ struct ProgramEnd {
 };
 // The stub's own heap reserve: what does not fit there fails here too.
 alignas(16) uint8_t g_heap_arena[STUB_HEAP_BYTES];
+// What a child leaves in memory it was given.
+const uint8_t CHILD_SCRIBBLE = 0xA5;
 SimWaitWatcher g_wait_watcher;
 }  // namespace
 
@@ -26,6 +28,11 @@ void sim_reset() {
     g_wait_watcher = nullptr;
     sim_reset_bios();
     sim_reset_dos();
+}
+
+void sim_give_heap_end_away() {
+    uint8_t* end = (uint8_t*)heap_close();
+    memset(end, CHILD_SCRIBBLE, (size_t)(g_heap_arena + sizeof g_heap_arena - end));
 }
 
 void sim_on_wait(SimWaitWatcher fn) { g_wait_watcher = std::move(fn); }

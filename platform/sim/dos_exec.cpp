@@ -3,6 +3,7 @@
 #include "dos_state.h"
 #include "process.h"
 #include "sim.h"
+#include "internal.h"
 #include "rt/heap.h"
 #include <map>
 
@@ -43,8 +44,9 @@ void sim_reset_exec() {
 bool startup_data_present() { return true; }
 
 uint16_t dos_exec(const char* program, const uint8_t* tail) {
-    // As on DOS: the heap's free end is given to the child for good.
-    heap_trim();
+    // As on DOS: the heap's free end is given to the child for good, and
+    // the child may write over it; the heap is closed.
+    sim_give_heap_end_away();
     uint8_t count = tail[0];
     SimExecRecord record;
     record.program = program;

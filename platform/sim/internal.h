@@ -19,6 +19,9 @@ void sim_reset_dos();       // process.cpp, files.cpp, drives.cpp, memory.cpp
 
 // Tells the sim_on_wait watcher, if any, that the program waits.
 void sim_notify_wait(SimWait what, uint16_t ms);
+// core.cpp, before a child runs: closes the heap (heap_close) and fills
+// what it gave back with what a child might leave there.
+void sim_give_heap_end_away();
 
 // int 10h 0Eh on page 0 (bios.cpp): the character at the cursor in the
 // cell's attribute, the cursor on; CR, LF, BS and BEL as a terminal does;

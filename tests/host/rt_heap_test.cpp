@@ -206,6 +206,23 @@ TEST_F(RtHeap, TrimKeepsWhatLiesBelowTheHighestBlock) {
     EXPECT_EQ(heap_in_use(), 6 * UNIT);
 }
 
+// Closing trims, then refuses every allocation, a hole's included, until
+// the heap is set up again; blocks still go back.
+TEST_F(RtHeap, CloseRefusesEveryLaterAllocation) {
+    uint8_t* a = (uint8_t*)heap_alloc(UNIT);
+    uint8_t* b = (uint8_t*)heap_alloc(UNIT);
+    ASSERT_TRUE(a && b);
+    heap_free(a);
+    EXPECT_EQ(heap_close(), (void*)(arena_ + 4 * UNIT));
+    EXPECT_EQ(heap_alloc(UNIT), nullptr);      // the hole a left would fit
+    EXPECT_EQ(heap_alloc(0), nullptr);
+    heap_free(b);
+    EXPECT_EQ(heap_in_use(), 0u);
+    EXPECT_EQ(heap_alloc(UNIT), nullptr);
+    heap_init(arena_, sizeof arena_);
+    EXPECT_NE(heap_alloc(UNIT), nullptr);
+}
+
 // With no free block at the end (a full arena) or no block in use at all.
 TEST_F(RtHeap, TrimOfAFullAndOfAnEmptyArena) {
     void* all = heap_alloc(ARENA - UNIT);
