@@ -6,7 +6,7 @@
 // directory.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { withDos, saveErrorlevel, Key } = require('./lib');
+const { boot, withDos, saveErrorlevel, Key } = require('./lib');
 const { stubBytes, buildPackage, header, QUIET_PAYLOAD } = require('./support/package');
 
 const CORRUPTED_EN = 'This Zandorivexal file is corrupted\r\r\n';
@@ -40,6 +40,23 @@ for (const row of ROWS) {
     });
   });
 }
+
+// On the console, not redirected, and booted once only (no retry hides an
+// emulator that dies at the stub's exit): the packed stub refuses DOS 2.11
+// with its line and the shell goes on with the next command.
+test('DOS 2.11: the packed stub says so on the console and the shell goes on', async () => {
+  const dos = await boot({ atlas: false, settings: { dos: { ver: '2.11' } }, files: [bare],
+    commands: ['STUB.EXE', saveErrorlevel('RC.TXT'), 'echo after the stub'] });
+  try {
+    await dos.waitForEnd({ timeout: 30000 });
+    assert.equal(dos.died, null, 'the emulator is alive');
+    assert.ok(dos.stdout.startsWith(NEED_DOS3_EN), JSON.stringify(dos.stdout));
+    assert.ok(dos.stdout.includes('after the stub\r\n'), JSON.stringify(dos.stdout));
+    assert.equal(await dos.exitCode('RC.TXT'), 0);
+  } finally {
+    await dos.close();
+  }
+});
 
 test('a broken header is corrupt; a valid package renamed and started elsewhere starts silently', async () => {
   const wrongMagic = Buffer.concat([stubBytes(), header({ magic: 0x5a57 }), QUIET_PAYLOAD]);
