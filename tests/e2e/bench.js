@@ -5,7 +5,8 @@
 //
 // 1. Memory held while the payload runs: MEMPROBE (it writes the size of
 //    the largest free DOS block to MEM.TXT) run directly and as the payload
-//    of a package, in one boot, so both see the same emulator.
+//    of a package, in one boot, so both see the same emulator; in DOSBox-X,
+//    then on FreeDOS in QEMU.
 // 2. Heap and stack peaks of the stub, by language: the measuring build
 //    (STUBSTK.EXE) through a whole installation that creates its directory,
 //    runs a payload whose output scrolls (CHATTY) and fails to start its
@@ -16,7 +17,7 @@
 // Figures only: nothing here passes or fails.
 const fs = require('node:fs');
 const path = require('node:path');
-const { withDos, Key, paths } = require('./lib');
+const { withDos, withQemu, Key, paths } = require('./lib');
 const { buildPackage, measuringStubBytes, dosProgram, QUIET_PAYLOAD } = require('./support/package');
 const { fixedCostLines } = require('./support/fixed_cost');
 
@@ -42,10 +43,11 @@ const FAILING_PAYLOAD = Buffer.from([0xb8, 0x01, 0x4c, 0xcd, 0x21]);
 
 const fieldShows = (dos, dir) => dos.waitForText(`[${dir} `, { row: 13, timeout: 30000, name: `bench-${dir.replace(/\W+/g, '-')}` });
 
-async function heldMemory() {
+// session: withDos, or withQemu for FreeDOS.
+async function heldMemory(session = withDos) {
   const memprobe = dosProgram('MEMPROBE');
   const pkg = buildPackage({ payload: memprobe, payloadName: 'MEMPROBE.EXE', setupName: 'NOINST' });
-  return withDos({
+  return session({
     files: [{ path: 'MEMPKG.EXE', contents: pkg }, { path: 'MEMPROBE.EXE', contents: memprobe }],
     commands: ['md DIRECT', 'cd DIRECT', 'C:\\MEMPROBE.EXE >NUL', 'cd \\', 'md MEMI', 'cd MEMI', 'C:\\MEMPKG.EXE', 'cd \\'],
   }, async (dos) => {
@@ -128,6 +130,10 @@ async function main() {
   console.log(`  run directly        ${direct} paragraphs (${direct * 16} bytes)`);
   console.log(`  under the installer ${under} paragraphs (${under * 16} bytes)`);
   console.log(`  held by the installer while the payload runs: ${held} bytes (goal under ${HELD_GOAL}: ${HELD_GOAL - held >= 0 ? `${HELD_GOAL - held} to spare` : `${held - HELD_GOAL} over`})`);
+  const freedos = await heldMemory(withQemu);
+  const heldThere = (freedos.direct - freedos.under) * 16;
+  console.log(`  the same on FreeDOS in QEMU: ${heldThere} bytes held (${freedos.direct * 16} bytes run directly, ` +
+    `${freedos.under * 16} under the installer)`);
 
   const results = await peaks();
   console.log('\npeaks of the measuring build (STUBSTK.EXE), bytes:');

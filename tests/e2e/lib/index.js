@@ -4,6 +4,7 @@
 const { boot, withDos, hostFile } = require('./dos');
 const { EmulatorDied } = require('./emulator');
 const { bootQemu, withQemu, endAllQemu } = require('./qemu');
+const { withFreedosInDosbox } = require('./dosbox-freedos');
 const { ERRORLEVEL_BATCH, errorlevelBatch, saveErrorlevel } = require('./config');
 const { fixture, fixturePath } = require('./fixtures');
 const { Key } = require('./keys');
@@ -17,7 +18,7 @@ const { PALETTES } = require('./palette');
 const paths = require('./paths');
 
 module.exports = {
-  boot, withDos, bootQemu, withQemu, endAllQemu, EmulatorDied, hostFile, ERRORLEVEL_BATCH, errorlevelBatch, saveErrorlevel,
+  boot, withDos, bootQemu, withQemu, endAllQemu, withFreedosInDosbox, EmulatorDied, hostFile, ERRORLEVEL_BATCH, errorlevelBatch, saveErrorlevel,
   fixture, fixturePath, Key, loadAtlas, screenFromVideoMemory, compareScreen, formatDiff, assertScreen,
   goldenDir, expectGolden, readGolden, parseGolden, goldenDiffs, encodePng, crc32, toUnicode, PALETTES, paths,
 };

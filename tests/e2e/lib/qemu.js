@@ -12,7 +12,8 @@ const os = require('node:os');
 const path = require('node:path');
 const { spawn } = require('node:child_process');
 const { Qmp } = require('./qmp');
-const { makeHardDisk, makeDiskette, copyOut } = require('./fat-disk');
+const { makeHardDisk, makeDiskette } = require('./fat-disk');
+const { readImages } = require('./image-files');
 const { bootDiskette } = require('./freedos');
 const { BDA_ADDRESS, BDA_BYTES, pageOf, screenFromMemory } = require('./video');
 const { chordFor } = require('./keys');
@@ -81,7 +82,7 @@ class QemuDos {
     this.latest = null;
     this.pollWaiters = new Set();
     this.endReason = null;
-    this.folders = null;     // drive letter -> host folder, after the end
+    this.folders = null;     // the images' files (ImageFiles), after the end
     // Writes after QEMU's exit fail; the exit itself is what is reported.
     child.stdin.on('error', () => {});
     child.stderr.setEncoding('utf8');
@@ -250,69 +251,19 @@ class QemuDos {
     if (this.endReason || exit.code !== STATUS_AT_END) throw new Error(`${this.exitText()} before the commands finished`);
     this.ended = true;
     await this.polling;
-    this.folders = {};
-    for (const [drive, image] of Object.entries(this.images)) {
-      const folder = path.join(this.work, `drive-${drive}`);
-      copyOut(image.file, folder, { partition: image.partition });
-      this.folders[drive] = folder;
-    }
+    this.folders = readImages(this.images, this.work);
   }
 
-  // 'B:/SUB/X.TXT' -> ['B', 'SUB/X.TXT']; C: when no drive is named.
-  driveAndPath(file) {
-    const m = /^([A-Za-z]):(.*)$/.exec(file);
-    return m ? [m[1].toUpperCase(), dosPath(m[2])] : ['C', dosPath(file)];
-  }
+  // The files of the disk images, read back after the end (image-files.js).
+  listFiles(drive) { return this.drives().listFiles(drive); }
+  exists(file) { return this.drives().exists(file); }
+  readFile(file) { return this.drives().readFile(file); }
+  readText(file) { return this.drives().readText(file); }
+  exitCode(file) { return this.drives().exitCode(file); }
 
-  folderOf(drive) {
+  drives() {
     if (!this.folders) throw new Error('the disks are read once the commands have finished (waitForEnd)');
-    const folder = this.folders[drive];
-    if (!folder) throw new Error(`drive ${drive}: has no disk image in this session`);
-    return folder;
-  }
-
-  // The files and folders of a drive (C: unless `drive` is given), as
-  // dos.js gives them: [{path, size} or {path, dir: true}], sorted.
-  async listFiles(drive = 'C') {
-    const root = this.folderOf(drive.toUpperCase());
-    const out = [];
-    const walk = (dir, prefix) => {
-      for (const name of fs.readdirSync(dir)) {
-        const full = path.join(dir, name);
-        const p = prefix + name;
-        const stat = fs.statSync(full);
-        if (stat.isDirectory()) { out.push({ path: p, dir: true }); walk(full, `${p}/`); }
-        else out.push({ path: p, size: stat.size });
-      }
-    };
-    walk(root, '');
-    return out.sort((a, b) => (a.path < b.path ? -1 : a.path > b.path ? 1 : 0));
-  }
-
-  async exists(file) {
-    const [drive, want] = this.driveAndPath(file);
-    return (await this.listFiles(drive)).some((f) => f.path === want && !f.dir);
-  }
-
-  async readFile(file) {
-    const [drive, want] = this.driveAndPath(file);
-    const full = path.join(this.folderOf(drive), ...want.split('/'));
-    if (!fs.existsSync(full) || fs.statSync(full).isDirectory()) {
-      const files = await this.listFiles(drive);
-      throw new Error(`${drive}:\\${want.replace(/\//g, '\\')} does not exist; ${drive}: holds ` +
-        `${files.map((f) => f.path).join(', ') || 'nothing'}`);
-    }
-    return new Uint8Array(fs.readFileSync(full));
-  }
-
-  async readText(file) {
-    return Buffer.from(await this.readFile(file)).toString('latin1');
-  }
-
-  async exitCode(file) {
-    const text = (await this.readText(file)).trim();
-    if (!/^\d+$/.test(text)) throw new Error(`${file} holds no exit code: ${JSON.stringify(text)}`);
-    return Number(text);
+    return this.folders;
   }
 
   // Ends QEMU (by its pid) if it still runs, and removes the session's files.
