@@ -23,7 +23,7 @@ void sim_notify_wait(SimWait what, uint16_t ms);
 // what it gave back with what a child might leave there.
 void sim_give_heap_end_away();
 
-// int 10h 0Eh on page 0 (bios.cpp): the character at the cursor in the
+// int 10h 0Eh on the page shown (bios.cpp): the character at the cursor in the
 // cell's attribute, the cursor on; CR, LF, BS and BEL as a terminal does;
 // past the last row the whole screen scrolls up a row.
 void sim_bios_teletype(uint8_t ch);
