@@ -28,16 +28,20 @@ STUB_OPT ?= -Oz -malign-data=abi -fno-expensive-optimizations -fno-tree-ter \
   -fno-optimize-sibling-calls -fno-shrink-wrap -fno-ipa-modref -fno-forward-propagate \
   -fno-partial-inlining -mrtd --param=large-stack-frame=128 --param=large-stack-frame-growth=0 \
   -fno-move-loop-invariants
+# Includes name their file from the top of the tree ("platform/files.h").
+# platform/dos is on the path for its target.h alone, which platform/types.h
+# includes by name so that each build gets its backend's; build/gen holds the
+# generated message catalogue.
 DOS_BASE_CXXFLAGS := -m16 -march=i386 -mpreferred-stack-boundary=2 -mgeneral-regs-only \
   -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie -fno-asynchronous-unwind-tables \
   -fno-stack-protector -fno-threadsafe-statics -fno-builtin -fno-common \
   -ffunction-sections -fdata-sections -mregparm=3 -fomit-frame-pointer -flto \
   -fno-tree-loop-distribute-patterns \
   -std=c++17 -Wall -Wextra -Wno-unused-parameter \
-  -I. -Iplatform -Iplatform/dos -I$(BUILD)/gen
+  -I. -Iplatform/dos -I$(BUILD)/gen
 DOS_CXXFLAGS := $(DOS_OPT) $(DOS_BASE_CXXFLAGS)
 STUB_CXXFLAGS := $(STUB_OPT) $(DOS_BASE_CXXFLAGS)
-DOS_ASFLAGS := -m16 -march=i386 -c -MMD -MP -Iplatform -Iplatform/dos
+DOS_ASFLAGS := -m16 -march=i386 -c -MMD -MP -I.
 
 DOS_BASE_LDFLAGS := -m16 -march=i386 -mregparm=3 -flto -nostdlib -nostartfiles -static \
   -Wl,-T,platform/dos/stub.ld -Wl,--gc-sections -Wl,--no-warn-rwx-segments -Wl,--build-id=none
@@ -126,7 +130,7 @@ $(DOSDIR)/STUB.EXE: $(DOSDIR)/STUBFULL.EXE $(DOSDIR)/UNPACK.bin $(MZPACK)
 $(DOSDIR)/UNPACK.bin: tools/mzpack/unpack.S tools/mzpack/packed_exe.h
 	@mkdir -p $(dir $@)
 	@echo "AS16 $<"
-	@$(CXX16) -m16 -c -Itools/mzpack $< -o $(DOSDIR)/UNPACK.o
+	@$(CXX16) -m16 -c -I. $< -o $(DOSDIR)/UNPACK.o
 	@ld -m elf_i386 -Ttext=0 -e 0 --oformat=binary -o $@ $(DOSDIR)/UNPACK.o
 
 $(eval $(call stub_program,STUBSTK,$(STUBSTK_SRC)))

@@ -4,9 +4,9 @@
 #include "driver/switches.h"
 #include "windows/line_editor.h"
 #include "windows/window.h"
-#include "rt/format.h"
-#include "rt/str.h"
-#include "timer.h"
+#include "platform/rt/format.h"
+#include "platform/rt/str.h"
+#include "platform/timer.h"
 #include <stdarg.h>
 
 int16_t g_error_win = -1;

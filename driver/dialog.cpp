@@ -10,13 +10,13 @@
 #include "driver/traps.h"
 #include "windows/line_editor.h"
 #include "windows/window.h"
-#include "bios.h"
-#include "drives.h"
-#include "files.h"
-#include "rt/heap.h"
-#include "rt/mem.h"
-#include "rt/str.h"
-#include "timer.h"
+#include "platform/bios.h"
+#include "platform/drives.h"
+#include "platform/files.h"
+#include "platform/rt/heap.h"
+#include "platform/rt/mem.h"
+#include "platform/rt/str.h"
+#include "platform/timer.h"
 
 namespace {
 // The dialog's texts (window columns and rows, frame included); its

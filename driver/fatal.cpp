@@ -1,9 +1,9 @@
 #include "driver/fatal.h"
-#include "console.h"
-#include "process.h"
-#include "rt/format.h"
-#include "rt/heap.h"
-#include "rt/str.h"
+#include "platform/console.h"
+#include "platform/process.h"
+#include "platform/rt/format.h"
+#include "platform/rt/heap.h"
+#include "platform/rt/str.h"
 
 [[noreturn]] void console_fatal_exit(MessageId id, const char* arg, uint8_t status) {
     // Room for the longest message and the longest program path.

@@ -6,9 +6,9 @@
 #include "driver/screens.h"
 #include "driver/switches.h"
 #include "windows/window.h"
-#include "drives.h"
-#include "process.h"
-#include "timer.h"
+#include "platform/drives.h"
+#include "platform/process.h"
+#include "platform/timer.h"
 
 namespace {
 // The page shown when the program started: shown again at the end.

@@ -1,6 +1,6 @@
 // Country codes that select a language other than English.
-#include "language.h"
-#include "process.h"
+#include "driver/language.h"
+#include "platform/process.h"
 
 namespace {
 const uint16_t COUNTRY_UNKNOWN = 1;

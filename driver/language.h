@@ -1,7 +1,7 @@
 // Choosing the user-interface language from the DOS country code.
 #pragma once
 #include <stdint.h>
-#include "messages.h"
+#include "driver/messages.h"
 
 // The DOS country code, or 1 when DOS is older than 3 or the call fails.
 uint16_t dos_country_code();

@@ -1,6 +1,6 @@
 // The command tail of a child program and the call that runs it.
 #include "driver/launcher.h"
-#include "process.h"
+#include "platform/process.h"
 #include <stdarg.h>
 
 namespace {

@@ -7,8 +7,8 @@
 #include "driver/package.h"
 #include "driver/switches.h"
 #include "driver/traps.h"
-#include "files.h"
-#include "process.h"
+#include "platform/files.h"
+#include "platform/process.h"
 
 namespace {
 // /L: over the country's language and the header's.

@@ -2,9 +2,9 @@
 // driver/message_texts.h in code page 437, packed by tools/msgpack
 // (byte-pair coding, about half their size), unpacked one language at a
 // time (format/packed_texts.h).
-#include "messages.h"
+#include "driver/messages.h"
 #include "format/packed_texts.h"
-#include "process.h"
+#include "platform/process.h"
 #include "message_catalogue.h"
 
 Language g_language = LANG_ENGLISH;

@@ -1,7 +1,7 @@
 // Finding and checking the package header behind the stub image.
-#include "package.h"
-#include "files.h"
-#include "messages.h"
+#include "driver/package.h"
+#include "platform/files.h"
+#include "driver/messages.h"
 #include "format/mz.h"
 
 int16_t read_package_header(int16_t handle, PackageHeader* header) {

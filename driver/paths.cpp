@@ -1,7 +1,7 @@
 // Full paths built from the current drive and directory.
 #include "driver/paths.h"
-#include "drives.h"
-#include "rt/str.h"
+#include "platform/drives.h"
+#include "platform/rt/str.h"
 
 int16_t current_dir_path(char* out) {
     out[0] = (char)('A' + dos_get_drive());

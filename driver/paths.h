@@ -1,7 +1,7 @@
 // Full paths built from the current drive and directory.
 #pragma once
 #include <stdint.h>
-#include "drives.h"
+#include "platform/drives.h"
 
 // Drive, colon, backslash, the directory as DOS reports it (with its NUL,
 // a byte to spare), a backslash, an 8.3 name (12) and the NUL.

@@ -6,9 +6,9 @@
 #include "driver/messages.h"
 #include "driver/switches.h"
 #include "windows/window.h"
-#include "bios.h"
-#include "process.h"
-#include "rt/str.h"
+#include "platform/bios.h"
+#include "platform/process.h"
+#include "platform/rt/str.h"
 
 int16_t g_title_win = -1;
 int16_t g_output_win = -1;

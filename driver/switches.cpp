@@ -1,9 +1,9 @@
 // The switches of the command tail, by a table of the letters.
 #include "driver/switches.h"
 #include "driver/messages.h"
-#include "process.h"
-#include "rt/mem.h"
-#include "rt/str.h"
+#include "platform/process.h"
+#include "platform/rt/mem.h"
+#include "platform/rt/str.h"
 
 Switches g_switches;
 

@@ -1,7 +1,7 @@
 // Ctrl-Break and critical-error handlers and their installation.
-#include "traps.h"
-#include "process.h"
-#include "upcalls.h"
+#include "driver/traps.h"
+#include "platform/process.h"
+#include "platform/upcalls.h"
 
 volatile uint16_t g_crit_error = 0;
 

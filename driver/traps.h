@@ -7,7 +7,7 @@
 // CRIT_RETURN); only error_flags is looked at.
 #pragma once
 #include <stdint.h>
-#include "upcalls.h"
+#include "platform/upcalls.h"
 
 // Set to 1 by every critical error; cleared only by its reader.
 extern volatile uint16_t g_crit_error;

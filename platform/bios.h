@@ -1,7 +1,7 @@
 // PC BIOS video (int 10h), equipment (int 11h) and keyboard (int 16h). The
 // cursor calls act on the page shown (0040:0062).
 #pragma once
-#include "types.h"
+#include "platform/types.h"
 
 void    bios_set_cursor_shape(uint8_t start_line, uint8_t end_line);   // 10h/01h
 uint8_t bios_shown_page();              // 0040:0062: the display page shown

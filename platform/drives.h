@@ -1,6 +1,6 @@
 // DOS drives, directories and free space (int 21h).
 #pragma once
-#include "types.h"
+#include "platform/types.h"
 
 // The deepest current directory DOS keeps: 63 characters without the drive
 // and the leading backslash, as 47h gives it; with its NUL, DOS_DIR_BUFFER

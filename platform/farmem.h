@@ -1,7 +1,7 @@
 // Memory outside our data segment (video memory, BIOS and DOS data areas,
 // DOS blocks) by segment and offset, and I/O ports.
 #pragma once
-#include "types.h"
+#include "platform/types.h"
 
 uint8_t  far_peek8(uint16_t seg, uint16_t off);
 void     far_poke8(uint16_t seg, uint16_t off, uint8_t value);

@@ -1,7 +1,7 @@
 // DOS file handles (int 21h functions 3Ch-43h). Paths are NUL-terminated
 // code page 437 strings. Every call that can fail returns -1 on failure.
 #pragma once
-#include "types.h"
+#include "platform/types.h"
 
 enum {
     OPEN_READ  = 0x40,   // read only, deny none

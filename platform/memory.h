@@ -1,6 +1,6 @@
 // Memory blocks from DOS (int 21h 48h/49h), outside the program's segment.
 #pragma once
-#include "types.h"
+#include "platform/types.h"
 
 int16_t dos_alloc(uint16_t paragraphs, uint16_t* segment);   // 48h: 0 or -1
 int16_t dos_free(uint16_t segment);                          // 49h: 0 or -1

@@ -1,7 +1,7 @@
 // Program start, environment, DOS state, interrupt vectors, child programs
 // and the exit.
 #pragma once
-#include "types.h"
+#include "platform/types.h"
 
 // False once a child has run: constants marked STARTUP_DATA (platform/
 // types.h) may have gone back to DOS with the heap's free end.

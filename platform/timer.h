@@ -1,5 +1,5 @@
 // Busy-wait pauses on the system timer.
 #pragma once
-#include "types.h"
+#include "platform/types.h"
 
 void delay_ms(uint16_t ms);

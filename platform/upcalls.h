@@ -24,7 +24,7 @@
 
 #ifndef __ASSEMBLER__
 #include <stdint.h>
-#include "types.h"
+#include "platform/types.h"
 
 // int 23h, Ctrl-Break (driver/traps.cpp). Nonzero: carry on as if no break
 // had been typed.

@@ -1,7 +1,7 @@
 // Display adapter detection, the monochrome attribute rule and the video
 // segment that follows from the adapter.
 #include "screen/screen.h"
-#include "bios.h"
+#include "platform/bios.h"
 
 AdapterKind g_adapter = ADAPTER_CGA;
 uint16_t g_mono_attrs = 0;

@@ -2,7 +2,7 @@
 // screen row is one word string move; the segment is taken from g_adapter
 // on every call.
 #include "screen/screen.h"
-#include "farmem.h"
+#include "platform/farmem.h"
 
 namespace {
 const uint16_t ROW_BYTES = 160;

@@ -1,7 +1,7 @@
 // The hardware cursor of the page shown through the BIOS, and the
 // saved-cursor stack.
 #include "screen/screen.h"
-#include "bios.h"
+#include "platform/bios.h"
 
 namespace {
 CursorState g_saved[CURSOR_STACK_DEPTH];

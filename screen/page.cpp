@@ -1,6 +1,6 @@
 // The display page shown: the installer's screens are on page 0.
 #include "screen/screen.h"
-#include "bios.h"
+#include "platform/bios.h"
 
 uint8_t scr_show_page(uint8_t page) {
     uint8_t shown = bios_shown_page();

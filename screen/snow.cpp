@@ -1,8 +1,8 @@
 // CGA snow avoidance: wait for the vertical retrace, then blank the display
 // through the mode control register while video memory is rewritten.
 #include "screen/screen.h"
-#include "bios_data.h"
-#include "farmem.h"
+#include "platform/bios_data.h"
+#include "platform/farmem.h"
 
 uint16_t g_snow_check = 0;
 

@@ -7,10 +7,10 @@
 #include "windows/capture.h"
 #include "windows/teletype.h"
 #include "screen/screen.h"
-#include "files.h"
-#include "farmem.h"
-#include "process.h"
-#include "upcalls.h"
+#include "platform/files.h"
+#include "platform/farmem.h"
+#include "platform/process.h"
+#include "platform/upcalls.h"
 
 namespace {
 const uint8_t CONSOLE_OUTPUT_VECTOR = 0x29;

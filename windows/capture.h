@@ -5,8 +5,8 @@
 // console output functions there.
 #pragma once
 #include <stdint.h>
-#include "types.h"
-#include "upcalls.h"   // capture_char and capture_dos_call, the entries' halves
+#include "platform/types.h"
+#include "platform/upcalls.h"   // capture_char and capture_dos_call, the entries' halves
 
 // The window that receives captured output; -1 until the first start.
 extern int16_t g_capture_window;

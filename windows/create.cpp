@@ -1,6 +1,6 @@
 // Building a filled, optionally framed cell image and opening a window on it.
 #include "windows/internal.h"
-#include "rt/heap.h"
+#include "platform/rt/heap.h"
 
 const uint8_t g_frame_styles[FRAME_STYLES][FRAME_CHARS] = {
     {0x20, 0x20, 0x20, 0x20, 0x20, 0x20},   // no frame: never drawn

@@ -2,9 +2,9 @@
 // a help key and refusals reported to the caller.
 #include "windows/line_editor.h"
 #include "windows/internal.h"
-#include "bios.h"
-#include "rt/mem.h"
-#include "rt/str.h"
+#include "platform/bios.h"
+#include "platform/rt/mem.h"
+#include "platform/rt/str.h"
 
 int16_t get_key() {
     uint16_t key = bios_read_key();

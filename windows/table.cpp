@@ -1,7 +1,7 @@
 // The window table: opening and closing windows, handle checks.
 #include "windows/internal.h"
-#include "rt/heap.h"
-#include "rt/mem.h"
+#include "platform/rt/heap.h"
+#include "platform/rt/mem.h"
 
 Window* g_windows = nullptr;
 int16_t g_window_count = 0;

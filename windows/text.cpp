@@ -1,8 +1,8 @@
 // The six ways of putting text into a window: into the cell image, onto the
 // screen, or both.
 #include "windows/internal.h"
-#include "rt/format.h"
-#include "rt/str.h"
+#include "platform/rt/format.h"
+#include "platform/rt/str.h"
 #include <stdarg.h>
 
 namespace {

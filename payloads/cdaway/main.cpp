@@ -1,9 +1,9 @@
 // Test payload that leaves a different current directory behind: it
 // creates the subdirectory AWAY (if missing), changes into it, writes
 // HERE.TXT there and prints one line.
-#include "console.h"
-#include "drives.h"
-#include "files.h"
+#include "platform/console.h"
+#include "platform/drives.h"
+#include "platform/files.h"
 
 int main(int argc, char** argv) {
     dos_mkdir("AWAY");   // fails harmlessly when it exists

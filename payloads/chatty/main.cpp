@@ -1,9 +1,9 @@
 // Test payload: prints more numbered lines through DOS than the output
 // window can hold, writes two files into the current directory and ends
 // with exit code 0.
-#include "console.h"
-#include "files.h"
-#include "rt/format.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/rt/format.h"
 
 namespace {
 const int16_t LINE_COUNT = 20;

@@ -1,4 +1,4 @@
-#include "crc32.h"
+#include "payloads/extract/crc32.h"
 
 namespace {
 // The register after shifting out the eight bits of value i.

@@ -2,7 +2,7 @@
 // block), in assembly on DOS: no copy to near memory, about three and a
 // half instructions a byte.
 #pragma once
-#include "types.h"
+#include "platform/types.h"
 
 // For each of `count` bytes at seg:off: reg = (reg >> 8) ^ table[(reg ^ byte) & FFh].
 // `table` holds 256 entries in near memory; `reg` is the register as is

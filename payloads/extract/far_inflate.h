@@ -6,7 +6,7 @@
 // stops before that symbol and leaves it to the caller's careful loop (the
 // simulated PC leaves every symbol to it).
 #pragma once
-#include "types.h"
+#include "platform/types.h"
 
 enum {
     FAST_LIT_BITS  = 10,  // first-level table of the literal/length code

@@ -1,4 +1,4 @@
-#include "file_name.h"
+#include "payloads/extract/file_name.h"
 #include "format/dos_name.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "inflate.h"
-#include "far_inflate.h"
-#include "files.h"
+#include "payloads/extract/inflate.h"
+#include "payloads/extract/far_inflate.h"
+#include "platform/files.h"
 
 namespace {
 const uint16_t MAX_BITS = 15;

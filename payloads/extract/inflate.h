@@ -2,7 +2,7 @@
 // region into a Window.
 #pragma once
 #include <stdint.h>
-#include "window.h"
+#include "payloads/extract/window.h"
 
 enum {
     INPUT_BUFFER_BYTES = 4096,

@@ -1,4 +1,4 @@
-#include "progress.h"
+#include "payloads/extract/progress.h"
 
 namespace {
 // One decimal digit of the fraction rest / span (rest < span): floor(10 *

@@ -1,6 +1,6 @@
-#include "say.h"
-#include "console.h"
-#include "rt/str.h"
+#include "payloads/extract/say.h"
+#include "platform/console.h"
+#include "platform/rt/str.h"
 
 void say(const char* text) { console_print(text); }
 

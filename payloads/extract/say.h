@@ -14,7 +14,7 @@
 // characters: a 72nd would make the window's teletype start another row.
 #pragma once
 #include <stdint.h>
-#include "texts.h"
+#include "payloads/extract/texts.h"
 
 enum {
     SAY_PERCENT_WIDTH = 5,    // "100% "

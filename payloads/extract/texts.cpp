@@ -1,6 +1,6 @@
-#include "texts.h"
+#include "payloads/extract/texts.h"
 #include "driver/language.h"
-#include "files.h"
+#include "platform/files.h"
 #include "format/mz.h"
 #include "format/package_language.h"
 #include "format/packed_texts.h"

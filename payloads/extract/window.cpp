@@ -1,7 +1,7 @@
-#include "window.h"
-#include "crc32.h"
-#include "far_crc32.h"
-#include "files.h"
+#include "payloads/extract/window.h"
+#include "payloads/extract/crc32.h"
+#include "payloads/extract/far_crc32.h"
+#include "platform/files.h"
 
 namespace {
 // Writes the block's first `count` bytes to the file and adds them to the

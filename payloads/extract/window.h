@@ -3,7 +3,7 @@
 // the CRC-32 each time the block fills up. Bytes go straight into the block.
 #pragma once
 #include <stdint.h>
-#include "farmem.h"
+#include "platform/farmem.h"
 
 enum {
     WINDOW_BYTES      = 0x8000,

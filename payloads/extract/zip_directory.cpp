@@ -1,5 +1,5 @@
-#include "zip_directory.h"
-#include "files.h"
+#include "payloads/extract/zip_directory.h"
+#include "platform/files.h"
 
 namespace {
 uint16_t word_at(const uint8_t* p) { return (uint16_t)(p[0] | (p[1] << 8)); }

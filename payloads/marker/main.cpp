@@ -1,10 +1,10 @@
 // Test setup program: leaves MARKER.TXT in the current directory with the
 // command tail it was given ("tail=[...]"), and ends with exit code 3.
-#include "console.h"
-#include "files.h"
-#include "process.h"
-#include "rt/format.h"
-#include "rt/str.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/rt/format.h"
+#include "platform/rt/str.h"
 
 namespace {
 const int EXIT_CODE = 3;

@@ -1,9 +1,9 @@
 // Test payload: how much memory a child gets. Prints the size of the
 // largest free DOS block in paragraphs and writes the number to MEM.TXT.
-#include "console.h"
-#include "files.h"
-#include "memory.h"
-#include "rt/format.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/memory.h"
+#include "platform/rt/format.h"
 
 int main(int argc, char** argv) {
     unsigned paragraphs = dos_largest_free();

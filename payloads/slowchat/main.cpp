@@ -3,11 +3,11 @@
 // wide, writes SLOWCHAT.TXT, then waits for a key (BIOS) with its last line
 // left open at the bottom. Once a key comes it writes the key's code to
 // KEY.TXT, says so and ends with exit code 0.
-#include "bios.h"
-#include "console.h"
-#include "files.h"
-#include "rt/format.h"
-#include "rt/str.h"
+#include "platform/bios.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/rt/format.h"
+#include "platform/rt/str.h"
 
 namespace {
 const int16_t LINE_COUNT = 10;

@@ -1,8 +1,8 @@
 // PC BIOS services. int 10h may lose AX, BP, SI and DI even in the
 // functions that return nothing: all four are clobbered.
-#include "bios.h"
-#include "bios_data.h"
-#include "farmem.h"
+#include "platform/bios.h"
+#include "platform/bios_data.h"
+#include "platform/farmem.h"
 
 void bios_set_cursor_shape(uint8_t start_line, uint8_t end_line) {
     // Some 386 BIOSes lock up here unless AL holds the current video mode.

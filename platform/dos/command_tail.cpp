@@ -1,7 +1,7 @@
 // The command tail in our program segment prefix.
-#include "process.h"
-#include "dos_internal.h"
-#include "farmem.h"
+#include "platform/process.h"
+#include "platform/dos/dos_internal.h"
+#include "platform/farmem.h"
 
 namespace {
 const uint16_t PSP_TAIL_COUNT = 0x80;

@@ -1,6 +1,6 @@
 // Shared by the DOS backend's files only.
 #pragma once
-#include "types.h"
+#include "platform/types.h"
 
 // Our data segment (DS = SS = ES).
 inline uint16_t data_segment() {

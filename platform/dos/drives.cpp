@@ -1,8 +1,8 @@
 // DOS drive, directory and free-space services.
-#include "drives.h"
-#include "dos_internal.h"
-#include "farmem.h"
-#include "bios_data.h"
+#include "platform/drives.h"
+#include "platform/dos/dos_internal.h"
+#include "platform/farmem.h"
+#include "platform/bios_data.h"
 
 uint8_t dos_get_drive() {
     return (uint8_t)int21_dx(0x1900);

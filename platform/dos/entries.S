@@ -4,8 +4,8 @@
    arguments, restores everything and returns from the interrupt.
    The values they need before DS is ours live in the code segment. The
    C++ halves and their answers are declared in platform/upcalls.h. */
-#include "interrupt_stacks.h"
-#include "upcalls.h"
+#include "platform/dos/interrupt_stacks.h"
+#include "platform/upcalls.h"
 
         .code16
         .text

@@ -1,7 +1,7 @@
 // Far memory and ports. Far accesses load FS with the segment and use
 // 32-bit addressing (16-bit addressing allows only BX/SI/DI/BP as base).
-#include "farmem.h"
-#include "dos_internal.h"
+#include "platform/farmem.h"
+#include "platform/dos/dos_internal.h"
 
 uint8_t far_peek8(uint16_t seg, uint16_t off) {
     uint8_t v;

@@ -1,6 +1,6 @@
 // DOS file handle services.
-#include "files.h"
-#include "dos_internal.h"
+#include "platform/files.h"
+#include "platform/dos/dos_internal.h"
 
 int16_t dos_open(const char* path, uint8_t mode) {
     return (int16_t)int21_at((uint16_t)(0x3D00 | mode), path);

@@ -1,5 +1,5 @@
 // The one out-of-line int 21h call that most DOS services go through.
-#include "dos_internal.h"
+#include "platform/dos/dos_internal.h"
 
 // Carry is cleared first: the functions that report nothing through it
 // (19h, 0Eh, 33h) then return it clear, whatever the flags were.

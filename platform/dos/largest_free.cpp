@@ -1,6 +1,6 @@
 // Size of the largest free DOS memory block.
-#include "memory.h"
-#include "dos_internal.h"
+#include "platform/memory.h"
+#include "platform/dos/dos_internal.h"
 
 uint16_t dos_largest_free() {
     DosRegs r = {0x4800, 0xFFFF, 0, 0};

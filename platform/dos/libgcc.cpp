@@ -1,6 +1,6 @@
 // What g++ and libgcc would otherwise bring: the C names of the memory
 // routines (the compiler emits calls to them) and 64-bit division.
-#include "rt/mem.h"
+#include "platform/rt/mem.h"
 #include <stdint.h>
 
 extern "C" {

@@ -1,6 +1,6 @@
 // Memory blocks from DOS.
-#include "memory.h"
-#include "dos_internal.h"
+#include "platform/memory.h"
+#include "platform/dos/dos_internal.h"
 
 int16_t dos_alloc(uint16_t paragraphs, uint16_t* segment) {
     DosRegs r = {0x4800, paragraphs, 0, 0};

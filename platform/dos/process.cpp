@@ -1,9 +1,9 @@
 // Environment, DOS state, interrupt vectors, child programs and the exit.
-#include "process.h"
-#include "dos_internal.h"
-#include "farmem.h"
-#include "stackcheck.h"
-#include "rt/heap.h"
+#include "platform/process.h"
+#include "platform/dos/dos_internal.h"
+#include "platform/farmem.h"
+#include "platform/stackcheck.h"
+#include "platform/rt/heap.h"
 
 int16_t env_get(const char* name, char* out, uint16_t size) {
     uint16_t env = far_peek16(g_psp_segment, PSP_ENVIRONMENT);

@@ -1,6 +1,6 @@
 // The shipped stub does not measure its capture stack (see
 // platform/dos/measure/stackcheck.cpp for the build that does).
-#include "stackcheck.h"
+#include "platform/stackcheck.h"
 
 void capture_stack_mark() {}
 void capture_stack_report() {}

@@ -1,11 +1,11 @@
 // The C++ half of the program start (startup.S calls dos_start).
-#include "dos_internal.h"
-#include "bios.h"
-#include "farmem.h"
-#include "memory.h"
-#include "process.h"
-#include "stackcheck.h"
-#include "rt/heap.h"
+#include "platform/dos/dos_internal.h"
+#include "platform/bios.h"
+#include "platform/farmem.h"
+#include "platform/memory.h"
+#include "platform/process.h"
+#include "platform/stackcheck.h"
+#include "platform/rt/heap.h"
 
 int main(int argc, char** argv);
 

@@ -1,9 +1,9 @@
 // Pauses counted in BIOS timer ticks (timer channel 0, 18.2 per second),
 // read from the tick count at 0040:006C. Between reads the CPU halts until
 // the next interrupt: the count only changes in the timer's.
-#include "timer.h"
-#include "bios_data.h"
-#include "farmem.h"
+#include "platform/timer.h"
+#include "platform/bios_data.h"
+#include "platform/farmem.h"
 
 void delay_ms(uint16_t ms) {
     // 1 tick = 54.925 ms; round up so a pause is never shorter than asked.

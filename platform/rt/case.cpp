@@ -1,6 +1,6 @@
 // Case folding of the ASCII letters only: bytes 80h-FFh of code page 437
 // are left alone, whatever language they belong to.
-#include "str.h"
+#include "platform/rt/str.h"
 
 int rt_toupper(int ch) {
     return (ch >= 'a' && ch <= 'z') ? ch - ('a' - 'A') : ch;

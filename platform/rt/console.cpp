@@ -1,7 +1,7 @@
 // Standard output in text mode: LF goes out as CR LF, in chunks.
-#include "console.h"
-#include "files.h"
-#include "rt/str.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/rt/str.h"
 
 void console_write(const char* text, uint16_t length) {
     char chunk[64];

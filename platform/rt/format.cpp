@@ -1,7 +1,7 @@
 // The one formatter behind every formatted write. Each conversion is laid
 // out as: spaces, sign, zeros, digits or text, spaces; the sink decides
 // what happens to each character (and so bounds the output).
-#include "format.h"
+#include "platform/rt/format.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // First-fit heap over one arena. Every block, free or in use, starts with
 // a header; free blocks form a list in address order so that a freed block
 // can be merged with the free blocks right before and after it.
-#include "heap.h"
+#include "platform/rt/heap.h"
 
 namespace {
 

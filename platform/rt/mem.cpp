@@ -1,6 +1,6 @@
 // Byte moves, fills and compares. Plain loops: the DOS build must not turn
 // them back into calls to memcpy/memset, which are these very functions.
-#include "mem.h"
+#include "platform/rt/mem.h"
 
 void* rt_memcpy(void* dst, const void* src, size_t n) {
     unsigned char* d = (unsigned char*)dst;

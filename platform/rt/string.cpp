@@ -1,5 +1,5 @@
 // NUL-terminated byte strings. Bytes compare as unsigned (code page 437).
-#include "str.h"
+#include "platform/rt/str.h"
 
 size_t rt_strlen(const char* s) {
     const char* p = s;

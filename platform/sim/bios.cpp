@@ -6,11 +6,11 @@
 // cursor shape 0040:0060 (end line, start line), mode register copy
 // 0040:0065. The cursor, the screen clear, the teletype and the cells a
 // test reads are those of the page shown.
-#include "bios.h"
-#include "bios_data.h"
-#include "farmem.h"
-#include "internal.h"
-#include "sim.h"
+#include "platform/bios.h"
+#include "platform/bios_data.h"
+#include "platform/farmem.h"
+#include "platform/sim/internal.h"
+#include "platform/sim/sim.h"
 #include <deque>
 
 namespace {

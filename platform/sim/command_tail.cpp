@@ -1,7 +1,7 @@
 // The simulated program's command tail, as a test sets it.
-#include "process.h"
-#include "dos_state.h"
-#include "sim.h"
+#include "platform/process.h"
+#include "platform/sim/dos_state.h"
+#include "platform/sim/sim.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string>

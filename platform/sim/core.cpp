@@ -1,8 +1,8 @@
 // The simulated PC's memory, reset and program runs.
-#include "internal.h"
-#include "sim.h"
-#include "reserves.h"
-#include "rt/heap.h"
+#include "platform/sim/internal.h"
+#include "platform/sim/sim.h"
+#include "platform/reserves.h"
+#include "platform/rt/heap.h"
 #include <string.h>
 
 uint8_t g_sim_mem[0x100000];

@@ -4,12 +4,12 @@
 // When the vector is our capture's DOS entry, the entry is modelled by a
 // direct call: the four output functions go to capture_dos_call (with the
 // handle's device word for 40h) and DOS serves whatever it passes on.
-#include "dos_state.h"
-#include "farmem.h"
-#include "files.h"
-#include "process.h"
-#include "sim.h"
-#include "upcalls.h"
+#include "platform/sim/dos_state.h"
+#include "platform/farmem.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/sim/sim.h"
+#include "platform/upcalls.h"
 #include <stdio.h>
 #include <stdlib.h>
 

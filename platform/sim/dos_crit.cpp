@@ -2,10 +2,10 @@
 // its medium calls the int 24h vector. Our critical entry is modelled by a
 // direct call of the portable handler; anything else stands for DOS's own
 // "Abort, Retry, Fail" prompt.
-#include "dos_state.h"
-#include "process.h"
-#include "sim.h"
-#include "upcalls.h"
+#include "platform/sim/dos_state.h"
+#include "platform/process.h"
+#include "platform/sim/sim.h"
+#include "platform/upcalls.h"
 
 namespace {
 const uint8_t AH_WRITING = 0x01;

@@ -1,10 +1,10 @@
 // Child programs of the simulated DOS: C++ callables registered by their
 // full DOS path, run by load and execute (4B00h) and logged.
-#include "dos_state.h"
-#include "process.h"
-#include "sim.h"
-#include "internal.h"
-#include "rt/heap.h"
+#include "platform/sim/dos_state.h"
+#include "platform/process.h"
+#include "platform/sim/sim.h"
+#include "platform/sim/internal.h"
+#include "platform/rt/heap.h"
 #include <map>
 
 namespace {

@@ -1,6 +1,6 @@
 // DOS path names of the simulated DOS: drive letter, current directory,
 // "." and "..", upper case, 8.3 names, and where they live on the host.
-#include "dos_state.h"
+#include "platform/sim/dos_state.h"
 #include <string.h>
 #include <filesystem>
 

@@ -1,11 +1,11 @@
 // Drives of the simulated DOS: which exist and are ready, their host
 // folders, current drive and directories, free space and write room, and
 // the directory calls.
-#include "drives.h"
-#include "dos_state.h"
-#include "farmem.h"
-#include "bios_data.h"
-#include "sim.h"
+#include "platform/drives.h"
+#include "platform/sim/dos_state.h"
+#include "platform/farmem.h"
+#include "platform/bios_data.h"
+#include "platform/sim/sim.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

@@ -4,9 +4,9 @@
 // word move that would run past the end of its segment is a fault here: the
 // emulators let such a 32-bit offset through, a real 386 does not, so the
 // sim is where it must be caught.
-#include "farmem.h"
-#include "internal.h"
-#include "sim.h"
+#include "platform/farmem.h"
+#include "platform/sim/internal.h"
+#include "platform/sim/sim.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <vector>

@@ -1,10 +1,10 @@
 // File handles of the simulated DOS on host files. Handles 0-4 are the
 // standard devices (0-2 the console, 3 AUX, 4 PRN) until one is redirected
 // to a file; files and the NUL device get 5 and up, at most 20 in all.
-#include "files.h"
-#include "dos_state.h"
-#include "internal.h"
-#include "sim.h"
+#include "platform/files.h"
+#include "platform/sim/dos_state.h"
+#include "platform/sim/internal.h"
+#include "platform/sim/sim.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

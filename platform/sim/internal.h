@@ -1,8 +1,8 @@
 // Shared state of the simulated PC's parts (platform/sim only).
 #pragma once
 #include <stdint.h>
-#include "types.h"
-#include "sim.h"
+#include "platform/types.h"
+#include "platform/sim/sim.h"
 
 extern uint8_t g_sim_mem[0x100000];
 

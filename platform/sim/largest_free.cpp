@@ -1,6 +1,6 @@
 // Largest free block of the simulated DOS, found by asking its allocator:
 // the biggest request it grants.
-#include "memory.h"
+#include "platform/memory.h"
 
 uint16_t dos_largest_free() {
     uint32_t granted = 0, refused = 0x10000;

@@ -1,8 +1,8 @@
 // Memory blocks of the simulated DOS (48h/49h): an arena of sim memory from
 // segment 2000h, each block behind a one-paragraph header, first fit.
-#include "memory.h"
-#include "dos_state.h"
-#include "sim.h"
+#include "platform/memory.h"
+#include "platform/sim/dos_state.h"
+#include "platform/sim/sim.h"
 #include <map>
 
 namespace {

@@ -1,12 +1,12 @@
 // The simulated DOS's program side: start values, environment, country,
 // BREAK, interrupt vectors (kept in the vector table at 0000:0000), the
 // console, Ctrl-Break, running the installer's main and the exit.
-#include "process.h"
-#include "dos_state.h"
-#include "farmem.h"
-#include "internal.h"
-#include "sim.h"
-#include "upcalls.h"
+#include "platform/process.h"
+#include "platform/sim/dos_state.h"
+#include "platform/farmem.h"
+#include "platform/sim/internal.h"
+#include "platform/sim/sim.h"
+#include "platform/upcalls.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

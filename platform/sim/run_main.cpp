@@ -2,8 +2,8 @@
 // a program that runs the installer refers to its main (driver/main.cpp,
 // compiled into that program), so the others link the simulated PC without
 // it.
-#include "internal.h"
-#include "upcalls.h"
+#include "platform/sim/internal.h"
+#include "platform/upcalls.h"
 
 int sim_run_main() {
     std::string path = sim_program_path();

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "types.h"
+#include "platform/types.h"
 
 // ---- machine --------------------------------------------------------------
 // Fresh PC: 1 MiB of zeroed memory, VGA colour adapter, 80x25 screen of

@@ -1,5 +1,5 @@
 // The simulated PC has no private capture stack to measure.
-#include "stackcheck.h"
+#include "platform/stackcheck.h"
 
 void capture_stack_mark() {}
 void capture_stack_report() {}

@@ -1,8 +1,8 @@
 // The simulated PC's clock: pauses take no real time, they advance a
 // virtual millisecond counter that tests read.
-#include "timer.h"
-#include "internal.h"
-#include "sim.h"
+#include "platform/timer.h"
+#include "platform/sim/internal.h"
+#include "platform/sim/sim.h"
 
 namespace {
 uint32_t g_clock_ms;

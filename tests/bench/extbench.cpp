@@ -3,10 +3,10 @@
 // tick count at 0040:006C times 65536 plus how far the latched count has
 // come. Writes "<exit code> <PIT ticks>" to BENCH.TXT and puts the timer
 // back in mode 3. Runs the extraction exactly as EXTRACT.EXE does.
-#include "farmem.h"
-#include "files.h"
+#include "platform/farmem.h"
+#include "platform/files.h"
 #include "payloads/extract/extract.h"
-#include "rt/format.h"
+#include "platform/rt/format.h"
 
 namespace {
 const uint16_t PIT_COMMAND = 0x43;

@@ -1,7 +1,7 @@
 // Language from the DOS country code, and when DOS is not asked at all.
 #include <gtest/gtest.h>
 #include "driver/language.h"
-#include "sim.h"
+#include "platform/sim/sim.h"
 
 TEST(DrvLanguage, CountryTable) {
     struct Case { uint16_t country; Language expected; };

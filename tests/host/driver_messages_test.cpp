@@ -4,8 +4,8 @@
 #include <iconv.h>
 #include <string>
 #include "driver/messages.h"
-#include "rt/format.h"
-#include "sim.h"
+#include "platform/rt/format.h"
+#include "platform/sim/sim.h"
 
 namespace {
 // glibc's code page 437 converter, the judge of msgpack's conversion: the

@@ -5,9 +5,9 @@
 #include <string>
 #include "driver/messages.h"
 #include "driver/package.h"
-#include "files.h"
-#include "package_fixture.h"
-#include "sim.h"
+#include "platform/files.h"
+#include "tests/host/package_fixture.h"
+#include "platform/sim/sim.h"
 
 namespace {
 const char PACKAGE_PATH[] = "C:\\PKG.EXE";

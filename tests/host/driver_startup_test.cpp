@@ -6,9 +6,9 @@
 #include <string>
 #include "driver/messages.h"
 #include "driver/package.h"
-#include "package_fixture.h"
-#include "process.h"
-#include "sim.h"
+#include "tests/host/package_fixture.h"
+#include "platform/process.h"
+#include "platform/sim/sim.h"
 
 namespace {
 bool same(FarPtr a, FarPtr b) { return a.seg == b.seg && a.off == b.off; }

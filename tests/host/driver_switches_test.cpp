@@ -5,8 +5,8 @@
 #include <string>
 #include "driver/messages.h"
 #include "driver/switches.h"
-#include "fresh_pc.h"
-#include "process.h"
+#include "tests/host/fresh_pc.h"
+#include "platform/process.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // what a DOS call on a drive without its medium does once they are in.
 #include <gtest/gtest.h>
 #include "driver/traps.h"
-#include "files.h"
-#include "drives.h"
-#include "process.h"
-#include "sim.h"
+#include "platform/files.h"
+#include "platform/drives.h"
+#include "platform/process.h"
+#include "platform/sim/sim.h"
 
 namespace {
 bool same(FarPtr a, FarPtr b) { return a.seg == b.seg && a.off == b.off; }

@@ -8,11 +8,11 @@
 #include <iterator>
 #include <string>
 #include <vector>
-#include "sim.h"
-#include "drives.h"
+#include "platform/sim/sim.h"
+#include "platform/drives.h"
 
 #include <zlib.h>
-#include "files.h"
+#include "platform/files.h"
 
 #include "payloads/extract/crc32.h"
 #include "payloads/extract/extract.h"

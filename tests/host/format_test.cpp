@@ -6,7 +6,7 @@
 #include "format/dos_name.h"
 #include "format/mz.h"
 #include "format/package_header.h"
-#include "package_fixture.h"
+#include "tests/host/package_fixture.h"
 
 TEST(FormatMz, ImageLengthFromThePageCounts) {
     struct Case { uint16_t last_page, pages; uint32_t expected; };

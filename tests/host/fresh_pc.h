@@ -3,7 +3,7 @@
 // of a table test, whose rows share one test.
 #pragma once
 #include "driver/reset.h"
-#include "sim.h"
+#include "platform/sim/sim.h"
 
 inline void fresh_pc() {
     sim_reset();

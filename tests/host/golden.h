@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 #include "format/cp437.h"
-#include "sim.h"
+#include "platform/sim/sim.h"
 
 namespace golden {
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 #include "driver/messages.h"
-#include "drives.h"
-#include "files.h"
-#include "fresh_pc.h"
-#include "golden.h"
-#include "keys.h"
-#include "sim_package.h"
+#include "platform/drives.h"
+#include "platform/files.h"
+#include "tests/host/fresh_pc.h"
+#include "tests/host/golden.h"
+#include "tests/host/keys.h"
+#include "tests/host/sim_package.h"
 
 namespace {
 

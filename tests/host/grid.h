@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 #include "format/cp437.h"
-#include "sim.h"
+#include "platform/sim/sim.h"
 
 namespace grid {
 

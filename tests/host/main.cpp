@@ -2,7 +2,7 @@
 // modules that have never run, so that all tests can share one process
 // (host_tests with no filter) as well as run one per process (CTest).
 #include <gtest/gtest.h>
-#include "fresh_pc.h"
+#include "tests/host/fresh_pc.h"
 
 namespace {
 class FreshStart : public testing::EmptyTestEventListener {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 #include "format/package_header.h"
-#include "sim.h"
+#include "platform/sim/sim.h"
 
 // A good header: both names cut to 12 characters (the field keeps its NUL;
 // a test that wants a field without one writes the field itself).

@@ -1,8 +1,8 @@
 // Standard output as DOS receives it from console_write.
 #include <gtest/gtest.h>
 #include <string>
-#include "console.h"
-#include "sim.h"
+#include "platform/console.h"
+#include "platform/sim/sim.h"
 
 namespace {
 

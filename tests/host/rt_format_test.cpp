@@ -4,8 +4,8 @@
 #include <limits.h>
 #include <stdio.h>
 #include <string>
-#include "rt/format.h"
-#include "sim.h"
+#include "platform/rt/format.h"
+#include "platform/sim/sim.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 #include <vector>
-#include "rt/heap.h"
-#include "sim.h"
+#include "platform/rt/heap.h"
+#include "platform/sim/sim.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <string.h>
 #include <string>
-#include "rt/mem.h"
-#include "rt/str.h"
-#include "sim.h"
+#include "platform/rt/mem.h"
+#include "platform/rt/str.h"
+#include "platform/sim/sim.h"
 
 namespace {
 int sign(int v) { return (v > 0) - (v < 0); }

@@ -6,9 +6,9 @@
 #include <vector>
 #include "driver/launcher.h"
 #include "driver/layout.h"
-#include "grid.h"
-#include "process.h"
-#include "sim.h"
+#include "tests/host/grid.h"
+#include "platform/process.h"
+#include "platform/sim/sim.h"
 #include "windows/capture.h"
 #include "windows/window.h"
 #include "tests/host/fresh_pc.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "driver/launcher.h"
-#include "memory.h"
-#include "sim.h"
+#include "platform/memory.h"
+#include "platform/sim/sim.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "grid.h"
-#include "sim.h"
+#include "tests/host/grid.h"
+#include "platform/sim/sim.h"
 #include "windows/teletype.h"
 #include "windows/window.h"
 #include "tests/host/fresh_pc.h"

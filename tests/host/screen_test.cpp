@@ -2,13 +2,13 @@
 // memory, the cursor and its saved states, adapter detection, the
 // monochrome attribute rule and the snow guard's port operations.
 #include <gtest/gtest.h>
-#include "grid.h"
-#include "bios.h"
-#include "bios_data.h"
-#include "farmem.h"
-#include "timer.h"
+#include "tests/host/grid.h"
+#include "platform/bios.h"
+#include "platform/bios_data.h"
+#include "platform/farmem.h"
+#include "platform/timer.h"
 #include "screen/screen.h"
-#include "sim.h"
+#include "platform/sim/sim.h"
 
 namespace {
 

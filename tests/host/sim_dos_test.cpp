@@ -10,11 +10,11 @@
 #include <iterator>
 #include <string>
 #include <vector>
-#include "drives.h"
-#include "files.h"
-#include "memory.h"
-#include "process.h"
-#include "sim.h"
+#include "platform/drives.h"
+#include "platform/files.h"
+#include "platform/memory.h"
+#include "platform/process.h"
+#include "platform/sim/sim.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <stdint.h>
 #include <string>
 #include <vector>
-#include "package_fixture.h"
+#include "tests/host/package_fixture.h"
 
 // Bytes that differ between chunks and between neighbours, so that a
 // chunk written twice, skipped or cut shows.

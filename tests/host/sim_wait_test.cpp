@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "bios.h"
-#include "sim.h"
-#include "timer.h"
+#include "platform/bios.h"
+#include "platform/sim/sim.h"
+#include "platform/timer.h"
 
 TEST(SimWait, PausesAndKeyReadsThatWouldWait) {
     sim_reset();

@@ -2,9 +2,9 @@
 // key, hiding, and bounded formatting.
 #include <gtest/gtest.h>
 #include <string>
-#include "grid.h"
-#include "keys.h"
-#include "fresh_pc.h"
+#include "tests/host/grid.h"
+#include "tests/host/keys.h"
+#include "tests/host/fresh_pc.h"
 #include "driver/boxes.h"
 #include "driver/screens.h"
 #include "driver/messages.h"

@@ -5,8 +5,8 @@
 #include <string.h>
 #include <string>
 #include <vector>
-#include "grid.h"
-#include "sim.h"
+#include "tests/host/grid.h"
+#include "platform/sim/sim.h"
 #include "windows/line_editor.h"
 #include "windows/window.h"
 #include "tests/host/fresh_pc.h"

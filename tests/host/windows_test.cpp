@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <string.h>
 #include <functional>
-#include "grid.h"
-#include "rt/heap.h"
-#include "sim.h"
+#include "tests/host/grid.h"
+#include "platform/rt/heap.h"
+#include "platform/sim/sim.h"
 #include "windows/window.h"
 #include "tests/host/fresh_pc.h"
 #include "screen/screen.h"

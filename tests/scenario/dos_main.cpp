@@ -1,9 +1,9 @@
 // The window scenario as a DOS program: one stage, then a key, until the
 // last. After the first stage (which opened the first window) the adapter
 // kind found is written to ADAPTER.TXT as one digit.
-#include "bios.h"
-#include "files.h"
-#include "process.h"
+#include "platform/bios.h"
+#include "platform/files.h"
+#include "platform/process.h"
 #include "screen/screen.h"
 #include "tests/scenario/window_scenario.h"
 

@@ -5,7 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 #include "screen/screen.h"
-#include "sim.h"
+#include "platform/sim/sim.h"
 #include "tests/scenario/window_scenario.h"
 
 int main(int argc, char** argv) {

@@ -7,14 +7,14 @@
 #include <sys/stat.h>
 #include <utime.h>
 
-#include "analysis.h"
-#include "archive.h"
-#include "archive_check.h"
-#include "crc32.h"
-#include "dos_time.h"
-#include "pack_dir.h"
-#include "sfx_fixture.h"
-#include "zip_read.h"
+#include "tools/sfxpack/analysis.h"
+#include "tools/sfxpack/archive.h"
+#include "tools/sfxpack/archive_check.h"
+#include "tools/sfxpack/crc32.h"
+#include "tools/sfxpack/dos_time.h"
+#include "tools/sfxpack/pack_dir.h"
+#include "tests/tools/sfx_fixture.h"
+#include "tools/sfxpack/zip_read.h"
 
 using namespace sfxtest;
 

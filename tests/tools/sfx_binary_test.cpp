@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <sys/wait.h>
 
-#include "crc32.h"
-#include "embedded.h"
-#include "help_text.h"
-#include "sfx_fixture.h"
+#include "tools/sfxpack/crc32.h"
+#include "tools/sfxpack/embedded.h"
+#include "tools/sfxpack/help_text.h"
+#include "tests/tools/sfx_fixture.h"
 
 using namespace sfxtest;
 

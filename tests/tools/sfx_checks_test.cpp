@@ -3,7 +3,7 @@
 // the file, that -q leaves out.
 #include <algorithm>
 
-#include "sfx_fixture.h"
+#include "tests/tools/sfx_fixture.h"
 
 using namespace sfxtest;
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <unistd.h>
 
-#include "language.h"
-#include "sfx_fixture.h"
+#include "tools/sfxpack/language.h"
+#include "tests/tools/sfx_fixture.h"
 
 using namespace sfxtest;
 

@@ -13,10 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include "bytes.h"
-#include "commands.h"
+#include "tools/sfxpack/bytes.h"
+#include "tools/sfxpack/commands.h"
 #include "format/mz.h"
-#include "header.h"
+#include "tools/sfxpack/header.h"
 
 namespace sfxtest {
 

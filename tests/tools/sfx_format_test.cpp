@@ -3,12 +3,12 @@
 #include <cctype>
 #include <cstring>
 
-#include "crc32.h"
-#include "dos_name.h"
-#include "json_writer.h"
-#include "language.h"
-#include "mz.h"
-#include "sfx_fixture.h"
+#include "tools/sfxpack/crc32.h"
+#include "tools/sfxpack/dos_name.h"
+#include "tools/sfxpack/json_writer.h"
+#include "tools/sfxpack/language.h"
+#include "tools/sfxpack/mz.h"
+#include "tests/tools/sfx_fixture.h"
 
 using namespace sfxtest;
 

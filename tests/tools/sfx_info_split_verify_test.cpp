@@ -5,11 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analysis.h"
-#include "archive.h"
-#include "describe.h"
-#include "sfx_fixture.h"
-#include "zip_read.h"
+#include "tools/sfxpack/analysis.h"
+#include "tools/sfxpack/archive.h"
+#include "tools/sfxpack/describe.h"
+#include "tests/tools/sfx_fixture.h"
+#include "tools/sfxpack/zip_read.h"
 
 using namespace sfxtest;
 

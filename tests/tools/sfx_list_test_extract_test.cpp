@@ -11,13 +11,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "archive.h"
-#include "crc32.h"
-#include "host_tree.h"
-#include "preview/extractor_child.h"
-#include "sfx_fixture.h"
-#include "sim.h"
-#include "zip_read.h"
+#include "tools/sfxpack/archive.h"
+#include "tools/sfxpack/crc32.h"
+#include "tools/sfxpack/host_tree.h"
+#include "tools/sfxpack/preview/extractor_child.h"
+#include "tests/tools/sfx_fixture.h"
+#include "platform/sim/sim.h"
+#include "tools/sfxpack/zip_read.h"
 
 using namespace sfxtest;
 

@@ -2,9 +2,9 @@
 // and each refusal as one line naming the option as it can be written.
 #include <sstream>
 
-#include "help_text.h"
-#include "options.h"
-#include "sfx_fixture.h"
+#include "tools/sfxpack/help_text.h"
+#include "tools/sfxpack/options.h"
+#include "tests/tools/sfx_fixture.h"
 
 using namespace sfxtest;
 

@@ -3,8 +3,8 @@
 #include <regex>
 #include <zlib.h>
 
-#include "embedded.h"
-#include "sfx_fixture.h"
+#include "tools/sfxpack/embedded.h"
+#include "tests/tools/sfx_fixture.h"
 
 using namespace sfxtest;
 

@@ -6,7 +6,7 @@
    segment (PSP + 10h), DL = the bit buffer (its lowest 1 bit marks the end
    of the bits still unread). While unpacking: DS:SI = the stream, ES:DI =
    the output. */
-#include "packed_exe.h"
+#include "tools/mzpack/packed_exe.h"
 
         .code16
         .arch   i8086

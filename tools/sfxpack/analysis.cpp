@@ -1,14 +1,14 @@
-#include "analysis.h"
+#include "tools/sfxpack/analysis.h"
 
 #include <cstdio>
 
-#include "archive_check.h"
+#include "tools/sfxpack/archive_check.h"
 #include "format/dos_name.h"
 #include "format/package_language.h"
-#include "dos_name.h"
-#include "language.h"
-#include "mz.h"
-#include "printable.h"
+#include "tools/sfxpack/dos_name.h"
+#include "tools/sfxpack/language.h"
+#include "tools/sfxpack/mz.h"
+#include "tools/sfxpack/printable.h"
 
 const char* problem_part_word(PackageProblem::Part part) {
     switch (part) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "zip_read.h"
-#include "bytes.h"
-#include "header.h"
-#include "program_kind.h"
+#include "tools/sfxpack/zip_read.h"
+#include "tools/sfxpack/bytes.h"
+#include "tools/sfxpack/header.h"
+#include "tools/sfxpack/program_kind.h"
 
 // One thing wrong with a package, located: the part of the file it is in,
 // the header field or the archive entry at fault, and whether the stub

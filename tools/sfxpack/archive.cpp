@@ -1,4 +1,4 @@
-#include "archive.h"
+#include "tools/sfxpack/archive.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include <memory>
 #include <zopfli/zopfli.h>
 
-#include "crc32.h"
+#include "tools/sfxpack/crc32.h"
 #include "format/zip.h"
 
 namespace {

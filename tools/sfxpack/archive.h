@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bytes.h"
+#include "tools/sfxpack/bytes.h"
 
 constexpr size_t ARCHIVE_MAX_ENTRIES = 65535;      // the end record's count, without ZIP64
 constexpr uint64_t ARCHIVE_MAX_FILE_SIZE = 0xFFFFFFFFu;

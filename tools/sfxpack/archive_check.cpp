@@ -1,11 +1,11 @@
-#include "archive_check.h"
+#include "tools/sfxpack/archive_check.h"
 
 #include <cctype>
 
-#include "archive.h"
-#include "dos_name.h"
+#include "tools/sfxpack/archive.h"
+#include "tools/sfxpack/dos_name.h"
 #include "format/zip.h"
-#include "printable.h"
+#include "tools/sfxpack/printable.h"
 
 namespace {
 

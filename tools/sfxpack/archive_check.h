@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "bytes.h"
-#include "zip_read.h"
+#include "tools/sfxpack/bytes.h"
+#include "tools/sfxpack/zip_read.h"
 
 // Why `name` cannot be an archive name ("" when it can): upper-case 8.3
 // names joined by '/', a trailing '/' for a directory, at most 63 bytes.

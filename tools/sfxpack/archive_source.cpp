@@ -1,9 +1,9 @@
-#include "archive_source.h"
+#include "tools/sfxpack/archive_source.h"
 
-#include "analysis.h"
-#include "dos_name.h"
-#include "printable.h"
-#include "program_kind.h"
+#include "tools/sfxpack/analysis.h"
+#include "tools/sfxpack/dos_name.h"
+#include "tools/sfxpack/printable.h"
+#include "tools/sfxpack/program_kind.h"
 
 namespace {
 

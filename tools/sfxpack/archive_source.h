@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "bytes.h"
-#include "zip_read.h"
+#include "tools/sfxpack/bytes.h"
+#include "tools/sfxpack/zip_read.h"
 
 enum class ArchiveHolder { package, payload, zip };
 

@@ -1,4 +1,4 @@
-#include "atomic_write.h"
+#include "tools/sfxpack/atomic_write.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "bytes.h"
+#include "tools/sfxpack/bytes.h"
 
 // Writes `data` to a temporary file next to `path`, then renames it over
 // `path`. On any failure the temporary file is removed, `path` is untouched,

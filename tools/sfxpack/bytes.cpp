@@ -1,4 +1,4 @@
-#include "bytes.h"
+#include "tools/sfxpack/bytes.h"
 
 #include <cerrno>
 #include <cstring>

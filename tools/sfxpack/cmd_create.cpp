@@ -2,19 +2,19 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-#include "archive.h"
-#include "atomic_write.h"
-#include "commands.h"
-#include "dos_time.h"
-#include "dos_name.h"
-#include "header.h"
-#include "language.h"
-#include "embedded.h"
+#include "tools/sfxpack/archive.h"
+#include "tools/sfxpack/atomic_write.h"
+#include "tools/sfxpack/commands.h"
+#include "tools/sfxpack/dos_time.h"
+#include "tools/sfxpack/dos_name.h"
+#include "tools/sfxpack/header.h"
+#include "tools/sfxpack/language.h"
+#include "tools/sfxpack/embedded.h"
 #include "format/package_language.h"
-#include "mz.h"
-#include "notices.h"
-#include "pack_dir.h"
-#include "program_kind.h"
+#include "tools/sfxpack/mz.h"
+#include "tools/sfxpack/notices.h"
+#include "tools/sfxpack/pack_dir.h"
+#include "tools/sfxpack/program_kind.h"
 #include "format/dos_name.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <set>
 #include <unistd.h>
 
-#include "archive_check.h"
-#include "archive_source.h"
-#include "commands.h"
-#include "dos_time.h"
+#include "tools/sfxpack/archive_check.h"
+#include "tools/sfxpack/archive_source.h"
+#include "tools/sfxpack/commands.h"
+#include "tools/sfxpack/dos_time.h"
 #include "format/zip.h"
-#include "host_tree.h"
-#include "printable.h"
+#include "tools/sfxpack/host_tree.h"
+#include "tools/sfxpack/printable.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // sfxpack info: what a package holds and what the stub will do with it.
-#include "commands.h"
-#include "describe.h"
+#include "tools/sfxpack/commands.h"
+#include "tools/sfxpack/describe.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // sfxpack list: every entry of the archive with its figures, and a total.
 #include <cstdio>
 
-#include "archive_source.h"
-#include "commands.h"
-#include "dos_time.h"
+#include "tools/sfxpack/archive_source.h"
+#include "tools/sfxpack/commands.h"
+#include "tools/sfxpack/dos_time.h"
 #include "format/zip.h"
-#include "json_writer.h"
+#include "tools/sfxpack/json_writer.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "analysis.h"
-#include "atomic_write.h"
-#include "commands.h"
-#include "cp437.h"
-#include "embedded.h"
-#include "language.h"
-#include "notices.h"
-#include "png_file.h"
-#include "preview/simulate.h"
-#include "screen_render.h"
+#include "tools/sfxpack/analysis.h"
+#include "tools/sfxpack/atomic_write.h"
+#include "tools/sfxpack/commands.h"
+#include "tools/sfxpack/cp437.h"
+#include "tools/sfxpack/embedded.h"
+#include "tools/sfxpack/language.h"
+#include "tools/sfxpack/notices.h"
+#include "tools/sfxpack/png_file.h"
+#include "tools/sfxpack/preview/simulate.h"
+#include "tools/sfxpack/screen_render.h"
 
 namespace {
 

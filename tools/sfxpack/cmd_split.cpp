@@ -3,11 +3,11 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "analysis.h"
-#include "atomic_write.h"
-#include "commands.h"
-#include "dos_name.h"
-#include "notices.h"
+#include "tools/sfxpack/analysis.h"
+#include "tools/sfxpack/atomic_write.h"
+#include "tools/sfxpack/commands.h"
+#include "tools/sfxpack/dos_name.h"
+#include "tools/sfxpack/notices.h"
 
 namespace {
 

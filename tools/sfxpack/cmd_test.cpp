@@ -1,9 +1,9 @@
 // sfxpack test: the archive checked as the extractor will check it, every
 // name and every entry's data and CRC-32, and the verdict as exit status.
-#include "archive_check.h"
-#include "archive_source.h"
-#include "commands.h"
-#include "json_writer.h"
+#include "tools/sfxpack/archive_check.h"
+#include "tools/sfxpack/archive_source.h"
+#include "tools/sfxpack/commands.h"
+#include "tools/sfxpack/json_writer.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // sfxpack verify: every problem of a package, and the verdict as exit status.
-#include "analysis.h"
-#include "commands.h"
-#include "describe.h"
-#include "json_writer.h"
+#include "tools/sfxpack/analysis.h"
+#include "tools/sfxpack/commands.h"
+#include "tools/sfxpack/describe.h"
+#include "tools/sfxpack/json_writer.h"
 
 namespace {
 

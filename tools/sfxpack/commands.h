@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis.h"
-#include "archive_source.h"
-#include "bytes.h"
-#include "options.h"
+#include "tools/sfxpack/analysis.h"
+#include "tools/sfxpack/archive_source.h"
+#include "tools/sfxpack/bytes.h"
+#include "tools/sfxpack/options.h"
 
 using Args = std::vector<std::string>;
 

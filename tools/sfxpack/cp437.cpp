@@ -1,4 +1,4 @@
-#include "cp437.h"
+#include "tools/sfxpack/cp437.h"
 #include "format/cp437.h"
 
 uint16_t cp437_to_unicode(uint8_t code) { return CP437_UNICODE[code]; }

@@ -1,4 +1,4 @@
-#include "crc32.h"
+#include "tools/sfxpack/crc32.h"
 
 #include <zlib.h>
 

@@ -1,15 +1,15 @@
-#include "describe.h"
+#include "tools/sfxpack/describe.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "archive_source.h"
-#include "disk_need.h"
+#include "tools/sfxpack/archive_source.h"
+#include "tools/sfxpack/disk_need.h"
 #include "format/exit_codes.h"
 #include "format/zip.h"
-#include "json_writer.h"
-#include "printable.h"
-#include "language.h"
+#include "tools/sfxpack/json_writer.h"
+#include "tools/sfxpack/printable.h"
+#include "tools/sfxpack/language.h"
 
 namespace {
 

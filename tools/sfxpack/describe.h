@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis.h"
-#include "printable.h"
+#include "tools/sfxpack/analysis.h"
+#include "tools/sfxpack/printable.h"
 
 // How the stub starts the setup program: "none", "direct" or "comspec".
 const char* setup_mode_word(const PackageAnalysis& analysis);

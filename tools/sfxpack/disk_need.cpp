@@ -1,4 +1,4 @@
-#include "disk_need.h"
+#include "tools/sfxpack/disk_need.h"
 
 bool extracted_file_bytes(const PackageAnalysis& a, uint64_t& total) {
     if (!a.archive.found || !a.archive.damage.empty()) return false;

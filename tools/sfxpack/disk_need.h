@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis.h"
+#include "tools/sfxpack/analysis.h"
 
 // The bytes of the files the payload's archive will write, from the
 // archive's own sizes; false when the payload carries no archive the tool

@@ -1,4 +1,4 @@
-#include "dos_name.h"
+#include "tools/sfxpack/dos_name.h"
 
 #include "format/dos_name.h"
 

@@ -1,4 +1,4 @@
-#include "dos_time.h"
+#include "tools/sfxpack/dos_time.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "embedded.h"
+#include "tools/sfxpack/embedded.h"
 
 #include <cstddef>
 

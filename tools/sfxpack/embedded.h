@@ -1,7 +1,7 @@
 // The DOS programs built into sfxpack at build time: the installer stub
 // (build/dos/STUB.EXE) and the sample extractor (build/dos/payloads/EXTRACT.EXE).
 #pragma once
-#include "bytes.h"
+#include "tools/sfxpack/bytes.h"
 
 Bytes embedded_stub();
 Bytes embedded_extractor();

@@ -1,4 +1,4 @@
-#include "header.h"
+#include "tools/sfxpack/header.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bytes.h"
+#include "tools/sfxpack/bytes.h"
 #include "format/package_header.h"
 
 using NameField = char[PACKAGE_NAME_SIZE];

@@ -1,4 +1,4 @@
-#include "help_text.h"
+#include "tools/sfxpack/help_text.h"
 
 // The widest line of help.
 constexpr size_t TEXT_WIDTH = 79;

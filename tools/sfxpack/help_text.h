@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "commands.h"
+#include "tools/sfxpack/commands.h"
 
 // What sfxpack is, for --help and the man page's DESCRIPTION.
 extern const char* const SFXPACK_DESCRIPTION;

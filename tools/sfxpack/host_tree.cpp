@@ -1,5 +1,5 @@
-#include "host_tree.h"
-#include "atomic_write.h"
+#include "tools/sfxpack/host_tree.h"
+#include "tools/sfxpack/atomic_write.h"
 
 #include <cerrno>
 #include <cstring>

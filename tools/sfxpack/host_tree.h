@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bytes.h"
+#include "tools/sfxpack/bytes.h"
 
 // A path below the root: its folder names and, for a file, the file's name.
 struct TreePath {

@@ -1,4 +1,4 @@
-#include "json_writer.h"
+#include "tools/sfxpack/json_writer.h"
 
 namespace {
 

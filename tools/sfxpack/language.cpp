@@ -1,4 +1,4 @@
-#include "language.h"
+#include "tools/sfxpack/language.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "mz.h"
+#include "tools/sfxpack/mz.h"
 
 uint32_t mz_image_length_of(const Bytes& file) {
     return mz_image_length(get_le16(file, MZ_LAST_PAGE_OFFSET), get_le16(file, MZ_PAGES_OFFSET));

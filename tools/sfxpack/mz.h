@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bytes.h"
+#include "tools/sfxpack/bytes.h"
 #include "format/mz.h"
 
 // Image length from the first bytes of `file` (which must hold at least

@@ -1,4 +1,4 @@
-#include "options.h"
+#include "tools/sfxpack/options.h"
 
 extern const OptionSpec HELP_OPTION = {"--help", "-h", nullptr, "this text"};
 

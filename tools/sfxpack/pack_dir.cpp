@@ -1,4 +1,4 @@
-#include "pack_dir.h"
+#include "tools/sfxpack/pack_dir.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,11 +6,11 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include "archive_check.h"
-#include "dos_name.h"
+#include "tools/sfxpack/archive_check.h"
+#include "tools/sfxpack/dos_name.h"
 #include "format/zip.h"
-#include "printable.h"
-#include "zip_read.h"
+#include "tools/sfxpack/printable.h"
+#include "tools/sfxpack/zip_read.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "archive.h"
-#include "dos_time.h"
+#include "tools/sfxpack/archive.h"
+#include "tools/sfxpack/dos_time.h"
 
 // Every file and folder below `dir`, under its 8.3 names joined by '/',
 // with its DOS date and time (by `timestamps`) and attributes (read-only

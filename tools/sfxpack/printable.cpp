@@ -1,4 +1,4 @@
-#include "printable.h"
+#include "tools/sfxpack/printable.h"
 
 #include <cstdio>
 

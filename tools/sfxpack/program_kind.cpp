@@ -1,6 +1,6 @@
-#include "program_kind.h"
+#include "tools/sfxpack/program_kind.h"
 
-#include "mz.h"
+#include "tools/sfxpack/mz.h"
 
 ProgramInfo classify_program(const Bytes& program) {
     if (program.empty()) return {ProgramKind::empty, 0};

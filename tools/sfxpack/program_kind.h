@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bytes.h"
+#include "tools/sfxpack/bytes.h"
 
 // A COM program is loaded into one 64 KiB segment behind the 256-byte PSP.
 constexpr uint32_t COM_MAX_SIZE = 65536 - 256;

@@ -1,9 +1,9 @@
-#include "psf_font.h"
+#include "tools/sfxpack/psf_font.h"
 
 #include <map>
 #include <zlib.h>
 
-#include "cp437.h"
+#include "tools/sfxpack/cp437.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "screen_render.h"
+#include "tools/sfxpack/screen_render.h"
 
-#include "cp437.h"
+#include "tools/sfxpack/cp437.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <ostream>
 #include <vector>
 
-#include "psf_font.h"
-#include "screen_shot.h"
-#include "text_colours.h"
+#include "tools/sfxpack/psf_font.h"
+#include "tools/sfxpack/screen_shot.h"
+#include "tools/sfxpack/text_colours.h"
 
 // 25 lines of 80 characters, each run of cells in its colours; every line
 // ends with the colours reset. Without `colours`, the characters alone, each

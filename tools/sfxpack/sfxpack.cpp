@@ -1,10 +1,10 @@
-#include "commands.h"
+#include "tools/sfxpack/commands.h"
 
 #include <cstdio>
 
-#include "crc32.h"
-#include "embedded.h"
-#include "help_text.h"
+#include "tools/sfxpack/crc32.h"
+#include "tools/sfxpack/embedded.h"
+#include "tools/sfxpack/help_text.h"
 
 #ifndef SFXPACK_VERSION
 #define SFXPACK_VERSION "unknown"

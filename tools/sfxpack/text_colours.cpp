@@ -1,4 +1,4 @@
-#include "text_colours.h"
+#include "tools/sfxpack/text_colours.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "zip_read.h"
+#include "tools/sfxpack/zip_read.h"
 
 #include <cstdio>
 #include <functional>
 #include <zlib.h>
 
-#include "crc32.h"
+#include "tools/sfxpack/crc32.h"
 #include "format/zip.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bytes.h"
+#include "tools/sfxpack/bytes.h"
 #include "format/zip.h"
 
 struct ZipRecord {

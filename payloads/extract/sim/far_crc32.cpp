@@ -1,5 +1,5 @@
 #include "payloads/extract/far_crc32.h"
-#include "farmem.h"
+#include "platform/farmem.h"
 
 uint32_t far_crc32_step(uint32_t reg, const uint32_t* table, uint16_t seg, uint16_t off, uint16_t count) {
     for (uint16_t i = 0; i < count; i++)

@@ -3,11 +3,11 @@
 // are no longer the pattern afterwards. A byte written with the pattern's
 // own value at the very edge is missed, so an answer can be a few bytes
 // short.
-#include "stackcheck.h"
-#include "interrupt_stacks.h"
-#include "files.h"
-#include "rt/format.h"
-#include "rt/heap.h"
+#include "platform/stackcheck.h"
+#include "platform/dos/interrupt_stacks.h"
+#include "platform/files.h"
+#include "platform/rt/format.h"
+#include "platform/rt/heap.h"
 
 extern "C" uint8_t g_capture_stack[CAPTURE_STACK_BYTES];
 extern "C" uint8_t g_trap_stack[TRAP_STACK_BYTES];

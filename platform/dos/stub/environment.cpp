@@ -1,9 +1,9 @@
 // The stub's own start-up step (the other programs do without it): the
 // environment moves into the program's block.
-#include "dos_internal.h"
-#include "farmem.h"
-#include "memory.h"
-#include "reserves.h"
+#include "platform/dos/dos_internal.h"
+#include "platform/farmem.h"
+#include "platform/memory.h"
+#include "platform/reserves.h"
 
 extern "C" char __heap_start[];
 

@@ -4,9 +4,9 @@
 #include <iostream>
 #include <string>
 
-#include "commands.h"
-#include "help_text.h"
-#include "psf_font.h"
+#include "tools/sfxpack/commands.h"
+#include "tools/sfxpack/help_text.h"
+#include "tools/sfxpack/psf_font.h"
 
 namespace {
 

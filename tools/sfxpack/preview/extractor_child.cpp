@@ -1,4 +1,4 @@
-#include "extractor_child.h"
+#include "tools/sfxpack/preview/extractor_child.h"
 
 #include "payloads/extract/extract.h"
 

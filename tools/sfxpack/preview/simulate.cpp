@@ -1,4 +1,4 @@
-#include "simulate.h"
+#include "tools/sfxpack/preview/simulate.h"
 
 #include <fstream>
 
@@ -6,10 +6,10 @@
 #include "driver/messages.h"
 #include "driver/reset.h"
 #include "driver/switches.h"
-#include "sim.h"
-#include "upcalls.h"
+#include "platform/sim/sim.h"
+#include "platform/upcalls.h"
 
-#include "extractor_child.h"
+#include "tools/sfxpack/preview/extractor_child.h"
 
 namespace {
 

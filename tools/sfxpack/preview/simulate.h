@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screen_shot.h"
+#include "tools/sfxpack/screen_shot.h"
 
 
 struct SimulationSettings {
