@@ -95,7 +95,7 @@ STUB_SRC    := $(DRIVER_SRC) $(FORMAT_SRC) $(WINDOWS_SRC) $(SCREEN_SRC) $(DOS_SR
 # The measuring stub: the same, with the capture stack measured and reported.
 STUBSTK_SRC := $(filter-out platform/dos/stackcheck.cpp,$(STUB_SRC)) platform/dos/measure/stackcheck.cpp
 
-.PHONY: all dos host host-test e2e-test test demo try screenshots bootstrap sfxpack clean dos-check size install bench-extract bench golden
+.PHONY: fuzz all dos host host-test e2e-test test demo try screenshots bootstrap sfxpack clean dos-check size install bench-extract bench golden
 all: dos host
 
 # ---- DOS programs ------------------------------------------------------------
@@ -309,6 +309,17 @@ e2e-test: $(E2E_STAMP)
 test:
 	@tools/bootstrap
 	$(RUN_TESTS)
+
+# ---- fuzzing: not part of make test ------------------------------------------
+# make fuzz [FUZZ_SECONDS=60]: the extractor's inflater against zlib and the
+# extractor against sfxpack test's verdict (tests/fuzz), each for
+# FUZZ_SECONDS, built by clang++ with libFuzzer and the sanitizers in
+# build/fuzz; what they find stays in build/fuzz/corpus for the next run.
+FUZZ_SECONDS ?= 60
+fuzz: dos
+	@cmake -S . -B $(BUILD)/fuzz -DFUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@+cmake --build $(BUILD)/fuzz --target inflate_fuzz extract_fuzz >/dev/null
+	@tests/fuzz/run $(BUILD)/fuzz $(FUZZ_SECONDS)
 
 # ---- the extractor's size, ratio and speed --------------------------------
 bench-extract: dos host $(DOSDIR)/EXTBENCH.EXE $(E2E_STAMP)

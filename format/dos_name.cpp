@@ -7,7 +7,7 @@ const uint16_t EXTENSION_MAX = 3;
 // One after the other, each with its NUL; an empty name ends the list.
 const char DEVICE_NAMES[] = "CON\0PRN\0AUX\0NUL\0COM1\0COM2\0COM3\0COM4\0"
                             "LPT1\0LPT2\0LPT3\0CLOCK$\0";
-const char PUNCTUATION[] = "!#$%&'()-@^_`{}~";
+constexpr char PUNCTUATION[] = "!#$%&'()-@^_`{}~";
 
 // The characters a name may hold, as a bit for each of 0 to 127, built
 // at compile time from the letters, the digits and PUNCTUATION.
