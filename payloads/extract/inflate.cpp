@@ -36,6 +36,9 @@ struct Huffman {
 
 Huffman g_lit;
 Huffman g_dist;
+// g_lit and g_dist hold the fixed codes: built once for every fixed block
+// of every file until a dynamic block takes the tables.
+bool g_fixed_built;
 uint8_t g_lengths[MAX_LIT_CODES + MAX_DIST_CODES];
 
 #define HOT inline __attribute__((always_inline))
@@ -146,6 +149,8 @@ int32_t decode_slow(uint32_t bits, const Huffman* h) {
 // All 288 literal/length and 32 distance codes (two of each stand for
 // nothing and fail when met), so that both codes are complete.
 void build_fixed() {
+    if (g_fixed_built) return;
+    g_fixed_built = true;
     uint16_t s = 0;
     for (; s < 144; s++) g_lengths[s] = 8;
     for (; s < 256; s++) g_lengths[s] = 9;
@@ -158,6 +163,7 @@ void build_fixed() {
 
 // The code lengths of a dynamic block, then both codes.
 bool build_dynamic(Bits* b) {
+    g_fixed_built = false;
     uint16_t lit_count = (uint16_t)(take(b, 5) + 257);
     uint16_t dist_count = (uint16_t)(take(b, 5) + 1);
     uint16_t length_count = (uint16_t)(take(b, 4) + 4);
