@@ -23,8 +23,10 @@ struct FastInflate {
     uint16_t out;                // window offset of the next output byte
     uint16_t out_stop;           // output stops below this offset (32768 at most)
     uint32_t before;             // bytes of the file before window offset 0
-    const uint16_t* lit;         // 1 << FAST_LIT_BITS entries
-    const uint16_t* dist;        // 1 << FAST_DIST_BITS entries
+    const uint16_t* lit;         // up to 1 << FAST_LIT_BITS entries
+    const uint16_t* dist;        // up to 1 << FAST_DIST_BITS entries
+    uint16_t lit_mask;           // the index bits of each: entries - 1
+    uint16_t dist_mask;
     const uint16_t* length_base; // length symbols 257.. : base and extra bits
     const uint8_t* length_extra;
     const uint16_t* dist_base;

@@ -25,13 +25,14 @@ const uint8_t DIST_EXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
 // The order code length code lengths come in.
 const uint8_t CODE_LENGTH_ORDER[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
-// A canonical Huffman code. `fast` answers codes of up to `fast_bits` bits
-// from the next `fast_bits` input bits (length << 9 | symbol; 0 for a longer
+// A canonical Huffman code. `fast` answers codes of up to `mask`'s bits
+// from the next input bits under `mask` (length << 9 | symbol; 0 for a longer
 // code or none); `count` and `symbol` decode any code a bit at a time.
 struct Huffman {
     uint16_t count[MAX_BITS + 1];
     uint16_t symbol[MAX_LIT_CODES];
     uint16_t fast[FAST_SIZE_MAX];
+    uint16_t mask;   // the table's index bits: as many as the longest code needs, up to its size
 };
 
 Huffman g_lit;
@@ -91,6 +92,11 @@ bool build(Huffman* h, const uint8_t* lengths, uint16_t n, uint16_t fast_bits, C
         if (h->count[len] != 0) longest = len;
     }
     if (left != 0 && longest != 0 && (kind == CODE_LENGTH_CODE || longest != 1)) return false;
+    // The table is only as large as the longest code needs: a short code
+    // fills fewer entries.
+    if (longest < fast_bits) fast_bits = longest;
+    fast_size = (uint16_t)(1u << fast_bits);
+    h->mask = (uint16_t)(fast_size - 1);
     // Codes of one length are consecutive numbers; the fast table is indexed
     // by them bit-reversed (first bit lowest), so each length keeps its next
     // code reversed and counts upwards in reversed order. A code longer than
@@ -176,7 +182,7 @@ bool build_dynamic(Bits* b) {
     for (uint16_t i = 0; i < total;) {
         // Code length codes are at most 7 bits: the table holds all of them.
         if (b->count < LENGTHS_FAST_BITS) need(b, LENGTHS_FAST_BITS);
-        uint16_t entry = g_dist.fast[b->buffer & ((1u << LENGTHS_FAST_BITS) - 1)];
+        uint16_t entry = g_dist.fast[b->buffer & g_dist.mask];
         if (entry == 0) return false;
         b->buffer >>= entry >> 9;
         b->count = (uint16_t)(b->count - (entry >> 9));
@@ -229,8 +235,8 @@ InflateResult stored_block(Bits* b, Window* out) {
 // A symbol of a Huffman code from the bits in `bits` (at least MAX_BITS of
 // them): its length in bits << 9 | the symbol, 0 for a code the table does
 // not have.
-HOT uint16_t lookup(uint32_t bits, const Huffman* h, uint16_t fast_bits) {
-    uint16_t entry = h->fast[bits & ((1u << fast_bits) - 1)];
+HOT uint16_t lookup(uint32_t bits, const Huffman* h) {
+    uint16_t entry = h->fast[bits & h->mask];
     if (entry == 0) {
         int32_t found = decode_slow(bits, h);
         entry = found < 0 ? 0 : (uint16_t)((uint16_t)(found >> 16) << 9 | (uint16_t)found);
@@ -253,6 +259,8 @@ HOT void run_fast(Input* in, Window* out, uint32_t* buffer, uint16_t* count) {
     f.before = window_total(out) - out->position;
     f.lit = g_lit.fast;
     f.dist = g_dist.fast;
+    f.lit_mask = g_lit.mask;
+    f.dist_mask = g_dist.mask;
     f.length_base = LENGTH_BASE;
     f.length_extra = LENGTH_EXTRA;
     f.dist_base = DIST_BASE;
@@ -268,9 +276,9 @@ HOT void run_fast(Input* in, Window* out, uint32_t* buffer, uint16_t* count) {
 
 // The next symbol of `h`, or -1 for a code it does not have and for one
 // that takes bits past the end of the data.
-COLD int16_t decode(Bits* b, const Huffman* h, uint16_t fast_bits) {
+COLD int16_t decode(Bits* b, const Huffman* h) {
     need(b, MAX_BITS);
-    uint16_t entry = lookup(b->buffer, h, fast_bits);
+    uint16_t entry = lookup(b->buffer, h);
     if (entry == 0) return -1;
     b->buffer >>= entry >> 9;
     b->count = (uint16_t)(b->count - (entry >> 9));
@@ -287,7 +295,7 @@ InflateResult huffman_block(Bits* b, Window* out) {
     for (;;) {
         // Whenever a symbol's bits are surely in the input buffer.
         if ((uint16_t)(in->end - in->at) >= 8 && out->left != 0) run_fast(in, out, &b->buffer, &b->count);
-        int16_t symbol = decode(b, &g_lit, FAST_LIT_BITS);
+        int16_t symbol = decode(b, &g_lit);
         if (symbol < 0) return INFLATE_BAD_DATA;
         if (symbol < 256) {
             if (!window_put(out, (uint8_t)symbol)) return INFLATE_TOO_LONG;
@@ -297,7 +305,7 @@ InflateResult huffman_block(Bits* b, Window* out) {
         symbol = (int16_t)(symbol - 257);
         if (symbol >= 29) return INFLATE_BAD_DATA;
         uint16_t length = (uint16_t)(LENGTH_BASE[symbol] + take(b, LENGTH_EXTRA[symbol]));
-        int16_t code = decode(b, &g_dist, FAST_DIST_BITS);
+        int16_t code = decode(b, &g_dist);
         if (code < 0 || code >= 30) return INFLATE_BAD_DATA;
         uint16_t distance = (uint16_t)(DIST_BASE[code] + take(b, DIST_EXTRA[code]));
         // Before the file's first byte, or extra bits past the end of the data.

@@ -158,7 +158,7 @@ void far_inflate_fast(FastInflate* s) {
           [before] "m"(g_fast.before), [lit] "m"(g_fast.lit), [dist] "m"(g_fast.dist),
           [length_base] "m"(g_fast.length_base), [length_extra] "m"(g_fast.length_extra),
           [dist_base] "m"(g_fast.dist_base), [dist_extra] "m"(g_fast.dist_extra),
-          [lit_mask] "i"((1u << FAST_LIT_BITS) - 1), [dist_mask] "i"((1u << FAST_DIST_BITS) - 1)
+          [lit_mask] "m"(g_fast.lit_mask), [dist_mask] "m"(g_fast.dist_mask)
         : "eax", "ebx", "ecx", "edx", "esi", "edi", "memory", "cc");
     *s = g_fast;
 }
