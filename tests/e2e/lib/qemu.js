@@ -33,7 +33,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // ---- every QEMU process of this process ends with it ----------------------
 
-const running = new Map(); // pid -> child process
+const running = new Map(); // pid -> {child, work}
 
 function endProcess(child) {
   try {
@@ -43,8 +43,12 @@ function endProcess(child) {
   }
 }
 
+// Ends every QEMU still running and removes its session's files.
 function endAllQemu() {
-  for (const child of running.values()) endProcess(child);
+  for (const { child, work } of running.values()) {
+    endProcess(child);
+    fs.rmSync(work, { recursive: true, force: true });
+  }
 }
 
 let exitHandlersInstalled = false;
@@ -335,7 +339,7 @@ async function bootQemu(options = {}) {
       child.once('spawn', resolve);
       child.once('error', reject);
     });
-    running.set(child.pid, child);
+    running.set(child.pid, { child, work });
     const images = { C: { file: hardDisk, partition: true } };
     if (b.image) images.B = b.image;
     const dos = new QemuDos({ child, qmp: new Qmp(child.stdin, child.stdout), work, images });
