@@ -78,6 +78,10 @@ function madeOfLines(text, lines) {
 
 // The output window's inner cells: rows 17-21, columns 4-75.
 const inWindow = (row, col) => row >= 17 && row <= 21 && col >= 4 && col <= 75;
+// The window's place on screen: its frame and its shadow (a row below it, two
+// columns beside it). It is copied to the screen row by row, then its shadow,
+// and taken off the same way: a screen read at 2 ms may catch it half drawn.
+const inPlace = (row, col) => row >= 16 && row <= 23 && col >= 3 && col <= 78;
 
 test('the sample product installs: its files byte for byte, the extractor\'s lines in the window alone, the setup run', async () => {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'sfx-freedos-'));
@@ -108,12 +112,17 @@ test('the sample product installs: its files byte for byte, the extractor\'s lin
       // box and the shade around it exactly, and in the window only the
       // extractor's lines (or the beginning of one, while it is written).
       const frame = withOutputWindow(installerScreen({ status: 'Extracting files...' }), []);
+      // A screen caught while the window is drawn or taken off is checked
+      // outside the window's place only; once it stands whole, every cell.
       const windowed = during.filter((s) => s.textAt(16, 32, 16) === ' Self-Extractor ');
-      assert.ok(windowed.length > 0, 'the output window was seen');
+      const whole = windowed.filter((s) => compareScreen(s, frame).every((d) => inWindow(d.row, d.col)));
+      assert.ok(whole.length > 0, 'the output window was seen whole');
       const shownLines = new Set();
       for (const screen of windowed) {
-        const outside = compareScreen(screen, frame).filter((d) => !inWindow(d.row, d.col));
+        const outside = compareScreen(screen, frame).filter((d) => !inPlace(d.row, d.col));
         assert.deepEqual(outside, [], `around the window:\n${screen.render()}`);
+      }
+      for (const screen of whole) {
         for (let row = 17; row <= 21; row++) {
           const text = screen.textAt(row, 4, 72);
           assert.ok(madeOfLines(text, lines), `row ${row} of the window: ${text}\n${screen.render()}`);
@@ -126,9 +135,16 @@ test('the sample product installs: its files byte for byte, the extractor\'s lin
       const ended = withOutputWindow(installerScreen({ status: 'Extracting files...' }), [...lines.slice(-4), '']);
       const rows = differingRows(await dos.readFile('SCREEN0.BIN'), ended);
       assert.deepEqual(rows, [], `the screen as the extractor ended:\n${rows.join('\n')}`);
-      // No other screen shows any of them, on any row.
+      // No other screen shows any of them outside the window's rows (a
+      // screen caught while the window is taken off may still hold some there).
       for (const screen of during.filter((s) => !windowed.includes(s))) {
-        for (const line of lines) assert.equal(screen.find(line), null, `"${line}" outside the window:\n${screen.render()}`);
+        for (const line of lines) {
+          for (let row = 0; row < 25; row++) {
+            for (let col = screen.line(row).indexOf(line); col >= 0; col = screen.line(row).indexOf(line, col + 1)) {
+              assert.ok(inWindow(row, col), `"${line}" outside the window:\n${screen.render()}`);
+            }
+          }
+        }
       }
 
       const expected = folderFiles(PRODUCT_DIR);
