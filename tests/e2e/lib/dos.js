@@ -202,16 +202,6 @@ class Dos {
     return new Uint8Array(await this.emulator.request('readFile', { file: `${DRIVE_FOLDER}/${want}` }));
   }
 
-  async readText(file) {
-    return Buffer.from(await this.readFile(file)).toString('latin1');
-  }
-
-  // The exit code saved by a saveErrorlevel(file) command.
-  async exitCode(file) {
-    const text = (await this.readText(file)).trim();
-    if (!/^\d+$/.test(text)) throw new Error(`${file} holds no exit code: ${JSON.stringify(text)}`);
-    return Number(text);
-  }
 
   // Kills the emulator as if it had died in its own code (see
   // Emulator.kill): for tests of the retry in withDos.
@@ -282,4 +272,20 @@ async function withDos(options, body) {
   }
 }
 
-module.exports = { boot, withDos, hostFile, dosPath, toBytes };
+// What a session reads from its files through its own readFile(file): the
+// DOSBox-X session's and the QEMU session's disk images share these.
+const textReaders = {
+  async readText(file) {
+    return Buffer.from(await this.readFile(file)).toString('latin1');
+  },
+
+  // The exit code saved by a saveErrorlevel(file) command.
+  async exitCode(file) {
+    const text = (await this.readText(file)).trim();
+    if (!/^\d+$/.test(text)) throw new Error(`${file} holds no exit code: ${JSON.stringify(text)}`);
+    return Number(text);
+  },
+};
+Object.assign(Dos.prototype, textReaders);
+
+module.exports = { boot, withDos, hostFile, dosPath, toBytes, textReaders };

@@ -5,7 +5,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const { copyOut } = require('./fat-disk');
-const { dosPath } = require('./dos');
+const { dosPath, textReaders } = require('./dos');
 
 class ImageFiles {
   // folders: drive letter -> the folder its files were copied into.
@@ -58,17 +58,6 @@ class ImageFiles {
     }
     return new Uint8Array(fs.readFileSync(full));
   }
-
-  async readText(file) {
-    return Buffer.from(await this.readFile(file)).toString('latin1');
-  }
-
-  async exitCode(file) {
-    const text = (await this.readText(file)).trim();
-    if (!/^\d+$/.test(text)) throw new Error(`${file} holds no exit code: ${JSON.stringify(text)}`);
-    return Number(text);
-  }
-
 }
 
 // images: drive letter -> {file, partition}; every file copied out below `work`.
@@ -82,5 +71,7 @@ function readImages(images, work) {
   }
   return new ImageFiles(folders);
 }
+
+Object.assign(ImageFiles.prototype, textReaders);
 
 module.exports = { ImageFiles, readImages };
