@@ -40,6 +40,9 @@ test('/? on a German system prints the German usage text and ends with 0; a bad 
 test('SETUP.EXE /S from a batch file: an installation with no key pressed, ERRORLEVEL 0', async () => {
   const batch = ['@echo off', 'C:\\PKG\\SETUP.EXE /S /D:C:\\AUTO', ...errorlevelLines('C:\\AUTO.RC'), ''].join('\r\n');
   await withDos({
+    // The question stands 2 s of the emulator's time: with turbo on that is
+    // a third of a second here, too short to be sure of a look at it.
+    turbo: false,
     files: [{ path: 'PKG/SETUP.EXE', contents: productPackage() }, { path: 'RUN.BAT', contents: batch }],
     commands: ['call RUN.BAT', saveErrorlevel('RUN.RC')],
   }, async (dos) => {
@@ -58,6 +61,7 @@ test('/S to a bad disk ends with 3 after its box, and an existing payload file w
   const pkg = buildPackage({ payload: QUIET_PAYLOAD });
   const older = Buffer.from('the user\'s own PAYLOAD.EXE\r\n', 'latin1');
   await withDos({
+    turbo: false,   // the boxes stand 2 s of the emulator's time, as above
     files: [{ path: 'SETUP.EXE', contents: pkg }, { path: 'KEEP/PAYLOAD.EXE', contents: older }],
     commands: ['SETUP.EXE /S /D:Q:\\APP', saveErrorlevel('BAD.RC'),
       'cd KEEP', 'C:\\SETUP.EXE -s', saveErrorlevel('KEEP.RC'), 'cd \\'],
