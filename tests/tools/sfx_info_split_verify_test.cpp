@@ -389,7 +389,8 @@ TEST(SfxReadBack, VerifyJsonOfAGoodPackage) {
                   "empty command tail, deletes it\",\n"
                   "    \"setup program: INSTALL.BAT (run through COMSPEC)\"\n"
                   "  ],\n"
-                  "  \"problems\": []\n"
+                  "  \"problems\": [],\n"
+                  "  \"notes\": []\n"
                   "}\n");
 }
 
@@ -466,9 +467,6 @@ TEST(SfxReadBack, VerifyJsonLocatesEveryProblem) {
           {"archive", "", "a.txt", false, "refused", "archive entry \"a.txt\" has \"a.txt\""}}},
         {"an empty archive", [] { return package(STUB, "SFX.EXE", "NOINST", archive_payload({})); }, true,
          {{"archive", "", "", false, "archive", "the archive is empty"}}},
-        {"offsets from the payload's start",
-         [two] { return package(STUB, "SFX.EXE", "NOINST", archive_payload(two, 0)); }, true,
-         {{"archive", "", "", false, "", "offsets count from file offset 734, not from the package's start"}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -503,6 +501,27 @@ TEST(SfxReadBack, VerifyJsonLocatesEveryProblem) {
         }
         EXPECT_TRUE(contains(text, "problems:\n" + listed + "verdict: bad")) << text;
     }
+}
+
+// A package made before the archive's offsets counted from the package's
+// start installs as it always did: verify calls it good and notes that other
+// ZIP readers find its archive damaged.
+TEST(SfxReadBack, VerifyNotesOffsetsFromThePayloadsStart) {
+    const std::vector<ArchiveFile> two = {{"A.TXT", 0x21, 0, 0x20, text_bytes("aaaa")},
+                                          {"B.TXT", 0x21, 0, 0x20, text_bytes("bbbb")}};
+    TempDir dir;
+    write_bytes(dir / "P.EXE", package(STUB, "SFX.EXE", "NOINST", archive_payload(two, 0)));
+    RunResult r = run({"verify", dir / "P.EXE", "--json"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    nlohmann::json j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["good"], true);
+    EXPECT_EQ(j["problems"].size(), 0u) << r.out;
+    ASSERT_EQ(j["notes"].size(), 1u) << r.out;
+    EXPECT_TRUE(contains(j["notes"][0], "offsets count from file offset 734, not from the package's start"));
+    RunResult text = run({"verify", dir / "P.EXE"});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_TRUE(contains(text.out, "note: the archive's offsets count from file offset 734")) << text.out;
+    EXPECT_TRUE(contains(text.out, "problems: none\nverdict: good\n")) << text.out;
 }
 
 TEST(SfxReadBack, WhatTheStubWillDo) {

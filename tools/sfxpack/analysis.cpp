@@ -151,6 +151,11 @@ void check_payload(const Bytes& file, PackageAnalysis& a) {
         a.extractor_language = language_of_record(&file[a.archive_offset]);
     }
     for (const ArchiveProblem& p : archive_problem_list(file, a.archive, a.payload_name)) {
+        // The stub and the extractor install such a package as before.
+        if (p.kind == ArchiveProblem::offsets) {
+            a.notes.push_back(p.text);
+            continue;
+        }
         add(a.problems, PackageProblem::archive, p.text);
         a.problems.back().entry = p.entry;
         a.problems.back().extractor = p.kind == ArchiveProblem::archive   ? "archive"

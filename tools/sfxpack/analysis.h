@@ -49,6 +49,9 @@ struct PackageAnalysis {
     bool language_record = false;  // the sample extractor's language record is there
     uint16_t extractor_language = 0;  // its language field (format/package_language.h)
     std::vector<PackageProblem> problems;
+    // What is worth knowing but does not stop the package installing: a
+    // package made before the archive's offsets counted from its start.
+    std::vector<std::string> notes;
     std::string refusal;  // why the stub would refuse the file, or empty
     bool names_refused = false;  // the header is there, but the stub refuses its name fields
 };

@@ -10,6 +10,7 @@ void write_text(std::ostream& out, const std::string& path, const PackageAnalysi
     out << path << ": " << analysis.file_size << " bytes\n";
     out << "the stub will:\n";
     for (const std::string& action : stub_actions(analysis)) out << "  " << action << "\n";
+    for (const std::string& note : analysis.notes) out << "note: " << note << "\n";
     if (analysis.problems.empty()) {
         out << "problems: none\nverdict: good\n";
         return;
@@ -56,6 +57,10 @@ void write_json(std::ostream& out, const std::string& path, const PackageAnalysi
         json.field("text", p.text);
         json.end_object();
     }
+    json.end_array();
+    json.key("notes");
+    json.begin_array();
+    for (const std::string& note : a.notes) json.value(note);
     json.end_array();
     json.end_object();
 }
