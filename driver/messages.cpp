@@ -1,7 +1,7 @@
 // The message catalogue as the program keeps it: the texts of
-// driver/message_texts.h in code page 437, packed by tools/msgpack
-// (byte-pair coding, about half their size), unpacked one language at a
-// time (format/packed_texts.h).
+// driver/message_texts.h in code page 437, by tools/msgpack (one
+// character a symbol: mzpack packs them with the rest of the program),
+// unpacked one language at a time (format/packed_texts.h).
 #include "driver/messages.h"
 #include "format/packed_texts.h"
 #include "platform/process.h"

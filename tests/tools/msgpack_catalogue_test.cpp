@@ -124,16 +124,22 @@ TEST(MsgpackCatalogue, StartUpTextsAreHeldApart) {
 }
 
 TEST(MsgpackCatalogue, APairIsMadeOfNeighboursThatOccurThreeTimes) {
-    struct Case { std::vector<std::string> texts; std::vector<std::pair<int, int>> pairs; };
+    struct Case { std::vector<std::string> texts; int max_pairs; std::vector<std::pair<int, int>> pairs; };
     const Case cases[] = {
-        {{"abab"}, {}},                       // "ab" twice
-        {{"ababab"}, {{1, 2}}},               // three times: symbol 3 is "ab"
-        {{"ab", "ab", "xab"}, {{1, 2}}},      // counted across texts
-        {{"abababababab"}, {{1, 2}, {3, 3}}}, // then "ab ab" three times
+        {{"abab"}, UNLIMITED_PAIRS, {}},                       // "ab" twice
+        {{"ababab"}, UNLIMITED_PAIRS, {{1, 2}}},               // three times: symbol 3 is "ab"
+        {{"ab", "ab", "xab"}, UNLIMITED_PAIRS, {{1, 2}}},      // counted across texts
+        {{"abababababab"}, UNLIMITED_PAIRS, {{1, 2}, {3, 3}}}, // then "ab ab" three times
+        {{"abababababab"}, 1, {{1, 2}}},                       // no more than asked for
+        {{"abababababab"}, 0, {}},                             // one character a symbol
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.texts.back());
-        EXPECT_EQ(pair_code(c.texts).pairs, c.pairs);
+        SCOPED_TRACE(c.texts.back() + " with at most " + std::to_string(c.max_pairs));
+        PairCoding coding = pair_code(c.texts, c.max_pairs);
+        EXPECT_EQ(coding.pairs, c.pairs);
+        if (c.max_pairs == 0) {
+            EXPECT_EQ(coding.texts[0], (Symbols{1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2}));
+        }
     }
 }
 

@@ -106,7 +106,7 @@ DistinctTexts distinct_texts(const std::vector<Cp437Texts>& texts, const std::ve
     return out;
 }
 
-PairCoding pair_code(const std::vector<std::string>& texts) {
+PairCoding pair_code(const std::vector<std::string>& texts, int max_pairs) {
     PairCoding out;
     // The characters used become symbols 1..N, in the order they first occur.
     int symbol_of[256] = {};
@@ -121,7 +121,7 @@ PairCoding pair_code(const std::vector<std::string>& texts) {
         for (unsigned char ch : t) s.push_back(symbol_of[ch]);
         out.texts.push_back(s);
     }
-    while (out.first_pair() + (int)out.pairs.size() < 256) {
+    while (out.first_pair() + (int)out.pairs.size() < 256 && (int)out.pairs.size() < max_pairs) {
         std::pair<std::pair<int, int>, int> best = most_frequent_pair(out.texts);
         if (best.second < 3) break;
         int code = out.first_pair() + (int)out.pairs.size();

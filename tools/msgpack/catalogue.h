@@ -11,7 +11,8 @@
 // Byte-pair coding: the characters the texts use are symbols 1..N (0 is a
 // text's end); every further symbol stands for a pair of symbols, chosen
 // again and again as the most frequent pair, while one still occurs three
-// times. A language's texts are packed one after another, each of them
+// times (and while there are fewer than the stage is given: the
+// installer's catalogue has none, msgpack.cpp says why). A language's texts are packed one after another, each of them
 // once; the installer unpacks the run of one language at a time into a
 // buffer of LANGUAGE_BYTES, and TEXT_OF says which of the language's texts
 // (at most LANGUAGE_TEXTS) each message is. The texts of the messages
@@ -82,8 +83,10 @@ std::vector<Cp437Texts> convert_texts(const std::vector<SourceMessage>& messages
 // Stage 2: each language's distinct texts in message order, the held ones
 // first, then those of the messages `at_start` marks (none when it is empty).
 DistinctTexts distinct_texts(const std::vector<Cp437Texts>& texts, const std::vector<bool>& at_start = {});
-// Stage 3: byte-pair coding of the texts.
-PairCoding pair_code(const std::vector<std::string>& texts);
+// Stage 3: byte-pair coding of the texts, with at most max_pairs pairs (0:
+// each symbol one character).
+const int UNLIMITED_PAIRS = 256;
+PairCoding pair_code(const std::vector<std::string>& texts, int max_pairs = UNLIMITED_PAIRS);
 // Stage 4: the coded texts end to end with their ends, the languages'
 // starts, and how deep the pairs nest.
 Catalogue join(PairCoding coding, DistinctTexts distinct);

@@ -46,7 +46,10 @@ int main(int argc, char** argv) {
     std::vector<bool> at_start;
     for (const msgpack::SourceMessage& m : messages) at_start.push_back(m.at_start);
     msgpack::DistinctTexts distinct = msgpack::distinct_texts(texts, at_start);
-    msgpack::PairCoding coding = msgpack::pair_code(distinct.texts);
+    // The installer's catalogue lies in STUBFULL.EXE, which mzpack packs:
+    // its texts with one character a symbol make a smaller STUB.EXE than
+    // byte-pair coded ones (measured: 128 bytes smaller).
+    msgpack::PairCoding coding = msgpack::pair_code(distinct.texts, extractor ? msgpack::UNLIMITED_PAIRS : 0);
     msgpack::Catalogue catalogue = msgpack::join(coding, distinct);
     std::string limit = msgpack::check_limits(catalogue);
     if (!limit.empty()) {
