@@ -1,13 +1,12 @@
 // Filling the error box and the status box.
 #include "driver/boxes.h"
+#include "driver/fill_in.h"
 #include "driver/messages.h"
 #include "driver/switches.h"
 #include "windows/line_editor.h"
 #include "windows/window.h"
-#include "platform/rt/format.h"
 #include "platform/rt/str.h"
 #include "platform/timer.h"
-#include <stdarg.h>
 
 int16_t g_error_win = -1;
 int16_t g_status_win = -1;
@@ -50,13 +49,10 @@ void error_box(const char* text) {
     win_hide(g_error_win);
 }
 
-void error_boxf(const char* fmt, ...) {
-    char text[ERROR_BOXF_BUFFER];
-    va_list args;
-    va_start(args, fmt);
-    rt_vsnprintf(text, sizeof text, fmt, args);
-    va_end(args);
-    error_box(text);
+void error_boxf(const char* text, const char* name, uint16_t number) {
+    char filled[ERROR_BOXF_BUFFER];
+    fill_in(filled, sizeof filled, text, name, number);
+    error_box(filled);
 }
 
 void show_status(const char* text) {

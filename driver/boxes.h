@@ -23,8 +23,9 @@ void create_boxes();
 // Shows text in the error box, waits for any key (with /S: for
 // UNATTENDED_BOX_MS), hides the box.
 void error_box(const char* text);
-// Formats (as sprintf, at most 65 characters) and shows the result.
-void error_boxf(const char* fmt, ...);
+// Shows `text` with its placeholders filled in (driver/fill_in.h), at most
+// 65 characters.
+void error_boxf(const char* text, const char* name, uint16_t number = 0);
 // Replaces the status line; null or "" leaves the status box hidden.
 void show_status(const char* text);
 

@@ -1,7 +1,7 @@
 #include "driver/fatal.h"
+#include "driver/fill_in.h"
 #include "platform/console.h"
 #include "platform/process.h"
-#include "platform/rt/format.h"
 #include "platform/rt/heap.h"
 #include "platform/rt/str.h"
 
@@ -10,7 +10,7 @@
     char line[200];
     const char* text = message(id);
     if (id == MSG_CANT_OPEN) {
-        rt_snprintf(line, sizeof line, text, arg ? arg : "");
+        fill_in(line, sizeof line, text, arg ? arg : "");
         text = line;
     }
     console_print(text);

@@ -2,6 +2,7 @@
 #include "driver/payload.h"
 #include "driver/boxes.h"
 #include "driver/dialog.h"
+#include "driver/fill_in.h"
 #include "driver/launcher.h"
 #include "driver/messages.h"
 #include "driver/package.h"
@@ -17,7 +18,6 @@
 #include "platform/process.h"
 #include "platform/stackcheck.h"
 #include "platform/timer.h"
-#include "platform/rt/format.h"
 #include "platform/rt/str.h"
 
 namespace {
@@ -62,7 +62,7 @@ bool names_package_itself(const char* path, const char* package_path) {
 // with /S alone, else as the user answers.
 bool may_replace(const char* name) {
     char question[ERROR_BOXF_BUFFER];
-    rt_snprintf(question, sizeof question, message(MSG_OVERWRITE), name);
+    fill_in(question, sizeof question, message(MSG_OVERWRITE), name);
     Answer given = ANSWER_ASK;
     if (switch_given(SWITCH_UNATTENDED)) given = ANSWER_NO;
     if (switch_given(SWITCH_OVERWRITE)) given = ANSWER_YES;
@@ -211,7 +211,7 @@ StubExitCode install_payload(int16_t package, const PackageHeader* header, const
     ProgramEnd end = program_end(ended);
     if (end != PROGRAM_NOT_STARTED) dos_delete(g_path);
     if (end != PROGRAM_SUCCEEDED) {
-        error_boxf(message(PAYLOAD_END_TEXTS[end]), name, (unsigned)(ended & 0xFF));
+        error_boxf(message(PAYLOAD_END_TEXTS[end]), name, (uint16_t)(ended & 0xFF));
         return EXIT_PAYLOAD_FAILED;
     }
 

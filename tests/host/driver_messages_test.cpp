@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <string>
+#include <string.h>
+#include "driver/fill_in.h"
 #include "driver/messages.h"
-#include "platform/rt/format.h"
 #include "platform/sim/sim.h"
 
 namespace {
@@ -124,7 +125,7 @@ TEST(DrvMessages, BothFailedStartsShareTheirTexts) {
 }
 
 // Only the start-up check ends in its own line end; "%s" appears exactly
-// where a caller formats a name in, and no other '%' anywhere.
+// where a caller fills a name in (fill_in), and no other '%' anywhere.
 TEST(DrvMessages, LineEndsAndPlaceholders) {
     sim_reset();
     for (uint16_t row = 0; row < MESSAGE_COUNT; row++) {
@@ -177,8 +178,34 @@ TEST(DrvMessages, LengthsTheBoxesAreSizedFor) {
 
     char buf[80];
     g_language = LANG_GERMAN;
-    EXPECT_EQ(rt_snprintf(buf, sizeof buf, message(MSG_NO_ROOM_FOR), "SETUPDAT.EXE"), 58);
+    fill_in(buf, sizeof buf, message(MSG_NO_ROOM_FOR), "SETUPDAT.EXE");
     EXPECT_EQ(std::string(buf), "Nicht genug Plattenspeicher zum Erstellen von SETUPDAT.EXE");
+}
+
+// The placeholders filled in, bounded by the buffer: a guard byte behind
+// the size given must stay as it was.
+TEST(DrvMessages, FillIn) {
+    struct Case { const char* text; const char* name; uint16_t number; uint16_t size; const char* filled; };
+    const Case cases[] = {
+        {"%s exists.", "A.EXE", 0, 40, "A.EXE exists."},
+        {"%s failed with exit code %u", "X.EXE", 255, 40, "X.EXE failed with exit code 255"},
+        {"%u|%u", "", 0, 40, "0|0"},
+        {"%u", "", 65535, 40, "65535"},
+        {"%s%s", "AB", 0, 40, "ABAB"},
+        {"100% %d %S %", "N", 7, 40, "100% %d %S %"},   // nothing else is a placeholder
+        {"abcdefgh", "", 0, 6, "abcde"},                // cut in the text
+        {"%s!", "ABCDEF", 0, 4, "ABC"},                 // cut in the name
+        {"x%u", "", 12345, 4, "x12"},                   // cut in the number
+        {"abc", "", 0, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        char buf[41];
+        memset(buf, '#', sizeof buf);
+        fill_in(buf, c.size, c.text, c.name, c.number);
+        EXPECT_EQ(std::string(buf), c.filled);
+        EXPECT_EQ(buf[c.size], '#');
+    }
 }
 
 TEST(DrvMessages, AnswerKeysNamedByTheQuestion) {
