@@ -2,7 +2,6 @@
 #include "driver/fill_in.h"
 #include "platform/console.h"
 #include "platform/process.h"
-#include "platform/rt/heap.h"
 #include "platform/rt/str.h"
 
 [[noreturn]] void console_fatal_exit(MessageId id, const char* arg, uint8_t status) {
@@ -24,12 +23,6 @@
         if (*p == '\\' || *p == '/' || *p == ':') name = p + 1;
     const char* dot = rt_strchr(name, '.');
     console_write(name, (uint16_t)(dot ? dot - name : rt_strlen(name)));
-    // Nothing is in the heap yet: the text goes there for the moment it is
-    // written.
-    char* text = (char*)heap_alloc(at_start_text_bytes());
-    if (text) {
-        unpack_at_start_text(MSG_USAGE, g_language == LANG_NONE ? LANG_ENGLISH : g_language, text);
-        console_print(text);
-    }
+    console_print(at_start_text(MSG_USAGE, g_language == LANG_NONE ? LANG_ENGLISH : g_language));
     dos_exit(status);
 }

@@ -10,8 +10,8 @@
 //   (driver/messages.cpp); the program itself never holds this list.
 // Language 0 (none) has no column: its texts are all empty.
 // MSG_AT_START(ID, ...) is a text written to the console at start-up, before
-// anything is drawn: it is packed apart and unpacked only to be written
-// (unpack_at_start_text), never held with the language's other texts. No
+// anything is drawn: it lies apart and is read only to be written
+// (at_start_text), never held with the language's other texts. No
 // include guard: whoever includes the list defines MSG and MSG_AT_START first.
 
 // Ends in its own CR LF.

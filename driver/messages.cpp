@@ -1,25 +1,29 @@
 // The message catalogue as the program keeps it: the texts of
-// driver/message_texts.h in code page 437, by tools/msgpack (one
-// character a symbol: mzpack packs them with the rest of the program),
-// unpacked one language at a time (format/packed_texts.h).
+// driver/message_texts.h in code page 437, laid out by tools/msgpack as a
+// plain catalogue (tools/msgpack/catalogue.h), copied one language at a
+// time.
 #include "driver/messages.h"
-#include "format/packed_texts.h"
 #include "platform/process.h"
 #include "message_catalogue.h"
 
 Language g_language = LANG_ENGLISH;
 
 namespace {
-// The texts of one language, unpacked, and where each of them starts.
+// The held texts of one language, copied, and where each of them starts.
 char g_unpacked[LANGUAGE_BYTES];
 uint16_t g_text_start[LANGUAGE_TEXTS];
 uint16_t g_unpacked_language = LANGUAGE_COUNT;   // none yet
 
-const PackedTexts PACKED = {PACKED_CHARS, PACKED_PAIRS,    FIRST_PAIR,
-                            PACKED_TEXTS, PACKED_LANGUAGE, PACKED_HELD_END, LANGUAGE_TEXTS};
-
 void unpack_language(uint16_t language) {
-    unpack_texts(PACKED, language, g_unpacked, g_text_start);
+    const uint8_t* run = PACKED_TEXTS + PACKED_LANGUAGE[language];
+    uint16_t held = (uint16_t)(PACKED_HELD_END[language] - PACKED_LANGUAGE[language]);
+    uint16_t text = 0;
+    g_text_start[0] = 0;
+    for (uint16_t i = 0; i < held; i++) {
+        g_unpacked[i] = (char)run[i];
+        // The end of a text: the next one starts behind it.
+        if (run[i] == 0 && text + 1u < LANGUAGE_TEXTS) g_text_start[++text] = (uint16_t)(i + 1);
+    }
     g_unpacked_language = language;
 }
 }  // namespace
@@ -45,8 +49,9 @@ const char* message(MessageId id) {
 }
 
 // Its place in the language's run is TEXT_OF's, behind the held texts.
-void unpack_at_start_text(MessageId id, Language language, char* out) {
-    unpack_text_at(PACKED, language, TEXT_OF[id][language], out);
+const char* at_start_text(MessageId id, Language language) {
+    const uint8_t* text = PACKED_TEXTS + PACKED_LANGUAGE[language];
+    for (uint16_t skip = TEXT_OF[id][language]; skip; text++)
+        if (*text == 0) skip--;
+    return (const char*)text;
 }
-
-uint16_t at_start_text_bytes() { return AT_START_BYTES; }

@@ -48,10 +48,9 @@ extern const char g_no_keys[LANGUAGE_COUNT];
 // The text of a message in the current language.
 const char* message(MessageId id);
 
-// A MSG_AT_START text in a language, unpacked into out, which holds
-// at_start_text_bytes(); only before the first child runs.
-void unpack_at_start_text(MessageId id, Language language, char* out);
-uint16_t at_start_text_bytes();
+// A MSG_AT_START text in a language, where it lies in the catalogue's
+// start-up data: only before the first child runs.
+const char* at_start_text(MessageId id, Language language);
 
 // English and nothing unpacked, as a program starts: for a second run in
 // one process (the simulated PC, the host tests); the DOS program never

@@ -61,10 +61,7 @@ const Row SOURCE[] = {
 std::string text_of(MessageId id, Language language) {
     for (const Row& row : SOURCE) {
         if (row.id != id || !row.at_start) continue;
-        std::string text(at_start_text_bytes(), '\x7F');
-        unpack_at_start_text(id, language, &text[0]);
-        EXPECT_NE(text.find('\0'), std::string::npos) << "ends inside its buffer";
-        return text.substr(0, text.find('\0'));
+        return at_start_text(id, language);
     }
     return message_text(id, language);
 }

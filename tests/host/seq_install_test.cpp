@@ -877,9 +877,7 @@ namespace {
 // the language with each LF as CR LF.
 std::string usage_on_console(const char* name, Language language) {
     std::string out = name;
-    std::string text(at_start_text_bytes(), '\0');
-    unpack_at_start_text(MSG_USAGE, language, &text[0]);
-    for (const char* p = text.c_str(); *p; p++) {
+    for (const char* p = at_start_text(MSG_USAGE, language); *p; p++) {
         if (*p == '\n') out += '\r';
         out += *p;
     }

@@ -1,7 +1,7 @@
 // msgpack's stages: every text comes back from the catalogue as its
-// language's code page 437 text, identical texts of a language are kept
-// once, a pair is made only of neighbours that occur three times, and the
-// limits of the installer's unpacker stop the build.
+// language's code page 437 text, plain or in pairs, identical texts of a
+// language are kept once, a pair is made only of neighbours that occur
+// three times, and the limits of the unpacker stop the build.
 #include <gtest/gtest.h>
 #include <array>
 #include <string>
@@ -12,8 +12,12 @@ using namespace msgpack;
 
 namespace {
 
-// One symbol as the installer unpacks it.
+// One symbol as the installer (plain) or the extractor unpacks it.
 void unpack_symbol(const PairCoding& coding, int symbol, std::string& out) {
+    if (coding.plain) {
+        out += (char)symbol;
+        return;
+    }
     while (symbol >= coding.first_pair()) {
         const std::pair<int, int>& pair = coding.pairs[symbol - coding.first_pair()];
         unpack_symbol(coding, pair.first, out);
@@ -36,14 +40,15 @@ std::vector<std::string> unpack_language(const Catalogue& c, int language) {
     return texts;
 }
 
-Catalogue catalogue_of(const std::vector<SourceMessage>& messages, std::vector<Cp437Texts>& texts) {
+Catalogue catalogue_of(const std::vector<SourceMessage>& messages, std::vector<Cp437Texts>& texts,
+                       bool plain = false) {
     std::vector<std::string> problems;
     texts = convert_texts(messages, problems);
     EXPECT_TRUE(problems.empty());
     std::vector<bool> at_start;
     for (const SourceMessage& m : messages) at_start.push_back(m.at_start);
     DistinctTexts distinct = distinct_texts(texts, at_start);
-    return join(pair_code(distinct.texts), distinct);
+    return join(plain ? plain_code(distinct.texts) : pair_code(distinct.texts), distinct);
 }
 
 const std::vector<SourceMessage> INSTALLER_MESSAGES = {
@@ -65,12 +70,17 @@ TEST(MsgpackCatalogue, EveryTextComesBack) {
         {"B", {"", "Yes", "Non", "Ja", "No", "No"}},
         {"C", {"", "", "Disque d\u00e9fectueux d\u00e9fectueux", "Ja", "S\u00ec", "S\u00ed"}},
     };
-    struct Case { const char* what; const std::vector<SourceMessage>* messages; };
-    const Case cases[] = {{"the installer's texts", &INSTALLER_MESSAGES}, {"a small table", &small}};
+    struct Case { const char* what; const std::vector<SourceMessage>* messages; bool plain; };
+    const Case cases[] = {
+        {"the installer's texts, plain", &INSTALLER_MESSAGES, true},
+        {"the installer's texts in pairs", &INSTALLER_MESSAGES, false},
+        {"a small table, plain", &small, true},
+        {"a small table in pairs", &small, false},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<Cp437Texts> texts;
-        Catalogue catalogue = catalogue_of(*c.messages, texts);
+        Catalogue catalogue = catalogue_of(*c.messages, texts, c.plain);
         EXPECT_EQ(check_limits(catalogue), "");
         for (int l = 0; l < LANGUAGE_COUNT; l++) {
             std::vector<std::string> run = unpack_language(catalogue, l);
@@ -124,23 +134,37 @@ TEST(MsgpackCatalogue, StartUpTextsAreHeldApart) {
 }
 
 TEST(MsgpackCatalogue, APairIsMadeOfNeighboursThatOccurThreeTimes) {
-    struct Case { std::vector<std::string> texts; int max_pairs; std::vector<std::pair<int, int>> pairs; };
+    struct Case { std::vector<std::string> texts; std::vector<std::pair<int, int>> pairs; };
     const Case cases[] = {
-        {{"abab"}, UNLIMITED_PAIRS, {}},                       // "ab" twice
-        {{"ababab"}, UNLIMITED_PAIRS, {{1, 2}}},               // three times: symbol 3 is "ab"
-        {{"ab", "ab", "xab"}, UNLIMITED_PAIRS, {{1, 2}}},      // counted across texts
-        {{"abababababab"}, UNLIMITED_PAIRS, {{1, 2}, {3, 3}}}, // then "ab ab" three times
-        {{"abababababab"}, 1, {{1, 2}}},                       // no more than asked for
-        {{"abababababab"}, 0, {}},                             // one character a symbol
+        {{"abab"}, {}},                       // "ab" twice
+        {{"ababab"}, {{1, 2}}},               // three times: symbol 3 is "ab"
+        {{"ab", "ab", "xab"}, {{1, 2}}},      // counted across texts
+        {{"abababababab"}, {{1, 2}, {3, 3}}}, // then "ab ab" three times
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.texts.back() + " with at most " + std::to_string(c.max_pairs));
-        PairCoding coding = pair_code(c.texts, c.max_pairs);
-        EXPECT_EQ(coding.pairs, c.pairs);
-        if (c.max_pairs == 0) {
-            EXPECT_EQ(coding.texts[0], (Symbols{1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2}));
-        }
+        SCOPED_TRACE(c.texts.back());
+        EXPECT_EQ(pair_code(c.texts).pairs, c.pairs);
     }
+}
+
+// A plain catalogue's stream is its texts' code page 437 bytes with their
+// NULs, and its header has no symbol table and no pairs.
+TEST(MsgpackCatalogue, PlainTextsAreTheirBytes) {
+    const std::vector<SourceMessage> messages = {{"A", {"", "Caf\u00e9", "\u00bfS\u00ed?", "a", "b", "c"}}};
+    std::vector<Cp437Texts> texts;
+    Catalogue c = catalogue_of(messages, texts, true);
+    const std::vector<int> english = {'C', 'a', 'f', 0x82, 0};
+    const std::vector<int> french = {0xA8, 'S', 0xA1, '?', 0};
+    EXPECT_EQ(std::vector<int>(c.stream.begin() + c.language_start[LANG_ENGLISH],
+                               c.stream.begin() + c.language_start[LANG_FRENCH]),
+              english);
+    EXPECT_EQ(std::vector<int>(c.stream.begin() + c.language_start[LANG_FRENCH],
+                               c.stream.begin() + c.language_start[LANG_GERMAN]),
+              french);
+    std::string header = catalogue_header(c, "test");
+    EXPECT_EQ(header.find("PACKED_CHARS"), std::string::npos);
+    EXPECT_EQ(header.find("PACKED_PAIRS"), std::string::npos);
+    EXPECT_NE(header.find("PACKED_TEXTS"), std::string::npos);
 }
 
 TEST(MsgpackCatalogue, ProblemsNameTheMessageAndTheLanguage) {

@@ -1,8 +1,8 @@
-// The message catalogue the installer keeps, packed from the message texts
+// The message catalogue the installer keeps, made from the message texts
 // (driver/message_texts.h) in stages: msgpack runs them in order and writes
 // the result as a C++ header. The sample extractor's texts
-// (payloads/extract/message_texts.h) are packed the same way, and both
-// programs unpack them with format/packed_texts.h.
+// (payloads/extract/message_texts.h) are packed the same way, and the
+// extractor unpacks them with format/packed_texts.h.
 //
 // The texts are written in UTF-8 and converted to code page 437
 // (cp437_text.h); a character the code page does not have, or bytes that
@@ -11,14 +11,20 @@
 // Byte-pair coding: the characters the texts use are symbols 1..N (0 is a
 // text's end); every further symbol stands for a pair of symbols, chosen
 // again and again as the most frequent pair, while one still occurs three
-// times (and while there are fewer than the stage is given: the
-// installer's catalogue has none, msgpack.cpp says why). A language's texts are packed one after another, each of them
+// times. A language's texts are packed one after another, each of them
 // once; the installer unpacks the run of one language at a time into a
 // buffer of LANGUAGE_BYTES, and TEXT_OF says which of the language's texts
 // (at most LANGUAGE_TEXTS) each message is. The texts of the messages
 // written at start-up (MSG_AT_START) end each language's run, behind
 // PACKED_HELD_END: the buffer leaves them out, and each is unpacked on its
 // own into AT_START_BYTES.
+//
+// The installer's catalogue is plain: its symbols are the characters
+// themselves (no PACKED_CHARS, no pairs), so PACKED_TEXTS holds each text
+// as it is shown, with its NUL. The catalogue lies in STUBFULL.EXE, which
+// mzpack packs, and plain texts pack smaller there than byte-pair coded
+// ones; the installer copies a language's held texts into its buffer and
+// reads a start-up text where it lies (driver/messages.cpp).
 #pragma once
 #include <array>
 #include <string>
@@ -59,6 +65,7 @@ struct PairCoding {
     std::vector<int> chars = {0};            // the character of each symbol below first_pair
     std::vector<std::pair<int, int>> pairs;  // symbol first_pair + i stands for pairs[i]
     std::vector<Symbols> texts;
+    bool plain = false;                      // symbols are characters: no chars, no pairs
     int first_pair() const { return (int)chars.size(); }
 };
 
@@ -83,10 +90,10 @@ std::vector<Cp437Texts> convert_texts(const std::vector<SourceMessage>& messages
 // Stage 2: each language's distinct texts in message order, the held ones
 // first, then those of the messages `at_start` marks (none when it is empty).
 DistinctTexts distinct_texts(const std::vector<Cp437Texts>& texts, const std::vector<bool>& at_start = {});
-// Stage 3: byte-pair coding of the texts, with at most max_pairs pairs (0:
-// each symbol one character).
-const int UNLIMITED_PAIRS = 256;
-PairCoding pair_code(const std::vector<std::string>& texts, int max_pairs = UNLIMITED_PAIRS);
+// Stage 3: byte-pair coding of the texts.
+PairCoding pair_code(const std::vector<std::string>& texts);
+// Stage 3 of a plain catalogue: each text as its characters.
+PairCoding plain_code(const std::vector<std::string>& texts);
 // Stage 4: the coded texts end to end with their ends, the languages'
 // starts, and how deep the pairs nest.
 Catalogue join(PairCoding coding, DistinctTexts distinct);

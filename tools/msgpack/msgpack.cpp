@@ -46,10 +46,8 @@ int main(int argc, char** argv) {
     std::vector<bool> at_start;
     for (const msgpack::SourceMessage& m : messages) at_start.push_back(m.at_start);
     msgpack::DistinctTexts distinct = msgpack::distinct_texts(texts, at_start);
-    // The installer's catalogue lies in STUBFULL.EXE, which mzpack packs:
-    // its texts with one character a symbol make a smaller STUB.EXE than
-    // byte-pair coded ones (measured: 128 bytes smaller).
-    msgpack::PairCoding coding = msgpack::pair_code(distinct.texts, extractor ? msgpack::UNLIMITED_PAIRS : 0);
+    // The installer's catalogue is plain (catalogue.h says why).
+    msgpack::PairCoding coding = extractor ? msgpack::pair_code(distinct.texts) : msgpack::plain_code(distinct.texts);
     msgpack::Catalogue catalogue = msgpack::join(coding, distinct);
     std::string limit = msgpack::check_limits(catalogue);
     if (!limit.empty()) {
