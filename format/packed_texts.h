@@ -1,7 +1,7 @@
 // Message texts as tools/msgpack packs them (tools/msgpack/catalogue.h says
 // how): byte-pair coded, each language's texts one run, unpacked one
-// language at a time. The installer's catalogue and the sample extractor's
-// are read by this one unpacker.
+// language at a time. The sample extractor's catalogue is read by this
+// unpacker; the installer's is plain text (driver/messages.cpp reads it).
 #pragma once
 #include <stdint.h>
 
