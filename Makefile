@@ -19,7 +19,9 @@ CXX16 ?= g++
 DOS_OPT ?= -Os
 # The stub alone is built with the smallest of the settings measured (make
 # size): -Oz, data aligned only as the ABI asks, seven passes that make it
-# larger here, and callee-popped arguments (-mrtd: assembly and library
+# larger here, three more whose code mzpack packs less well (code hoisting,
+# straight-line strength reduction, pure/const discovery: STUB.EXE 32 bytes
+# larger with them), and callee-popped arguments (-mrtd: assembly and library
 # routines are declared cdecl where they meet C++), no inlining that grows a
 # frame already past 128 bytes (its locals would then need 32-bit
 # displacements) and loop invariants left in place. Its objects are its own
@@ -27,7 +29,7 @@ DOS_OPT ?= -Os
 STUB_OPT ?= -Oz -malign-data=abi -fno-expensive-optimizations -fno-tree-ter \
   -fno-optimize-sibling-calls -fno-shrink-wrap -fno-ipa-modref -fno-forward-propagate \
   -fno-partial-inlining -mrtd --param=large-stack-frame=128 --param=large-stack-frame-growth=0 \
-  -fno-move-loop-invariants
+  -fno-move-loop-invariants -fno-code-hoisting -fno-tree-slsr -fno-ipa-pure-const
 # Includes name their file from the top of the tree ("platform/files.h").
 # platform/dos is on the path for its target.h alone, which platform/types.h
 # includes by name so that each build gets its backend's; build/gen holds the
