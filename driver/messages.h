@@ -52,7 +52,7 @@ const char* message(MessageId id);
 // start-up data: only before the first child runs.
 const char* at_start_text(MessageId id, Language language);
 
-// English and nothing unpacked, as a program starts: for a second run in
+// English and nothing copied, as a program starts: for a second run in
 // one process (the simulated PC, the host tests); the DOS program never
 // calls it.
 void messages_reset();
