@@ -1,4 +1,5 @@
 #include "payloads/extract/inflate.h"
+#include "payloads/extract/double_table.h"
 #include "payloads/extract/far_inflate.h"
 #include "platform/files.h"
 
@@ -81,7 +82,6 @@ enum CodeKind { CODE_LENGTH_CODE, SYMBOL_CODE };
 // distance code, a single code of one bit. The unused codes of those two
 // fail when met.
 bool build(Huffman* h, const uint8_t* lengths, uint16_t n, uint16_t fast_bits, CodeKind kind) {
-    uint16_t fast_size = (uint16_t)(1u << fast_bits);
     for (uint16_t len = 0; len <= MAX_BITS; len++) h->count[len] = 0;
     for (uint16_t s = 0; s < n; s++) h->count[lengths[s]]++;
     int32_t left = 1;
@@ -95,42 +95,38 @@ bool build(Huffman* h, const uint8_t* lengths, uint16_t n, uint16_t fast_bits, C
     // The table is only as large as the longest code needs: a short code
     // fills fewer entries.
     if (longest < fast_bits) fast_bits = longest;
-    fast_size = (uint16_t)(1u << fast_bits);
-    h->mask = (uint16_t)(fast_size - 1);
-    // Codes of one length are consecutive numbers; the fast table is indexed
-    // by them bit-reversed (first bit lowest), so each length keeps its next
-    // code reversed and counts upwards in reversed order. A code longer than
-    // the table marks its first `fast_bits` bits 0 (see decode_slow); in a
-    // complete code that leaves no entry unwritten, so only an incomplete
-    // one needs the table cleared first.
-    uint16_t offset[MAX_BITS + 2];
-    uint16_t reversed[MAX_BITS + 1];
-    offset[1] = 0;
-    uint16_t code = 0;
+    h->mask = (uint16_t)((1u << fast_bits) - 1);
+    // The symbols in code order: by length, and by value within a length.
+    uint16_t offset[MAX_BITS + 1];
+    uint16_t at = 0;
     for (uint16_t len = 1; len <= MAX_BITS; len++) {
-        offset[len + 1] = (uint16_t)(offset[len] + h->count[len]);
-        if (h->count[len] != 0) {
-            uint16_t r = 0;
-            for (uint16_t i = 0; i < len; i++) r = (uint16_t)(r << 1 | ((code >> i) & 1));
-            reversed[len] = r;
-        }
-        code = (uint16_t)((code + h->count[len]) << 1);
+        offset[len] = at;
+        at = (uint16_t)(at + h->count[len]);
     }
-    if (left != 0)
-        for (uint16_t i = 0; i < fast_size; i++) h->fast[i] = 0;
-    for (uint16_t s = 0; s < n; s++) {
-        uint16_t len = lengths[s];
-        if (len == 0) continue;
-        h->symbol[offset[len]++] = s;
-        uint16_t r = reversed[len];
-        if (len > fast_bits) {
-            h->fast[r & (fast_size - 1)] = 0;
-        } else {
-            for (uint16_t i = r; i < fast_size; i = (uint16_t)(i + (1u << len))) h->fast[i] = (uint16_t)(len << 9 | s);
+    for (uint16_t s = 0; s < n; s++)
+        if (lengths[s] != 0) h->symbol[offset[lengths[s]]++] = s;
+    // The fast table is indexed by a code's bits first bit lowest, so a code
+    // of `len` bits fills every 2^len-th entry from its bit-reversed value.
+    // It grows a length at a time: the table of the shorter codes is doubled
+    // (each of its entries stands for both values of the new bit), then this
+    // length's codes are written. Entries no code of up to `fast_bits` bits
+    // reaches (the first bits of a longer code, or of none in an incomplete
+    // code) stay 0 from the first two. Codes of one length are consecutive
+    // numbers, so `reversed` counts upwards in reversed order; the first
+    // code of the next length is the next number with a 0 bit added last,
+    // the same reversed value.
+    h->fast[0] = h->fast[1] = 0;
+    const uint16_t* symbol = h->symbol;
+    uint16_t reversed = 0;
+    for (uint16_t len = 1; len <= fast_bits; len++) {
+        uint16_t last_bit = (uint16_t)(1u << (len - 1));
+        if (len > 1) double_table(h->fast, last_bit);
+        for (uint16_t k = h->count[len]; k > 0; k--) {
+            h->fast[reversed] = (uint16_t)(len << 9 | *symbol++);
+            uint16_t bit = last_bit;
+            while (reversed & bit) bit >>= 1;
+            reversed = (uint16_t)((reversed & (bit - 1)) | bit);   // unchanged after the last code
         }
-        uint16_t bit = (uint16_t)(1u << (len - 1));   // the code's last bit
-        while (r & bit) bit >>= 1;
-        reversed[len] = bit != 0 ? (uint16_t)((r & (bit - 1)) + bit) : 0;
     }
     return true;
 }
