@@ -3,7 +3,7 @@
 #pragma once
 #include <stdint.h>
 
-// Fills the 1 KiB table; call once before crc32_update.
+// Fills the 4 KiB of tables; call once before crc32_update.
 void crc32_init();
 
 // The CRC-32 of everything seen so far followed by `length` more bytes.
@@ -11,5 +11,8 @@ void crc32_init();
 // it at once.
 uint32_t crc32_update(uint32_t crc, const uint8_t* data, uint16_t length);
 
-// The 256 steps crc32_update looks up (filled by crc32_init).
+// Four tables of 256 steps each (filled by crc32_init): entry i of table k
+// is the register after a byte of value i and then k zero bytes. Table 0
+// is the one crc32_update looks up a byte at a time; the four together take
+// four bytes at once.
 const uint32_t* crc32_table();

@@ -15,6 +15,8 @@
 #include "platform/files.h"
 
 #include "payloads/extract/crc32.h"
+#include "payloads/extract/far_crc32.h"
+#include "platform/farmem.h"
 #include "payloads/extract/extract.h"
 #include "payloads/extract/progress.h"
 #include "payloads/extract/texts.h"
@@ -59,6 +61,26 @@ TEST(ExtractCrc32, PiecesGiveTheSameValueAsTheWhole) {
         uint32_t crc = crc32_update(0, data.data(), (uint16_t)cut);
         crc = crc32_update(crc, data.data() + cut, (uint16_t)(data.size() - cut));
         EXPECT_EQ(crc, whole) << "cut at " << cut;
+    }
+}
+
+// The window's CRC-32 over far memory: four bytes at a time, the rest one
+// at a time, from any offset.
+TEST(ExtractCrc32, FarStepAgreesForEveryLengthAndOffset) {
+    sim_reset();
+    crc32_init();
+    const uint16_t seg = 0x5000;
+    Bytes data(40);
+    for (size_t i = 0; i < data.size(); i++) {
+        data[i] = (uint8_t)(i * 151 + 7);
+        far_poke8(seg, (uint16_t)i, data[i]);
+    }
+    for (uint16_t off : {0, 1, 3}) {
+        for (uint16_t count = 0; count + off <= data.size(); count++) {
+            Bytes piece(data.begin() + off, data.begin() + off + count);
+            EXPECT_EQ(~far_crc32_step(~0u, crc32_table(), seg, off, count), reference_crc32(piece))
+                << "offset " << off << ", " << count << " bytes";
+        }
     }
 }
 
