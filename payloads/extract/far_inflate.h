@@ -27,11 +27,14 @@ struct FastInflate {
     const uint16_t* dist;        // up to 1 << FAST_DIST_BITS entries
     uint16_t lit_mask;           // the index bits of each: entries - 1
     uint16_t dist_mask;
-    const uint16_t* length_base; // length symbols 257.. : base and extra bits
-    const uint8_t* length_extra;
-    const uint16_t* dist_base;
-    const uint8_t* dist_extra;
 };
+
+// Length symbols 257.. and distance symbols: base and extra bits (in
+// inflate.cpp, which the careful loop also reads).
+extern const uint16_t LENGTH_BASE[29];
+extern const uint8_t LENGTH_EXTRA[29];
+extern const uint16_t DIST_BASE[30];
+extern const uint8_t DIST_EXTRA[30];
 
 // Decodes symbols while it is safe (see above), updating bits, count, in
 // and out.

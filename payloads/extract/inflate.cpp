@@ -3,6 +3,15 @@
 #include "payloads/extract/far_inflate.h"
 #include "platform/files.h"
 
+const uint16_t LENGTH_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                  31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+const uint8_t LENGTH_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+const uint16_t DIST_BASE[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+                                193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+const uint8_t DIST_EXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+                                6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
 namespace {
 const uint16_t MAX_BITS = 15;
 // First-level table sizes: FAST_LIT_BITS and FAST_DIST_BITS (shared with
@@ -15,14 +24,6 @@ const uint16_t MAX_DIST_CODES = 32;
 const uint16_t CODE_LENGTH_CODES = 19;
 const uint16_t END_OF_BLOCK = 256;
 
-const uint16_t LENGTH_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                  31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-const uint8_t LENGTH_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-const uint16_t DIST_BASE[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-                                193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-const uint8_t DIST_EXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
-                                6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 // The order code length code lengths come in.
 const uint8_t CODE_LENGTH_ORDER[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
@@ -257,10 +258,6 @@ HOT void run_fast(Input* in, Window* out, uint32_t* buffer, uint16_t* count) {
     f.dist = g_dist.fast;
     f.lit_mask = g_lit.mask;
     f.dist_mask = g_dist.mask;
-    f.length_base = LENGTH_BASE;
-    f.length_extra = LENGTH_EXTRA;
-    f.dist_base = DIST_BASE;
-    f.dist_extra = DIST_EXTRA;
     far_inflate_fast(&f);
     out->left -= (uint16_t)(f.out - out->position);
     out->position = f.out;

@@ -15,6 +15,11 @@ const uint8_t* g_start_in;
 uint16_t g_length;
 }  // namespace
 
+// The refill leaves at least 16 bits in EDX. A literal/length code of the
+// table (FAST_LIT_BITS) and a length's extra bits (5 at most) take no more,
+// so one refill serves both.
+static_assert(FAST_LIT_BITS + 5 <= 16, "a length code and its extra bits from one refill");
+
 #define REFILL(stop)                  \
     "cmpb $16, %%ch\n\t"              \
     "jae 0f\n\t"                      \
@@ -59,10 +64,9 @@ void far_inflate_fast(FastInflate* s) {
         "andw %[lit_mask], %%bx\n\t"
         "movw (%%ebp,%%ebx,2), %%ax\n\t"
         "movb %%ah, %%cl\n\t"
-        "shrb $1, %%cl\n\t"
+        "shrb $1, %%cl\n\t"              // CL the code's length, CF bit 8 of the symbol
         "jz 9f\n\t"                      // a long code: the careful loop
-        "testb $1, %%ah\n\t"
-        "jnz 3f\n\t"
+        "jc 3f\n\t"
         "shrl %%cl, %%edx\n\t"           // a literal
         "subb %%cl, %%ch\n\t"
         "stosb\n\t"
@@ -70,25 +74,20 @@ void far_inflate_fast(FastInflate* s) {
         "jb 1b\n\t"
         "jmp 9f\n"
         "3:\n\t"
-        "andw $0x1FF, %%ax\n\t"
-        "subw $257, %%ax\n\t"
+        "movzbl %%al, %%ebx\n\t"         // the symbol - 256
+        "subw $1, %%bx\n\t"
         "jb 9f\n\t"                      // the end of the block
-        "cmpw $29, %%ax\n\t"
+        "cmpw $29, %%bx\n\t"
         "jae 9f\n\t"
         "movl %%edx, %[start_bits]\n\t"
         "movb %%ch, %[start_count]\n\t"
         "movl %%esi, %[start_in]\n\t"
         "shrl %%cl, %%edx\n\t"
         "subb %%cl, %%ch\n\t"
-        "movw %%ax, %%bx\n\t"
-        REFILL("8f")
-        "movl %[length_extra], %%eax\n\t"
-        "movb (%%eax,%%ebx), %%cl\n\t"
-        "movl %[length_base], %%eax\n\t"
-        "movw (%%eax,%%ebx,2), %%bx\n\t"
+        "movb %c[length_extra](%%ebx), %%cl\n\t"
         TAKE_CL
-        "addw %%ax, %%bx\n\t"
-        "movw %%bx, %[length]\n\t"
+        "addw %c[length_base](,%%ebx,2), %%ax\n\t"
+        "movw %%ax, %[length]\n\t"
         REFILL("8f")
         "movw %%dx, %%bx\n\t"
         "andw %[dist_mask], %%bx\n\t"
@@ -97,48 +96,60 @@ void far_inflate_fast(FastInflate* s) {
         "movb %%ah, %%cl\n\t"
         "shrb $1, %%cl\n\t"
         "jz 8f\n\t"
-        "andw $0x1FF, %%ax\n\t"
-        "cmpw $30, %%ax\n\t"
+        "movzbl %%al, %%ebx\n\t"         // distance symbols are below 32
+        "cmpb $30, %%bl\n\t"
         "jae 8f\n\t"
         "shrl %%cl, %%edx\n\t"
         "subb %%cl, %%ch\n\t"
-        "movw %%ax, %%bx\n\t"
         REFILL("8f")
-        "movl %[dist_extra], %%eax\n\t"
-        "movb (%%eax,%%ebx), %%cl\n\t"
-        "movl %[dist_base], %%eax\n\t"
-        "movw (%%eax,%%ebx,2), %%bx\n\t"
+        "movb %c[dist_extra](%%ebx), %%cl\n\t"
         TAKE_CL
-        "addw %%ax, %%bx\n\t"            // the distance, 1 to 32768
-        "movzwl %%di, %%eax\n\t"
-        "addl %[before], %%eax\n\t"
-        "cmpl %%ebx, %%eax\n\t"
-        "jb 8f\n\t"                      // before the file's first byte
-        "movw %%di, %%ax\n\t"
-        "addw %[length], %%ax\n\t"
-        "cmpw %[out_stop], %%ax\n\t"
+        "addw %c[dist_base](,%%ebx,2), %%ax\n\t"   // the distance, 1 to 32768
+        // Within the bytes of this window, or else the file has a whole
+        // window (32 KiB) before it.
+        "cmpw %%di, %%ax\n\t"
+        "jbe 2f\n\t"
+        "cmpl $0, %[before]\n\t"
+        "je 8f\n"                        // before the file's first byte
+        "2:\n\t"
+        "movw %%di, %%bx\n\t"
+        "addw %[length], %%bx\n\t"
+        "cmpw %[out_stop], %%bx\n\t"
         "ja 8f\n\t"                      // past the file's size or the window's top
         "pushl %%esi\n\t"
         "pushl %%ecx\n\t"
-        "movw %%di, %%si\n\t"
-        "subw %%bx, %%si\n\t"
-        "andw $0x7FFF, %%si\n\t"       // the source, from the window's top when it wraps
         "movzwl %[length], %%ecx\n\t"
-        "movw %%si, %%ax\n\t"
-        "addw %%cx, %%ax\n\t"
-        "subw $0x8000, %%ax\n\t"
-        "jbe 4f\n\t"
-        "subw %%ax, %%cx\n\t"          // up to the top, then AX more from 0
-        "rep movsb %%fs:(%%si), %%es:(%%di)\n\t"
-        "xorw %%si, %%si\n\t"
-        "movw %%ax, %%cx\n"
+        "movw %%di, %%si\n\t"
+        "subw %%ax, %%si\n\t"
+        "jb 5f\n\t"
+        // The source lies below DI, so it ends below the window's top too.
+        // Four bytes at a time when they lie at least four back: every byte
+        // a move reads is then written before it.
+        "cmpw $4, %%ax\n\t"
+        "jb 4f\n\t"
+        "movw %%cx, %%bx\n\t"
+        "shrw $2, %%cx\n\t"
+        "rep movsl %%fs:(%%si), %%es:(%%di)\n\t"
+        "movw %%bx, %%cx\n\t"
+        "andw $3, %%cx\n"
         "4:\n\t"
-        "rep movsb %%fs:(%%si), %%es:(%%di)\n\t"
+        "rep movsb %%fs:(%%si), %%es:(%%di)\n"
         "popl %%ecx\n\t"
         "popl %%esi\n\t"
         "cmpw %[out_stop], %%di\n\t"
         "jb 1b\n\t"
         "jmp 9f\n"
+        "5:\n\t"                         // from the window's top, wrapping to 0
+        "andw $0x7FFF, %%si\n\t"
+        "movw %%si, %%ax\n\t"
+        "addw %%cx, %%ax\n\t"
+        "subw $0x8000, %%ax\n\t"
+        "jbe 4b\n\t"
+        "subw %%ax, %%cx\n\t"            // up to the top, then AX more from 0
+        "rep movsb %%fs:(%%si), %%es:(%%di)\n\t"
+        "xorw %%si, %%si\n\t"
+        "movw %%ax, %%cx\n\t"
+        "jmp 4b\n"
         "8:\n\t"                         // back to the start of the match
         "movl %[start_bits], %%edx\n\t"
         "movb %[start_count], %%ch\n\t"
@@ -156,9 +167,9 @@ void far_inflate_fast(FastInflate* s) {
           [start_in] "=m"(g_start_in), [length] "=m"(g_length)
         : [window] "m"(g_fast.window), [in_stop] "m"(g_in_stop), [out_stop] "m"(g_fast.out_stop),
           [before] "m"(g_fast.before), [lit] "m"(g_fast.lit), [dist] "m"(g_fast.dist),
-          [length_base] "m"(g_fast.length_base), [length_extra] "m"(g_fast.length_extra),
-          [dist_base] "m"(g_fast.dist_base), [dist_extra] "m"(g_fast.dist_extra),
-          [lit_mask] "m"(g_fast.lit_mask), [dist_mask] "m"(g_fast.dist_mask)
+          [lit_mask] "m"(g_fast.lit_mask), [dist_mask] "m"(g_fast.dist_mask),
+          [length_base] "i"(LENGTH_BASE), [length_extra] "i"(LENGTH_EXTRA),
+          [dist_base] "i"(DIST_BASE), [dist_extra] "i"(DIST_EXTRA)
         : "eax", "ebx", "ecx", "edx", "esi", "edi", "memory", "cc");
     *s = g_fast;
 }
