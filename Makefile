@@ -138,11 +138,27 @@ $(DOSDIR)/UNPACK.bin: tools/mzpack/unpack.S tools/mzpack/packed_exe.h
 $(eval $(call stub_program,STUBSTK,$(STUBSTK_SRC)))
 # Payloads: the sample extractor, and the programs the tests put in packages.
 # EXTRACT.EXE is the linked extractor (EXTFULL.EXE) packed by mzpack, as the
-# stub is: every package carries it.
+# stub is: every package carries it, or one of its builds for one language.
 $(eval $(call dos_program,payloads/EXTFULL,$(EXTRACTOR_SRC) $(FORMAT_SRC)))
 DOS_PROGRAMS += $(DOSDIR)/payloads/EXTRACT.EXE
 $(DOSDIR)/payloads/EXTRACT.EXE: $(DOSDIR)/payloads/EXTFULL.EXE $(DOSDIR)/UNPACK.bin $(MZPACK)
 	@$(MZPACK) $(DOSDIR)/payloads/EXTFULL.EXE $(DOSDIR)/UNPACK.bin $@
+# EXTRACT.EXE holds the texts of all five languages, for a package that
+# takes the DOS country's; a package that forces one carries
+# EXTRACT-<language>.EXE (EXTFULL-<language>.EXE packed), the same program
+# built with that language's texts alone (none: no texts). Only texts.o
+# differs: it is compiled against the catalogue of that language.
+EXTRACT_LANGUAGES := none en fr de it es
+define extractor_language
+$(call dos_program,payloads/EXTFULL-$(1),$(filter-out payloads/extract/texts.cpp,$(EXTRACTOR_SRC)) \
+  payloads/extract-$(1)/texts.cpp $(FORMAT_SRC))
+DOS_PROGRAMS += $(DOSDIR)/payloads/EXTRACT-$(1).EXE
+endef
+$(foreach l,$(EXTRACT_LANGUAGES),$(eval $(call extractor_language,$(l))))
+# Every build of the extractor: sfxpack carries them all.
+EXTRACTORS := $(DOSDIR)/payloads/EXTRACT.EXE $(foreach l,$(EXTRACT_LANGUAGES),$(DOSDIR)/payloads/EXTRACT-$(l).EXE)
+$(DOSDIR)/payloads/EXTRACT-%.EXE: $(DOSDIR)/payloads/EXTFULL-%.EXE $(DOSDIR)/UNPACK.bin $(MZPACK)
+	@$(MZPACK) $< $(DOSDIR)/UNPACK.bin $@
 $(eval $(call dos_program,payloads/CDAWAY,payloads/cdaway/main.cpp))
 $(eval $(call dos_program,payloads/CHATTY,payloads/chatty/main.cpp))
 $(eval $(call dos_program,payloads/MARKER,payloads/marker/main.cpp))
@@ -185,6 +201,17 @@ $(EXTRACT_CATALOGUE): $(MSGPACK)
 
 $(DOSDIR)/payloads/extract/texts.o: $(EXTRACT_CATALOGUE)
 
+# The same for one language (or none): its catalogue in a folder of its own,
+# found first by the texts of that build.
+$(BUILD)/gen/extract-%/extract_catalogue.h: $(MSGPACK)
+	@mkdir -p $(dir $@)
+	@$(MSGPACK) extractor $* > $@.tmp && mv $@.tmp $@
+
+$(DOSDIR)/payloads/extract-%/texts.o: payloads/extract/texts.cpp $(BUILD)/gen/extract-%/extract_catalogue.h
+	@mkdir -p $(dir $@)
+	@echo "CXX16 $< ($*)"
+	@$(CXX16) -I$(BUILD)/gen/extract-$* $(DOS_CXXFLAGS) -MMD -MP -c $< -o $@
+
 $(DOSDIR)/stub/%.o: %.cpp
 	@mkdir -p $(dir $@)
 	@echo "CXX16 $< (stub)"
@@ -212,7 +239,7 @@ $(DOSDIR)/%.bin: $(DOSDIR)/%.elf
 $(DOSDIR)/%.EXE: $(DOSDIR)/%.elf $(DOSDIR)/%.bin $(MKMZ)
 	@$(MKMZ) $(DOSDIR)/$*.elf $(DOSDIR)/$*.bin $@
 
-.PRECIOUS: $(DOSDIR)/%.bin
+.PRECIOUS: $(DOSDIR)/%.bin $(BUILD)/gen/extract-%/extract_catalogue.h
 
 DOS_OBJ := $(sort $(DOS_OBJ))
 -include $(DOS_OBJ:.o=.d)
@@ -265,7 +292,7 @@ bench: dos host size $(E2E_STAMP)
 
 # ---- host build and tests ----------------------------------------------
 # sfxpack carries the stub and the extractor: they are built first.
-host: $(DOSDIR)/STUB.EXE $(DOSDIR)/payloads/EXTRACT.EXE
+host: $(DOSDIR)/STUB.EXE $(EXTRACTORS)
 	cmake -S . -B $(HOSTDIR) >/dev/null
 	cmake --build $(HOSTDIR) -j$(JOBS)
 
@@ -274,7 +301,7 @@ host: $(DOSDIR)/STUB.EXE $(DOSDIR)/payloads/EXTRACT.EXE
 # the debug build the tests use.
 PREFIX ?= /usr/local
 RELEASEDIR := $(BUILD)/release
-install: $(DOSDIR)/STUB.EXE $(DOSDIR)/payloads/EXTRACT.EXE
+install: $(DOSDIR)/STUB.EXE $(EXTRACTORS)
 	@echo "building sfxpack for release in $(RELEASEDIR)"
 	@cmake -S . -B $(RELEASEDIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(RELEASEDIR) -j$(JOBS) --target sfxpack sfxpack_man_page >/dev/null
@@ -334,7 +361,6 @@ bench-extract: dos host $(DOSDIR)/EXTBENCH.EXE $(E2E_STAMP)
 # Each run keeps its screens as PNG files in a folder of its own under
 # build/demo/ or build/try/.
 DEMO_DIR     := $(BUILD)/demo
-DEMO_PAYLOAD := $(DOSDIR)/payloads/EXTRACT.EXE
 SFXPACK      := $(HOSTDIR)/sfxpack
 DEST         ?= C:\PRODUCT
 
@@ -347,13 +373,13 @@ DEMO_TEXT    := $(if $(filter-out 0,$(V)),--text)
 step = @printf '== %s\n' '$(1)'; log=$$(mktemp); if $(2) >$$log 2>&1; then rm -f $$log; else cat $$log; rm -f $$log; exit 1; fi
 
 # sfxpack alone (it carries the stub and the extractor), none of the tests.
-sfxpack: $(DOSDIR)/STUB.EXE $(DEMO_PAYLOAD)
+sfxpack: $(DOSDIR)/STUB.EXE $(EXTRACTORS)
 	cmake -S . -B $(HOSTDIR) >/dev/null
 	cmake --build $(HOSTDIR) -j$(JOBS) --target sfxpack
 
 demo:
 	@tools/bootstrap
-	$(call step,build the stub and the sample extractor,$(MAKE) $(DOSDIR)/STUB.EXE $(DEMO_PAYLOAD))
+	$(call step,build the stub and the sample extractor,$(MAKE) $(DOSDIR)/STUB.EXE $(EXTRACTORS))
 	$(call step,build sfxpack,$(MAKE) sfxpack)
 	@printf '== pack samples/product into %s\n' $(DEMO_DIR)/SETUP.EXE
 	@mkdir -p $(DEMO_DIR)

@@ -3,33 +3,34 @@
 #include "platform/files.h"
 #include "format/mz.h"
 #include "format/package_language.h"
-#include "format/packed_texts.h"
-#include "target.h"
 
 namespace catalogue {
 #include "extract_catalogue.h"
 }
 
 namespace {
-char g_unpacked[catalogue::LANGUAGE_BYTES];
-uint16_t g_text_start[catalogue::LANGUAGE_TEXTS];
-Language g_text_language = LANG_NONE;
-
-const PackedTexts PACKED = {catalogue::PACKED_CHARS,    catalogue::PACKED_PAIRS,     catalogue::FIRST_PAIR,
-                            catalogue::PACKED_TEXTS,    catalogue::PACKED_LANGUAGE,  catalogue::PACKED_HELD_END,
-                            catalogue::LANGUAGE_TEXTS};
+// Where each text of the language in use starts in catalogue::TEXTS; 0 is
+// the empty text there.
+uint16_t g_text_start[EXTRACT_TEXT_COUNT];
 }  // namespace
 
 void use_language(Language language) {
-    unpack_texts(PACKED, language, g_unpacked, g_text_start);
-    g_text_language = language;
+    uint16_t at = 1;
+    for (uint16_t id = 0; id < EXTRACT_TEXT_COUNT; id++) {
+        g_text_start[id] = 0;
+        for (uint16_t l = catalogue::FIRST_LANGUAGE; l < catalogue::FIRST_LANGUAGE + catalogue::LANGUAGES; l++) {
+            if (l == language) g_text_start[id] = at;
+            while (catalogue::TEXTS[at++] != 0) {}
+        }
+    }
 }
 
-const char* text(ExtractText id) {
-    return g_unpacked + g_text_start[catalogue::TEXT_OF[id][g_text_language]];
-}
+const char* text(ExtractText id) { return (const char*)catalogue::TEXTS + g_text_start[id]; }
 
 Language package_language(int16_t own_file) {
+    // Built with one language's texts (or none), the extractor speaks it:
+    // sfxpack puts it only into packages that force that language.
+    if (catalogue::LANGUAGES <= 1) return (Language)catalogue::FIRST_LANGUAGE;
     uint8_t header[MZ_LENGTH_FIELDS_END], record[LANGUAGE_RECORD_BYTES];
     uint16_t language = LANGUAGE_RECORD_AUTOMATIC;
     if (own_file >= 0 && dos_seek(own_file, 0) == 0 && dos_read(own_file, header, sizeof header) == sizeof header &&

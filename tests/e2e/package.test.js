@@ -82,14 +82,19 @@ test('a damaged file is reported by the extractor and nothing is reported as suc
   });
 });
 
-// The extractor speaks the package's language: the one the header forces,
-// or for "auto" the country's (49 here: German), as the installer does.
-// Unattended installs (/S), each report in the file its output went to.
+// The extractor speaks the package's language: the one the header forces
+// (each carries the extractor built with that language's texts alone; none:
+// no texts), or for "auto" the country's (49 here: German), as the installer
+// does. Unattended installs (/S), each report in the file its output went to.
 test('the extractor writes its lines in the language of the package', async () => {
   const runs = [
     { tag: 'FR', options: ['--language', 'fr'], totals: '7 fichiers, 0 remplacés', result: 'ok' },
     { tag: 'AUTO', options: [], totals: '7 Dateien, 0 ersetzt', result: 'ok' },
     { tag: 'ES', options: ['--language', 'es'], totals: '7 archivos, 0 reemplazados', result: 'ok' },
+    { tag: 'EN', options: ['--language', 'en'], totals: '7 files, 0 replaced', result: 'ok' },
+    { tag: 'DE', options: ['--language', 'de'], totals: '7 Dateien, 0 ersetzt', result: 'ok' },
+    { tag: 'IT', options: ['--language', 'it'], totals: '7 file, 0 sostituiti', result: 'ok' },
+    { tag: 'NONE', options: ['--language', 'none'], totals: '', result: '' },
   ];
   await withDos({
     settings: { config: { country: 49 } },
@@ -97,7 +102,7 @@ test('the extractor writes its lines in the language of the package', async () =
     // Each install leaves its destination the current directory.
     commands: runs.map((r) => [`C:\\${r.tag}.EXE /S /D:C:\\${r.tag} >C:\\${r.tag}.TXT`, 'cd \\']),
   }, async (dos) => {
-    await dos.waitForEnd({ timeout: 60000 });
+    await dos.waitForEnd({ timeout: 120000 });
     for (const r of runs) {
       const text = Buffer.from(await dos.readFile(`${r.tag}.TXT`)).toString('latin1');
       const lines = text.split('\r\n').filter((l) => l !== '')

@@ -32,19 +32,52 @@ std::string hex8(uint32_t value) {
 
 }  // namespace
 
-TEST(SfxBinary, CarriesTheDosBuildsStubAndExtractor) {
+namespace {
+
+// The extractor of each header language as the DOS build made it, and how
+// --version names it.
+struct BuiltInExtractor {
+    uint16_t language;
+    const char* file;
+    const char* name;
+};
+const BuiltInExtractor BUILT_IN_EXTRACTORS[] = {
+    {LANGUAGE_AUTO, "EXTRACT.EXE", "built-in extractor"},
+    {0, "EXTRACT-none.EXE", "built-in extractor (none)"},
+    {1, "EXTRACT-en.EXE", "built-in extractor (en)"},
+    {2, "EXTRACT-fr.EXE", "built-in extractor (fr)"},
+    {3, "EXTRACT-de.EXE", "built-in extractor (de)"},
+    {4, "EXTRACT-it.EXE", "built-in extractor (it)"},
+    {5, "EXTRACT-es.EXE", "built-in extractor (es)"},
+};
+
+Bytes built_in_file(const BuiltInExtractor& e) {
+    return read_bytes(std::string(SFXPACK_DOS_DIR "/payloads/") + e.file);
+}
+
+std::string version_line(const std::string& name, const Bytes& program) {
+    return name + ": " + std::to_string(program.size()) + " bytes, CRC-32 " +
+           hex8(crc32_of(program.data(), program.size())) + "h\n";
+}
+
+}  // namespace
+
+TEST(SfxBinary, CarriesTheDosBuildsStubAndExtractors) {
     Bytes stub = read_bytes(SFXPACK_DOS_DIR "/STUB.EXE");
-    Bytes extractor = read_bytes(SFXPACK_DOS_DIR "/payloads/EXTRACT.EXE");
     ASSERT_GT(stub.size(), 1000u);
-    ASSERT_GT(extractor.size(), 1000u);
     EXPECT_EQ(embedded_stub(), stub);
-    EXPECT_EQ(embedded_extractor(), extractor);
     RunResult r = run({"--version"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(contains(r.out, "built-in stub: " + std::to_string(stub.size()) + " bytes, CRC-32 " +
-                                    hex8(crc32_of(stub.data(), stub.size())) + "h\n"))
-        << r.out;
     EXPECT_EQ(r.out.substr(0, 8), "sfxpack ");
+    EXPECT_TRUE(contains(r.out, version_line("built-in stub", stub))) << r.out;
+    for (const BuiltInExtractor& e : BUILT_IN_EXTRACTORS) {
+        SCOPED_TRACE(e.file);
+        Bytes extractor = built_in_file(e);
+        ASSERT_GT(extractor.size(), 1000u);
+        EXPECT_EQ(embedded_extractor(e.language), extractor);
+        EXPECT_TRUE(contains(r.out, version_line(e.name, extractor))) << r.out;
+    }
+    EXPECT_EQ(embedded_extractor(7), embedded_extractor(LANGUAGE_AUTO)) << "any other value: every language";
 }
 
 TEST(SfxBinary, PackagesFromTheBuiltInProgramsWithoutTheBuildTree) {
@@ -53,18 +86,24 @@ TEST(SfxBinary, PackagesFromTheBuiltInProgramsWithoutTheBuildTree) {
     std::filesystem::create_directory(d / "PRODUCT");
     write_bytes(d / "PRODUCT/README.TXT", Bytes(10, 'x'));
     std::filesystem::copy_file(SFXPACK_BINARY, d / "sfxpack");
-    int status = -1;
-    shell("cd " + d.path + " && ./sfxpack create -q -o SETUP.EXE --from-dir PRODUCT", status);
-    ASSERT_EQ(status, 0);
-    Bytes package = read_bytes(d / "SETUP.EXE");
     Bytes stub = read_bytes(SFXPACK_DOS_DIR "/STUB.EXE");
-    Bytes extractor = read_bytes(SFXPACK_DOS_DIR "/payloads/EXTRACT.EXE");
-    ASSERT_GT(package.size(), stub.size() + 34 + extractor.size());
-    EXPECT_EQ(Bytes(package.begin(), package.begin() + static_cast<std::ptrdiff_t>(stub.size())), stub);
-    auto payload = package.begin() + static_cast<std::ptrdiff_t>(stub.size() + 34);
-    EXPECT_EQ(Bytes(payload, payload + static_cast<std::ptrdiff_t>(extractor.size())), extractor);
-    shell("cd " + d.path + " && ./sfxpack verify SETUP.EXE", status);
-    EXPECT_EQ(status, 0);
+    // A package that forces a language carries that language's extractor.
+    for (const BuiltInExtractor& e : BUILT_IN_EXTRACTORS) {
+        SCOPED_TRACE(e.file);
+        const char* word = language_option_name(e.language);
+        int status = -1;
+        shell("cd " + d.path + " && ./sfxpack create -q -f -o SETUP.EXE --from-dir PRODUCT --language " + word,
+              status);
+        ASSERT_EQ(status, 0);
+        Bytes package = read_bytes(d / "SETUP.EXE");
+        Bytes extractor = built_in_file(e);
+        ASSERT_GT(package.size(), stub.size() + 34 + extractor.size());
+        EXPECT_EQ(Bytes(package.begin(), package.begin() + static_cast<std::ptrdiff_t>(stub.size())), stub);
+        auto payload = package.begin() + static_cast<std::ptrdiff_t>(stub.size() + 34);
+        EXPECT_EQ(Bytes(payload, payload + static_cast<std::ptrdiff_t>(extractor.size())), extractor);
+        shell("cd " + d.path + " && ./sfxpack verify SETUP.EXE", status);
+        EXPECT_EQ(status, 0);
+    }
 }
 
 // Runs of spaces and line breaks made one space: text as man fills it.

@@ -1,8 +1,8 @@
 // The message catalogue the installer keeps, made from the message texts
 // (driver/message_texts.h) in stages: msgpack runs them in order and writes
 // the result as a C++ header. The sample extractor's texts
-// (payloads/extract/message_texts.h) are packed the same way, and the
-// extractor unpacks them with format/packed_texts.h.
+// (payloads/extract/message_texts.h) go through stage 1 the same way, then
+// are laid out for the extractor (extractor_texts.h).
 //
 // The texts are written in UTF-8 and converted to code page 437
 // (cp437_text.h); a character the code page does not have, or bytes that

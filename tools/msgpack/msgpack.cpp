@@ -3,13 +3,16 @@
 // catalogue.h). A problem stops it with the problem on standard error, and
 // nothing on standard output.
 //
-//   msgpack             the installer's texts, driver/message_texts.h
-//   msgpack extractor   the sample extractor's, payloads/extract/message_texts.h
+//   msgpack                       the installer's texts, driver/message_texts.h
+//   msgpack extractor [LANGUAGE]  the sample extractor's, payloads/extract/message_texts.h
+//                                 (extractor_texts.h): every language, or
+//                                 one of none, en, fr, de, it, es alone
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 #include "tools/msgpack/catalogue.h"
+#include "tools/msgpack/extractor_texts.h"
 
 namespace {
 
@@ -27,12 +30,31 @@ const std::vector<msgpack::SourceMessage> EXTRACTOR_MESSAGES = {
 #undef MSG
 };
 
+// The word of each language, in Language order.
+const char* const LANGUAGE_WORDS[LANGUAGE_COUNT] = {"none", "en", "fr", "de", "it", "es"};
+
+// The languages of an extractor: every one without a word, the one (or
+// none) a word names; false for any other word.
+bool extractor_languages(const char* word, msgpack::ExtractorLanguages& languages) {
+    languages = msgpack::EVERY_LANGUAGE;
+    if (!word) return true;
+    for (int l = 0; l < LANGUAGE_COUNT; l++)
+        if (std::strcmp(word, LANGUAGE_WORDS[l]) == 0) {
+            languages = msgpack::only_language(l);
+            return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool extractor = argc == 2 && std::strcmp(argv[1], "extractor") == 0;
-    if (argc > 2 || (argc == 2 && !extractor)) {
-        fprintf(stderr, "usage: msgpack [extractor]\n");
+    bool extractor = argc >= 2 && std::strcmp(argv[1], "extractor") == 0;
+    msgpack::ExtractorLanguages languages = msgpack::EVERY_LANGUAGE;
+    bool usage = argc > 3 || (argc >= 2 && !extractor) ||
+                 (extractor && !extractor_languages(argc == 3 ? argv[2] : nullptr, languages));
+    if (usage) {
+        fprintf(stderr, "usage: msgpack [extractor [none|en|fr|de|it|es]]\n");
         return 1;
     }
     const std::vector<msgpack::SourceMessage>& messages = extractor ? EXTRACTOR_MESSAGES : INSTALLER_MESSAGES;
@@ -42,12 +64,16 @@ int main(int argc, char** argv) {
     for (const std::string& problem : problems)
         fprintf(stderr, "msgpack: %s: %s\n", source.c_str(), problem.c_str());
     if (!problems.empty()) return 1;
+    if (extractor) {
+        fputs(msgpack::extractor_texts_header(texts, languages, source).c_str(), stdout);
+        return 0;
+    }
 
     std::vector<bool> at_start;
     for (const msgpack::SourceMessage& m : messages) at_start.push_back(m.at_start);
     msgpack::DistinctTexts distinct = msgpack::distinct_texts(texts, at_start);
     // The installer's catalogue is plain (catalogue.h says why).
-    msgpack::PairCoding coding = extractor ? msgpack::pair_code(distinct.texts) : msgpack::plain_code(distinct.texts);
+    msgpack::PairCoding coding = msgpack::plain_code(distinct.texts);
     msgpack::Catalogue catalogue = msgpack::join(coding, distinct);
     std::string limit = msgpack::check_limits(catalogue);
     if (!limit.empty()) {

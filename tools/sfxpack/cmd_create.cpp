@@ -124,8 +124,9 @@ bool timestamp_rule(const ParsedOptions& options, TimestampRule& rule, std::stri
     return true;
 }
 
-// The extractor, the record of the package's language that it reads
-// (format/package_language.h) and the archive, end to end. The archive's
+// The extractor (the built-in one of the package's language unless
+// --extractor names one), the record of the package's language that it
+// reads (format/package_language.h) and the archive, end to end. The archive's
 // offsets count from the package's start, `in_front` bytes (stub and
 // header) before the payload, so that the package is a clean ZIP.
 bool payload_from_dir(const ParsedOptions& options, uint16_t language, uint32_t in_front, Payload& payload,
@@ -134,7 +135,7 @@ bool payload_from_dir(const ParsedOptions& options, uint16_t language, uint32_t 
     std::string extractor_path = options.get("--extractor");
     Bytes extractor;
     if (!options.has("--extractor")) {
-        extractor = embedded_extractor();
+        extractor = embedded_extractor(language);
         extractor_path = EMBEDDED_EXTRACTOR_NAME;
     } else if (!read_whole_file(extractor_path, extractor, error)) {
         return false;

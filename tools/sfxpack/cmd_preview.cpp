@@ -31,10 +31,15 @@ bool parse_country(const std::string& text, uint16_t& country) {
     return true;
 }
 
+// Any build of it: the simulated PC runs the extractor's code with every
+// language, and it takes the package's from the record as each build does.
 bool payload_is_built_in_extractor(const Bytes& file, const PackageAnalysis& a) {
-    Bytes extractor = embedded_extractor();
-    if (a.payload_length < extractor.size()) return false;
-    return std::equal(extractor.begin(), extractor.end(), file.begin() + static_cast<std::ptrdiff_t>(a.payload_offset));
+    for (const Bytes& extractor : embedded_extractors()) {
+        if (a.payload_length < extractor.size()) continue;
+        auto payload = file.begin() + static_cast<std::ptrdiff_t>(a.payload_offset);
+        if (std::equal(extractor.begin(), extractor.end(), payload)) return true;
+    }
+    return false;
 }
 
 // What DOS can put in a command tail: at most 126 characters, no CR.

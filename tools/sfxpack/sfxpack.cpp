@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "driver/messages.h"
 #include "tools/sfxpack/crc32.h"
 #include "tools/sfxpack/embedded.h"
 #include "tools/sfxpack/help_text.h"
@@ -60,8 +61,13 @@ int read_input(const Command& command, CommandInput& input, std::ostream& err) {
 }  // namespace
 
 std::string sfxpack_version_text() {
-    return std::string("sfxpack ") + SFXPACK_VERSION + "\n" + program_line("built-in stub", embedded_stub()) +
-           program_line("built-in extractor", embedded_extractor());
+    std::string text = std::string("sfxpack ") + SFXPACK_VERSION + "\n" +
+                       program_line("built-in stub", embedded_stub()) +
+                       program_line("built-in extractor", embedded_extractor(LANGUAGE_AUTO));
+    for (uint16_t language = 0; language < LANGUAGE_COUNT; language++)
+        text += program_line(("built-in extractor (" + std::string(language_option_name(language)) + ")").c_str(),
+                             embedded_extractor(language));
+    return text;
 }
 
 int fail(std::ostream& err, const std::string& message, const char* command) {

@@ -77,7 +77,8 @@ void options() {
                  ".TP\n\\fB\\-h\\fR, \\fB\\-\\-help\\fR\nwith a command: that command's forms, options and exit "
                  "codes; alone: the commands and the examples\n"
                  ".TP\n\\fB\\-V\\fR, \\fB\\-\\-version\\fR\nthe version, and the size and CRC\\-32 of the built-in "
-                 "stub and extractor\n";
+                 "stub and extractor (that of every language, then those of one language each, for packages that "
+                 "force it)\n";
     for (const Command* command : sfxpack_commands()) {
         std::cout << ".SS " << command->name << "\n";
         for (const OptionSpec& spec : command->options)
