@@ -84,7 +84,8 @@ enum CodeKind { CODE_LENGTH_CODE, SYMBOL_CODE };
 // fail when met.
 bool build(Huffman* h, const uint8_t* lengths, uint16_t n, uint16_t fast_bits, CodeKind kind) {
     for (uint16_t len = 0; len <= MAX_BITS; len++) h->count[len] = 0;
-    for (uint16_t s = 0; s < n; s++) h->count[lengths[s]]++;
+    const uint8_t* end = lengths + n;
+    for (const uint8_t* p = lengths; p != end; p++) h->count[*p]++;
     int32_t left = 1;
     uint16_t longest = 0;
     for (uint16_t len = 1; len <= MAX_BITS; len++) {
@@ -97,15 +98,16 @@ bool build(Huffman* h, const uint8_t* lengths, uint16_t n, uint16_t fast_bits, C
     // fills fewer entries.
     if (longest < fast_bits) fast_bits = longest;
     h->mask = (uint16_t)((1u << fast_bits) - 1);
-    // The symbols in code order: by length, and by value within a length.
+    // The symbols in code order: by length, and by value within a length;
+    // those of no code after them all.
     uint16_t offset[MAX_BITS + 1];
     uint16_t at = 0;
     for (uint16_t len = 1; len <= MAX_BITS; len++) {
         offset[len] = at;
         at = (uint16_t)(at + h->count[len]);
     }
-    for (uint16_t s = 0; s < n; s++)
-        if (lengths[s] != 0) h->symbol[offset[lengths[s]]++] = s;
+    offset[0] = at;
+    for (uint16_t s = 0; s < n; s++) h->symbol[offset[lengths[s]]++] = s;
     // The fast table is indexed by a code's bits first bit lowest, so a code
     // of `len` bits fills every 2^len-th entry from its bit-reversed value.
     // It grows a length at a time: the table of the shorter codes is doubled
