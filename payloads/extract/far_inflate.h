@@ -9,7 +9,7 @@
 #include "platform/types.h"
 
 enum {
-    FAST_LIT_BITS  = 10,  // first-level table of the literal/length code
+    FAST_LIT_BITS  = 11,  // first-level table of the literal/length code
     FAST_DIST_BITS = 8,   // and of the distance code
 };
 
