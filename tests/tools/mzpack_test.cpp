@@ -4,6 +4,7 @@
 // is packed.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -19,8 +20,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// The stream read as the unpacker reads it; false when it runs out or points
-// before the start.
+// The stream read as the unpacker reads it; false when it runs out, points
+// before the start or breaks the order of the pieces.
 bool unpack(const Bytes& stream, size_t image_bytes, Bytes& out) {
     size_t at = 0;
     unsigned bits = 0, left = 0;
@@ -42,31 +43,49 @@ bool unpack(const Bytes& stream, size_t image_bytes, Bytes& out) {
     };
     auto gamma = [&](uint32_t& v) {
         v = 1;
-        for (bool more = true; more;) {
-            bool b;
-            if (!bit(b) || !bit(more)) return false;
+        for (;;) {
+            bool last, b;
+            if (!bit(last)) return false;
+            if (last) return true;
+            if (!bit(b)) return false;
             v = v * 2 + b;
-            if (v > 0x10000) return false;
+            if (v > 0xFFFF) return false;   // past the unpacker's CX
         }
+    };
+    auto copy = [&](uint32_t distance, uint32_t length) {
+        if (distance == 0 || distance > out.size()) return false;
+        for (uint32_t i = 0; i < length; ++i) out.push_back(out[out.size() - distance]);
         return true;
     };
     out.clear();
+    bool after_match = true;
+    uint32_t distance = 0;
     while (out.size() < image_bytes) {
-        bool is_match;
-        if (!bit(is_match)) return false;
+        bool new_match;
+        uint32_t count, high;
         uint8_t low;
-        if (!is_match) {
-            if (!next_byte(low)) return false;
-            out.push_back(low);
-            continue;
+        if (!bit(new_match)) return false;
+        if (new_match) {
+            if (!gamma(high) || high > 256 || !next_byte(low) || !gamma(count)) return false;
+            distance = (high - 1) * 256 + low + 1;
+            if (!copy(distance, count + 1)) return false;
+            after_match = true;
+        } else if (after_match) {   // literals
+            if (!gamma(count)) return false;
+            for (uint32_t i = 0; i < count; ++i) {
+                if (!next_byte(low)) return false;
+                out.push_back(low);
+            }
+            after_match = false;
+        } else {   // a repeat match
+            if (!gamma(count) || !copy(distance, count)) return false;
+            after_match = true;
         }
-        uint32_t high, length;
-        if (!gamma(high) || !next_byte(low) || !gamma(length)) return false;
-        uint32_t distance = (high - 2) * 256 + low + 1;
-        if (distance > out.size()) return false;
-        for (uint32_t i = 0; i < length; ++i) out.push_back(out[out.size() - distance]);
     }
-    return out.size() == image_bytes;
+    // The unpacker stops at the image's end: a piece must not run past it,
+    // nor the stream go on after it but for the zeros of its padding.
+    return out.size() == image_bytes &&
+           std::all_of(stream.begin() + (long)at, stream.end(), [](uint8_t v) { return v == 0; });
 }
 
 Bytes read_file(const std::string& path) {
@@ -92,11 +111,27 @@ Bytes random_image(size_t n) {
     return b;
 }
 
-// A random block repeated 60,000 bytes later: matches from as far back as
-// the stream can reach.
+// A whole segment of noise whose end repeats its start: matches from as far
+// back as the stream can reach (distance 65,504 and 60,000).
 Bytes far_repeat_image() {
     Bytes b = random_image(65520);
     for (size_t i = 0; i < 5000; ++i) b[60000 + i] = b[i];
+    for (size_t i = 0; i < 16; ++i) b[65504 + i] = b[i];
+    return b;
+}
+
+// Runs of one byte between noise, and 16-byte records that differ in one
+// field: long matches, and the distance of one match reused after literals.
+Bytes runs_and_records_image() {
+    Bytes b = random_image(3000);
+    b.insert(b.end(), 9000, 0xFF);
+    Bytes noise = random_image(100);
+    b.insert(b.end(), noise.begin(), noise.end());
+    for (uint32_t i = 0; i < 1000; ++i) {
+        const uint8_t record[16] = {'R', 'E', 'C', (uint8_t)i, (uint8_t)(i >> 8), 0, 0, 1, 2, 3, (uint8_t)(i * 7), 0, 0, 0, 0x55, 0xAA};
+        b.insert(b.end(), record, record + 16);
+    }
+    b.insert(b.end(), 5000, 0);
     return b;
 }
 
@@ -109,10 +144,13 @@ TEST(MzPack, EveryStreamUnpacksToItsImage) {
         {"one byte", {0x41}},
         {"two equal bytes", {0, 0}},
         {"zeros", Bytes(40000, 0)},
+        {"zeros, a whole segment", Bytes(65520, 0)},
         {"random", random_image(30000)},
         {"text", text_image()},
         {"far repeat", far_repeat_image()},
+        {"runs and records", runs_and_records_image()},
         {"the stub", read_file(SFXPACK_DOS_DIR "/STUBFULL.EXE")},
+        {"the extractor", read_file(SFXPACK_DOS_DIR "/payloads/EXTFULL.EXE")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,7 +218,7 @@ TEST(MzPack, ThePackedHeaderGivesTheUnpackerItsRoomAndTheProgramItsMemory) {
         // neither, and all lie in the program's memory.
         uint32_t stack_top = mz_word(h, MZ_SS_OFFSET) * 16u + mz_word(h, MZ_SP_OFFSET);
         uint32_t moved = param(UNPACK_MOVE_PARAS) * 16u;
-        uint32_t block = param(UNPACK_BLOCK_PARAS) * 16u;
+        uint32_t block = param(UNPACK_BLOCK_WORDS) * 2u;
         EXPECT_GE(block, image);
         EXPECT_GE(moved, stack_top);
         EXPECT_GE(moved, c.image.size());
@@ -214,7 +252,7 @@ TEST(MzPack, RefusesProgramsItCannotUnpackAsTheyWere) {
         {"over one segment", mz_program(Bytes(0x10000, 1), 0, 0, 0, 0), "the load image is over 65,520 bytes"},
         // A whole segment of noise: each byte costs a flag bit more.
         {"packs past the unpacker's block", mz_program(random_image(0xFFF0), 0, 0, 0, 0),
-         "the image packs too little: the packed stream and the unpacker need 72944 bytes, over the "
+         "the image packs too little: the packed stream and the unpacker need 67024 bytes, over the "
          "unpacker's 64 KiB block"},
         {"asks for over a megabyte", mz_program(text_image(), 0xFFFF, 0, 0x100, 0),
          "the program and the memory it asks for come to more than a megabyte"},

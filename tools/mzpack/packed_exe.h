@@ -9,30 +9,40 @@
    (and maximum) allocation gives the program the memory the unpacked
    program asks for, and room for the move below.
 
-   At run time the unpacker moves the packed stream with itself up to
-   UNPACK_MOVE_PARAS paragraphs above the load image's start, where nothing
-   it writes reaches it, unpacks the stream to the start of the load image
+   At run time the unpacker copies the packed stream with itself up to
+   UNPACK_MOVE_PARAS paragraphs above the load image's start, past the end
+   of its first copy with its stack, where nothing it writes reaches it;
+   then it unpacks the stream to the start of the load image
    and enters the program there with the registers DOS would have given it:
    DS = ES = the PSP, SS:SP and CS:IP as its own header said.
 
    The stream: a bit string interleaved with whole bytes, read from the
    start. Bits come eight at a time from a byte of the stream, the highest
    first; a byte is taken for them when the previous eight are used up, at
-   the point where the next bit is needed. Then, until UNPACK_IMAGE_BYTES
-   bytes are written:
-     bit 0: a literal, the next byte of the stream;
-     bit 1: a match: gamma(H + 2), the next byte L, gamma(LENGTH): copy
-            LENGTH (2 or more) bytes from (H * 256 + L + 1) bytes back in
-            the output, one at a time (a copy may overlap what it writes).
-   gamma(v), v >= 2: the bits of v after its highest 1, each followed by a
-   1 bit when more follow and by a 0 bit after the last. */
+   the point where the next bit is needed. The stream is a chain of three
+   kinds of piece, each led by one bit, until UNPACK_IMAGE_BYTES bytes are
+   written (the check comes before each leading bit, so an empty image has
+   an empty stream):
+     literals: gamma(COUNT), then COUNT bytes of the stream, copied out;
+     a new match: gamma(H + 1), the next byte L, gamma(LENGTH - 1): copy
+       LENGTH (2 or more) bytes from DISTANCE = H * 256 + L + 1 bytes back
+       in the output;
+     a repeat match: gamma(LENGTH): copy LENGTH (1 or more) bytes from the
+       DISTANCE of the last new match.
+   A match copies one byte at a time, so it may overlap what it writes.
+   The leading bit: 1 for a new match, wherever it comes; 0 for literals
+   when the piece before was a match or there was none (the first piece),
+   and for a repeat match when the piece before was literals (literals
+   never follow literals, nor a repeat match a repeat match).
+   gamma(v), v >= 1: for each bit of v after its highest 1, from the
+   highest, a 0 bit and then that bit; then a 1 bit. */
 #pragma once
 
 /* The parameter block at the start of the unpacker, words from offset 0. */
 #define UNPACK_STREAM_PARAS   0   /* paragraphs of the padded stream */
 #define UNPACK_IMAGE_BYTES    2   /* bytes of the unpacked load image */
 #define UNPACK_MOVE_PARAS     4   /* where the stream and unpacker move to */
-#define UNPACK_BLOCK_PARAS    6   /* paragraphs moved: stream and unpacker */
+#define UNPACK_BLOCK_WORDS    6   /* words moved: stream and unpacker, in paragraphs */
 #define UNPACK_PROGRAM_SS     8   /* the program's SS, from its load image's start */
 #define UNPACK_PROGRAM_SP    10
 #define UNPACK_PROGRAM_IP    12   /* the program's entry: IP, then CS as */

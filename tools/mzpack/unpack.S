@@ -2,10 +2,11 @@
    does). 8086 instructions only: on an older processor the program it
    unpacks is the one that says so.
 
-   Registers through the whole routine: BP = the PSP, BX = the load image's
-   segment (PSP + 10h), DL = the bit buffer (its lowest 1 bit marks the end
-   of the bits still unread). While unpacking: DS:SI = the stream, ES:DI =
-   the output. */
+   Registers through the whole routine: BX = the PSP, DL = the bit buffer
+   (its lowest 1 bit marks the end of the bits still unread). While
+   unpacking: DS:SI = the stream, ES:DI = the output (ES = the load image's
+   segment, PSP + 10h), BP = the distance of the last new match, CX = the
+   count of the piece. */
 #include "tools/mzpack/packed_exe.h"
 
         .code16
@@ -16,29 +17,21 @@ unpack_params:
         .fill   UNPACK_PARAMS_BYTES, 1, 0
 
         /* DOS enters here: DS = ES = PSP, CS = SS = this block. */
-        mov     %ds, %bp
-        mov     %bp, %bx
-        add     $0x10, %bx
+        mov     %ds, %bx
+        lea     0x10(%bx), %ax
+        mov     %ax, %ds
 
-        /* Move the stream and this block up, the last word first: the two
-           places may overlap. */
-        mov     %bx, %ax
+        /* Copy the stream and this block up: the copy starts past the end
+           of this block and its stack. */
         add     %cs:UNPACK_MOVE_PARAS, %ax
         mov     %ax, %es
-        mov     %bx, %ds
-        mov     $3, %cl
-        mov     %cs:UNPACK_BLOCK_PARAS, %si
-        shl     %cl, %si                /* words */
-        mov     %si, %cx
-        shl     $1, %si
-        dec     %si
-        dec     %si
-        mov     %si, %di
-        std
-        rep movsw
+        xor     %si, %si
+        xor     %di, %di
+        mov     %cs:UNPACK_BLOCK_WORDS, %cx
         cld
+        rep movsw
 
-        /* Continue in the moved copy, on its stack. */
+        /* Continue in the copy, on its stack. */
         add     %cs:UNPACK_STREAM_PARAS, %ax
         push    %ax
         mov     $moved, %cx
@@ -47,34 +40,32 @@ unpack_params:
 moved:
         mov     %cs, %ax
         mov     %ax, %ss
-
-        sub     %cs:UNPACK_STREAM_PARAS, %ax
-        mov     %ax, %ds
+        push    %es                     /* the copied stream */
+        push    %ds                     /* the load image */
+        pop     %es
+        pop     %ds
         xor     %si, %si
-        mov     %bx, %es
         xor     %di, %di
         mov     $0x80, %dl
 
+        /* After a match, and at the start: literals or a new match. */
 next:
-        cmp     %cs:UNPACK_IMAGE_BYTES, %di
-        jae     done
-        call    get_bit
-        jc      match
-        movsb
-        jmp     next
-
-match:
-        call    get_gamma
-        dec     %cx
+        call    next_bit
+        jnc     literals
+new_match:
+        call    get_gamma               /* CX = H + 1 */
         dec     %cx
         mov     %cl, %ah
         lodsb                           /* AX = distance - 1 */
         inc     %ax
-        call    get_gamma               /* CX = length */
+        xchg    %ax, %bp
+        call    get_gamma
+        inc     %cx                     /* CX = length */
+copy_match:
         push    %si
         push    %ds
         mov     %di, %si
-        sub     %ax, %si
+        sub     %bp, %si
         push    %es
         pop     %ds
         rep movsb
@@ -82,14 +73,30 @@ match:
         pop     %si
         jmp     next
 
-/* CX = gamma(v) from the stream. AX is kept. */
+        /* After literals: a repeat match or a new match. */
+literals:
+        call    get_gamma
+        rep movsb
+        call    next_bit
+        jc      new_match
+        call    get_gamma
+        jmp     copy_match
+
+/* CX = gamma(v) from the stream. */
 get_gamma:
         mov     $1, %cx
 1:      call    get_bit
-        rcl     $1, %cx
+        jc      2f
         call    get_bit
-        jc      1b
-        ret
+        rcl     $1, %cx
+        jmp     1b
+2:      ret
+
+/* CF = the leading bit of the next piece; to the program when the image is
+   whole. */
+next_bit:
+        cmp     %cs:UNPACK_IMAGE_BYTES, %di
+        jae     done
 
 /* CF = the next bit. */
 get_bit:
@@ -102,15 +109,15 @@ get_bit:
 
 /* The program, with the registers DOS gives a program it starts. */
 done:
-        add     %bx, %cs:UNPACK_PROGRAM_CS
-        mov     %bx, %ax
+        mov     %es, %ax
+        add     %ax, %cs:UNPACK_PROGRAM_CS
         add     %cs:UNPACK_PROGRAM_SS, %ax
         cli
         mov     %ax, %ss
         mov     %cs:UNPACK_PROGRAM_SP, %sp
         sti
-        mov     %bp, %ds
-        mov     %bp, %es
+        mov     %bx, %ds
+        mov     %bx, %es
         ljmp    *%cs:UNPACK_PROGRAM_IP
 
         .section .note.GNU-stack, "", @progbits
