@@ -63,18 +63,18 @@ bool unpack(const Bytes& stream, size_t image_bytes, Bytes& out) {
     while (out.size() < image_bytes) {
         bool new_match;
         uint32_t count, high;
-        uint8_t low;
+        uint8_t byte;
         if (!bit(new_match)) return false;
         if (new_match) {
-            if (!gamma(high) || high > 256 || !next_byte(low) || !gamma(count)) return false;
-            distance = (high - 1) * 256 + low + 1;
+            if (!gamma(high) || high > 256 || !next_byte(byte) || !gamma(count)) return false;
+            distance = high * 256 - byte;
             if (!copy(distance, count + 1)) return false;
             after_match = true;
         } else if (after_match) {   // literals
             if (!gamma(count)) return false;
             for (uint32_t i = 0; i < count; ++i) {
-                if (!next_byte(low)) return false;
-                out.push_back(low);
+                if (!next_byte(byte)) return false;
+                out.push_back(byte);
             }
             after_match = false;
         } else {   // a repeat match
@@ -166,6 +166,39 @@ TEST(MzPack, EveryStreamUnpacksToItsImage) {
     EXPECT_LT(mzpack::pack_stream(Bytes(40000, 0)).size(), 40000u / 200);
 }
 
+// The programs the build packs: each packed file's stream unpacks to the
+// load image of the program it was made from, entered as that one's header
+// says.
+TEST(MzPack, TheShippedProgramsUnpackToTheProgramsTheyWereMadeFrom) {
+    struct Case {
+        const char* packed;
+        const char* full;
+    } cases[] = {
+        {"/STUB.EXE", "/STUBFULL.EXE"},
+        {"/payloads/EXTRACT.EXE", "/payloads/EXTFULL.EXE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.packed);
+        Bytes packed = read_file(std::string(SFXPACK_DOS_DIR) + c.packed);
+        Bytes full = read_file(std::string(SFXPACK_DOS_DIR) + c.full);
+        ASSERT_GT(packed.size(), (size_t)MZ_OUR_HEADER_BYTES);
+        ASSERT_GT(full.size(), (size_t)MZ_OUR_HEADER_BYTES);
+        const uint8_t* h = packed.data();
+        uint32_t params_at = MZ_OUR_HEADER_BYTES + mz_word(h, MZ_CS_OFFSET) * 16u;
+        ASSERT_LT(params_at + UNPACK_PARAMS_BYTES, packed.size());
+        const uint8_t* params = h + params_at;
+        Bytes image(full.begin() + mz_word(full.data(), MZ_HEADER_PARAS_OFFSET) * 16, full.end());
+        Bytes out;
+        ASSERT_TRUE(unpack(Bytes(h + MZ_OUR_HEADER_BYTES, params), mz_word(params, UNPACK_IMAGE_BYTES), out));
+        EXPECT_EQ(out, image);
+        const uint16_t entry[][2] = {{UNPACK_PROGRAM_SS, MZ_SS_OFFSET},
+                                     {UNPACK_PROGRAM_SP, MZ_SP_OFFSET},
+                                     {UNPACK_PROGRAM_IP, MZ_IP_OFFSET},
+                                     {UNPACK_PROGRAM_CS, MZ_CS_OFFSET}};
+        for (const auto& e : entry) EXPECT_EQ(mz_word(params, e[0]), mz_word(full.data(), e[1])) << e[0];
+    }
+}
+
 // A program as mkmz writes it: `image` behind a 32-byte header, asking for
 // `alloc` paragraphs past it.
 Bytes mz_program(const Bytes& image, uint16_t alloc, uint16_t ss, uint16_t sp, uint16_t ip) {
@@ -252,7 +285,7 @@ TEST(MzPack, RefusesProgramsItCannotUnpackAsTheyWere) {
         {"over one segment", mz_program(Bytes(0x10000, 1), 0, 0, 0, 0), "the load image is over 65,520 bytes"},
         // A whole segment of noise: each byte costs a flag bit more.
         {"packs past the unpacker's block", mz_program(random_image(0xFFF0), 0, 0, 0, 0),
-         "the image packs too little: the packed stream and the unpacker need 67024 bytes, over the "
+         "the image packs too little: the packed stream and the unpacker need 67008 bytes, over the "
          "unpacker's 64 KiB block"},
         {"asks for over a megabyte", mz_program(text_image(), 0xFFFF, 0, 0x100, 0),
          "the program and the memory it asks for come to more than a megabyte"},

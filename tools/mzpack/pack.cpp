@@ -207,10 +207,10 @@ std::vector<uint8_t> pack_stream(const std::vector<uint8_t>& image) {
             out.bit(false);
             out.gamma(w->length);
         } else {
-            uint32_t back = w->distance - 1;
+            uint32_t high = ((w->distance - 1) >> 8) + 1;
             out.bit(true);
-            out.gamma((back >> 8) + 1);
-            out.byte((uint8_t)back);
+            out.gamma(high);
+            out.byte((uint8_t)(high * 256 - w->distance));
             out.gamma(w->length - 1);
         }
         pos += w->length;

@@ -24,9 +24,9 @@
    written (the check comes before each leading bit, so an empty image has
    an empty stream):
      literals: gamma(COUNT), then COUNT bytes of the stream, copied out;
-     a new match: gamma(H + 1), the next byte L, gamma(LENGTH - 1): copy
-       LENGTH (2 or more) bytes from DISTANCE = H * 256 + L + 1 bytes back
-       in the output;
+     a new match: gamma(H + 1), the next byte B, gamma(LENGTH - 1): copy
+       LENGTH (2 or more) bytes from DISTANCE = (H + 1) * 256 - B bytes
+       back in the output;
      a repeat match: gamma(LENGTH): copy LENGTH (1 or more) bytes from the
        DISTANCE of the last new match.
    A match copies one byte at a time, so it may overlap what it writes.

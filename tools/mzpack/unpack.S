@@ -5,8 +5,8 @@
    Registers through the whole routine: BX = the PSP, DL = the bit buffer
    (its lowest 1 bit marks the end of the bits still unread). While
    unpacking: DS:SI = the stream, ES:DI = the output (ES = the load image's
-   segment, PSP + 10h), BP = the distance of the last new match, CX = the
-   count of the piece. */
+   segment, PSP + 10h), BP = minus the distance of the last new match, CX =
+   the count of the piece. */
 #include "tools/mzpack/packed_exe.h"
 
         .code16
@@ -54,23 +54,16 @@ next:
         jnc     literals
 new_match:
         call    get_gamma               /* CX = H + 1 */
-        dec     %cx
+        neg     %cx
         mov     %cl, %ah
-        lodsb                           /* AX = distance - 1 */
-        inc     %ax
+        lodsb                           /* AX = -distance */
         xchg    %ax, %bp
         call    get_gamma
         inc     %cx                     /* CX = length */
 copy_match:
-        push    %si
-        push    %ds
-        mov     %di, %si
-        sub     %bp, %si
-        push    %es
-        pop     %ds
-        rep movsb
-        pop     %ds
-        pop     %si
+        mov     %es:(%bp,%di), %al
+        stosb
+        loop    copy_match
         jmp     next
 
         /* After literals: a repeat match or a new match. */
