@@ -64,7 +64,11 @@ bool unpack(const Bytes& stream, size_t image_bytes, Bytes& out) {
         bool new_match;
         uint32_t count, high;
         uint8_t byte;
-        if (!bit(new_match)) return false;
+        if (out.empty()) {
+            new_match = false;   // the stream starts with literals, unled
+        } else if (!bit(new_match)) {
+            return false;
+        }
         if (new_match) {
             if (!gamma(high) || high > 256 || !next_byte(byte) || !gamma(count)) return false;
             distance = high * 256 - byte;
@@ -140,7 +144,6 @@ TEST(MzPack, EveryStreamUnpacksToItsImage) {
         const char* name;
         Bytes image;
     } cases[] = {
-        {"empty", {}},
         {"one byte", {0x41}},
         {"two equal bytes", {0, 0}},
         {"zeros", Bytes(40000, 0)},
@@ -279,6 +282,7 @@ TEST(MzPack, RefusesProgramsItCannotUnpackAsTheyWere) {
         const char* error;
     } cases[] = {
         {"not MZ", Bytes(100, 'x'), "not an MZ program"},
+        {"no load image", mz_program({}, 0x100, 0, 0x100, 0), "the load image is empty"},
         {"relocations", relocations, "the program has relocations"},
         {"wants more memory", more_memory, "the program asks for more memory than it needs"},
         {"shorter than its header says", cut, "the MZ header does not match the file"},

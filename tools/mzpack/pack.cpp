@@ -17,7 +17,7 @@ const size_t MAX_DISTANCES = 64;     // matches of their own distance kept per p
 const uint32_t LONG_MATCH = 256;     // a match this long is taken whole, not cut
 const uint32_t MAX_MATCH = 4096;     // longer runs take more than one match
 const uint32_t SHORT_LITERALS = 64;  // literals up to this count end anywhere
-const size_t STATES = 32;            // ways to reach a position kept by the parse
+const size_t STATES = 64;            // ways to reach a position kept by the parse
 
 // The bits of gamma(v), v >= 1.
 uint32_t gamma_bits(uint32_t v) {
@@ -199,8 +199,8 @@ std::vector<uint8_t> pack_stream(const std::vector<uint8_t>& image) {
     uint32_t pos = 0, distance = 0;
     bool after_match = true;
     for (const Way* w : pieces) {
-        if (!w->after_match) {   // literals
-            out.bit(false);
+        if (!w->after_match) {   // literals, led by a bit but the first
+            if (pos != 0) out.bit(false);
             out.gamma(w->length);
             for (uint32_t i = 0; i < w->length; ++i) out.byte(image[pos + i]);
         } else if (!after_match && w->distance == distance) {   // a repeat match
@@ -252,6 +252,10 @@ std::vector<uint8_t> pack_program(const std::vector<uint8_t>& program,
         return {};
     }
     std::vector<uint8_t> image(program.begin() + header_bytes, program.begin() + file_bytes);
+    if (image.empty()) {
+        error = "the load image is empty";
+        return {};
+    }
     if (image.size() > MAX_IMAGE) {
         error = "the load image is over 65,520 bytes";
         return {};

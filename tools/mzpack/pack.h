@@ -8,7 +8,7 @@
 
 namespace mzpack {
 
-// The shortest stream of the format for `image` (at most 65,520 bytes).
+// The shortest stream of the format for `image` (1 to 65,520 bytes).
 std::vector<uint8_t> pack_stream(const std::vector<uint8_t>& image);
 
 // The packed program: `program` is the whole MZ file, `unpacker` the

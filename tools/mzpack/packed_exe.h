@@ -20,9 +20,9 @@
    start. Bits come eight at a time from a byte of the stream, the highest
    first; a byte is taken for them when the previous eight are used up, at
    the point where the next bit is needed. The stream is a chain of three
-   kinds of piece, each led by one bit, until UNPACK_IMAGE_BYTES bytes are
-   written (the check comes before each leading bit, so an empty image has
-   an empty stream):
+   kinds of piece: literals first, then pieces each led by one bit, until
+   UNPACK_IMAGE_BYTES bytes (1 or more) are written (the check comes before
+   each leading bit):
      literals: gamma(COUNT), then COUNT bytes of the stream, copied out;
      a new match: gamma(H + 1), the next byte B, gamma(LENGTH - 1): copy
        LENGTH (2 or more) bytes from DISTANCE = (H + 1) * 256 - B bytes
@@ -30,10 +30,9 @@
      a repeat match: gamma(LENGTH): copy LENGTH (1 or more) bytes from the
        DISTANCE of the last new match.
    A match copies one byte at a time, so it may overlap what it writes.
-   The leading bit: 1 for a new match, wherever it comes; 0 for literals
-   when the piece before was a match or there was none (the first piece),
-   and for a repeat match when the piece before was literals (literals
-   never follow literals, nor a repeat match a repeat match).
+   The leading bit: 1 for a new match; 0 for literals when the piece before
+   was a match, and for a repeat match when the piece before was literals
+   (literals never follow literals, nor a repeat match a repeat match).
    gamma(v), v >= 1: for each bit of v after its highest 1, from the
    highest, a 0 bit and then that bit; then a 1 bit. */
 #pragma once

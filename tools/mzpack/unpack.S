@@ -48,8 +48,19 @@ moved:
         xor     %di, %di
         mov     $0x80, %dl
 
-        /* After a match, and at the start: literals or a new match. */
-next:
+        /* The stream starts with literals. */
+literals:
+        call    get_gamma
+        rep movsb
+        /* After literals: a repeat match or a new match. */
+        call    next_bit
+        jc      new_match
+        call    get_gamma
+copy_match:
+        mov     %es:(%bp,%di), %al
+        stosb
+        loop    copy_match
+        /* After a match: literals or a new match. */
         call    next_bit
         jnc     literals
 new_match:
@@ -60,19 +71,6 @@ new_match:
         xchg    %ax, %bp
         call    get_gamma
         inc     %cx                     /* CX = length */
-copy_match:
-        mov     %es:(%bp,%di), %al
-        stosb
-        loop    copy_match
-        jmp     next
-
-        /* After literals: a repeat match or a new match. */
-literals:
-        call    get_gamma
-        rep movsb
-        call    next_bit
-        jc      new_match
-        call    get_gamma
         jmp     copy_match
 
 /* CX = gamma(v) from the stream. */
