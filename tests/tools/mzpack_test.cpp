@@ -1,7 +1,8 @@
 // The executable packer: every stream unpacks to its image by the format's
-// rules, and the packed program's header gives the unpacker the room it
-// moves into. (The unpacker itself runs in every end-to-end test: STUB.EXE
-// is packed.)
+// rules, the packed program's header gives the unpacker the room it moves
+// into, and the unpacker's own code (UNPACK.bin, run by the 8086 model of
+// run_unpacker.h) restores each image there. (On DOS the unpacker runs in
+// every end-to-end test: STUB.EXE and EXTRACT.EXE are packed.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "format/mz.h"
+#include "tests/tools/run_unpacker.h"
 #include "tools/mzpack/pack.h"
 #include "tools/mzpack/packed_exe.h"
 
@@ -169,6 +171,42 @@ TEST(MzPack, EveryStreamUnpacksToItsImage) {
     EXPECT_LT(mzpack::pack_stream(Bytes(40000, 0)).size(), 40000u / 200);
 }
 
+// A program as mkmz writes it: `image` behind a 32-byte header, asking for
+// `alloc` paragraphs past it.
+Bytes mz_program(const Bytes& image, uint16_t alloc, uint16_t ss, uint16_t sp, uint16_t ip) {
+    Bytes p(MZ_OUR_HEADER_BYTES);
+    MzLayout layout = {(uint32_t)image.size(), alloc, ss, sp, 0, ip};
+    mz_write_header(p.data(), layout);
+    p.insert(p.end(), image.begin(), image.end());
+    return p;
+}
+
+// `packed` run by the real unpacker (UNPACK.bin, in the 8086 model of
+// run_unpacker.h) as DOS starts it: it leaves the load image of `program`
+// where DOS loaded the packed one, enters it with the registers DOS would
+// have given `program`, and writes nothing outside the memory the packed
+// header asks for.
+void expect_unpacks_to(const Bytes& packed, const Bytes& program) {
+    const uint16_t PSP = 0x1000, IMAGE = PSP + 0x10;
+    unpacker_model::Run run = unpacker_model::run_unpacker(packed, PSP);
+    ASSERT_EQ(run.error, "");
+    const uint8_t* p = program.data();
+    Bytes image(program.begin() + mz_word(p, MZ_HEADER_PARAS_OFFSET) * 16, program.end());
+    Bytes out(run.memory.begin() + IMAGE * 16, run.memory.begin() + IMAGE * 16 + (long)image.size());
+    EXPECT_TRUE(out == image);
+    EXPECT_EQ(run.cs, IMAGE + mz_word(p, MZ_CS_OFFSET));
+    EXPECT_EQ(run.ip, mz_word(p, MZ_IP_OFFSET));
+    EXPECT_EQ(run.ss, IMAGE + mz_word(p, MZ_SS_OFFSET));
+    EXPECT_EQ(run.sp, mz_word(p, MZ_SP_OFFSET));
+    EXPECT_EQ(run.ds, PSP);
+    EXPECT_EQ(run.es, PSP);
+    const uint8_t* h = packed.data();
+    uint32_t memory = (uint32_t)packed.size() - mz_word(h, MZ_HEADER_PARAS_OFFSET) * 16u +
+                      mz_word(h, MZ_MIN_ALLOC_OFFSET) * 16u;
+    EXPECT_GE(run.lowest_write, IMAGE * 16u);
+    EXPECT_LT(run.highest_write, IMAGE * 16u + memory);
+}
+
 // The programs the build packs: each packed file's stream unpacks to the
 // load image of the program it was made from, entered as that one's header
 // says.
@@ -199,17 +237,8 @@ TEST(MzPack, TheShippedProgramsUnpackToTheProgramsTheyWereMadeFrom) {
                                      {UNPACK_PROGRAM_IP, MZ_IP_OFFSET},
                                      {UNPACK_PROGRAM_CS, MZ_CS_OFFSET}};
         for (const auto& e : entry) EXPECT_EQ(mz_word(params, e[0]), mz_word(full.data(), e[1])) << e[0];
+        expect_unpacks_to(packed, full);
     }
-}
-
-// A program as mkmz writes it: `image` behind a 32-byte header, asking for
-// `alloc` paragraphs past it.
-Bytes mz_program(const Bytes& image, uint16_t alloc, uint16_t ss, uint16_t sp, uint16_t ip) {
-    Bytes p(MZ_OUR_HEADER_BYTES);
-    MzLayout layout = {(uint32_t)image.size(), alloc, ss, sp, 0, ip};
-    mz_write_header(p.data(), layout);
-    p.insert(p.end(), image.begin(), image.end());
-    return p;
 }
 
 TEST(MzPack, ThePackedHeaderGivesTheUnpackerItsRoomAndTheProgramItsMemory) {
@@ -220,9 +249,14 @@ TEST(MzPack, ThePackedHeaderGivesTheUnpackerItsRoomAndTheProgramItsMemory) {
         Bytes image;
         uint16_t alloc;
     } cases[] = {
-        {"text with a large heap", text_image(), 0x800},
-        {"random, no room past it", random_image(30000), 0},
+        {"one byte", {0x41}, 0},
+        {"two equal bytes", {0, 0}, 0x10},
         {"zeros", Bytes(40000, 0), 0x10},
+        {"zeros, a whole segment", Bytes(65520, 0), 0},
+        {"random, no room past it", random_image(30000), 0},
+        {"text with a large heap", text_image(), 0x800},
+        {"far repeat", far_repeat_image(), 0},
+        {"runs and records", runs_and_records_image(), 0x100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,6 +298,8 @@ TEST(MzPack, ThePackedHeaderGivesTheUnpackerItsRoomAndTheProgramItsMemory) {
         Bytes out;
         ASSERT_TRUE(unpack(stream, c.image.size(), out));
         EXPECT_EQ(out, c.image);
+        // And the unpacker itself restores it there.
+        expect_unpacks_to(packed, program);
     }
 }
 
