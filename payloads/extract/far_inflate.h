@@ -10,7 +10,7 @@
 
 enum {
     FAST_LIT_BITS  = 11,  // first-level table of the literal/length code
-    FAST_DIST_BITS = 8,   // and of the distance code
+    FAST_DIST_BITS = 9,   // and of the distance code
 };
 
 // Table entries: code length << 9 | symbol, 0 for a code not in the table.
