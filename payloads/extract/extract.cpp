@@ -209,7 +209,9 @@ FileResult extract_file(const ZipArchive& zip, const ZipEntry& entry, uint16_t w
 }
 
 int16_t extract_all(const ZipArchive& zip, uint16_t files, uint16_t window, const Progress& progress) {
-    uint16_t failed = 0, replaced = 0, percent = 0;
+    // A folder that cannot be made counts among the failed and the total,
+    // so that the totals line never names more failures than entries.
+    uint16_t failed = 0, failed_folders = 0, replaced = 0, percent = 0;
     uint32_t offset = zip.central_start;
     ZipEntry entry;
     for (uint16_t i = 0; i < zip.entries; i++) {
@@ -220,10 +222,11 @@ int16_t extract_all(const ZipArchive& zip, uint16_t files, uint16_t window, cons
         percent = percent_at(progress, entry.local_offset);
         FileResult result = extract_file(zip, entry, window, percent);
         if (result == FILE_FAILED) failed++;
+        if (result == FILE_FAILED && entry.directory) failed_folders++;
         if (result == FILE_REPLACED) replaced++;
     }
     if (failed > 0) {
-        uint32_t numbers[] = {failed, files};
+        uint32_t numbers[] = {failed, (uint32_t)files + failed_folders};
         say_line(100, EXT_FILES_FAILED, nullptr, numbers);
         return EXTRACT_FILES_FAILED;
     }

@@ -99,9 +99,15 @@ const CODE_STREAMS = [
 const RUNAWAY = { name: 'RUNAWAY.DAT', packed: Buffer.from('05c081080000000020b6fda50e', 'hex'),
   data: Buffer.from('AAA'), size: 0xFFFFFFFF, result: 'DAMAGED (ends early)' };
 const CODES = [...CODE_STREAMS, RUNAWAY].sort((a, b) => (a.name < b.name ? -1 : 1));
+// A folder whose name a file already has: it and the file in it fail.
+const BLOCKED = [
+  { name: 'A.TXT', data: README },
+  { name: 'SUB/', attributes: 0x10, method: 0 },
+  { name: 'SUB/C.TXT', data: README },
+];
 
 // Each case runs in its folder with output and exit code saved at the root.
-const CASES = ['GOOD', 'DAMAGED', 'ESCAPE', 'CORRUPT', 'CODES'];
+const CASES = ['GOOD', 'DAMAGED', 'ESCAPE', 'CORRUPT', 'CODES', 'BLOCKED'];
 
 let dos;
 
@@ -114,6 +120,8 @@ before(async () => {
       { path: 'ESCAPE/EXTRACT.EXE', contents: extractorWith(ESCAPING) },
       { path: 'CORRUPT/EXTRACT.EXE', contents: extractorWith(CORRUPT) },
       { path: 'CODES/EXTRACT.EXE', contents: extractorWith(CODES) },
+      { path: 'BLOCKED/EXTRACT.EXE', contents: extractorWith(BLOCKED) },
+      { path: 'BLOCKED/SUB', contents: new TextEncoder().encode('a file') },
     ],
     commands: CASES.map((name) => [
       `cd ${name}`, `EXTRACT.EXE >..\\${name}.OUT`, saveErrorlevel(`${name}.RC`), 'cd \\',
@@ -193,4 +201,12 @@ test('codes are refused where zlib refuses them, and data that ends early stops 
     assert.ok(Buffer.from(await dos.readFile(`CODES/${c.name}`)).equals(c.data), `CODES/${c.name} differs`);
   }
   assert.equal(await dos.exitCode('CODES.RC'), 1);
+});
+
+test('a folder that cannot be made fails with its files, and the totals count it', async () => {
+  assert.equal(withoutPercent(await dos.readText('BLOCKED.OUT')),
+    fileLine('A.TXT', 16, 'ok') + fileLine('SUB\\', 0, 'cannot be created') +
+    fileLine('SUB\\C.TXT', 16, 'cannot be created') + '2 of 3 files failed\r\n');
+  assert.deepEqual(await pathsUnder('BLOCKED'), ['A.TXT', 'EXTRACT.EXE', 'SUB']);
+  assert.equal(await dos.exitCode('BLOCKED.RC'), 1);
 });

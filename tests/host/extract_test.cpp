@@ -417,6 +417,25 @@ TEST_F(ExtractRun, ExistingFilesAreReplacedEvenReadOnlyOnesAndCounted) {
     EXPECT_EQ(attributes("C:\\DEST\\B.TXT"), 0x20);
 }
 
+// A folder that cannot be made (a file has its name) fails, and so does
+// every file in it; the totals count the folder with the files.
+TEST_F(ExtractRun, FolderThatCannotBeMadeCountsAmongTheFailed) {
+    struct Row { std::vector<Entry> entries; std::string output; };
+    const Row rows[] = {
+        {{{"SUB/", {}, 0, 0x10}}, row("SUB\\", 0, "cannot be created") + "1 of 1 files failed\n"},
+        {{{"A.TXT", bytes_of("a")}, {"SUB/", {}, 0, 0x10}, {"SUB/C.TXT", bytes_of("c")}},
+         row("A.TXT", 1, "ok") + row("SUB\\", 0, "cannot be created") + row("SUB\\C.TXT", 1, "cannot be created") +
+             "2 of 3 files failed\n"},
+    };
+    for (const Row& r : rows) {
+        fresh();
+        install_program(program_with(r.entries));
+        std::ofstream(dest() + "/SUB") << "a file";
+        EXPECT_EQ(run(), EXTRACT_FILES_FAILED);
+        EXPECT_EQ(without_percent(sim_console()), crlf(r.output));
+    }
+}
+
 // Every line starts with how far through the archive's bytes (its local
 // records, up to the central directory) the extraction is as the line's
 // entry starts, the totals with 100; the size and result columns stay where they are for
