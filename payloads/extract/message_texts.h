@@ -1,9 +1,9 @@
 // Every text the sample extractor writes: one MSG(ID, English, French,
 // German, Italian, Spanish) entry per text, in UTF-8, as in the installer's
 // driver/message_texts.h; tools/msgpack ("msgpack extractor") converts them
-// to code page 437 and packs them with the same coding, and
-// payloads/extract/texts.cpp unpacks the language of the package. IDs are
-// numbered by their place in the list.
+// to code page 437 and lays them out plain (tools/msgpack/extractor_texts.h),
+// and payloads/extract/texts.cpp finds the texts of the package's language.
+// IDs are numbered by their place in the list.
 //
 // A result goes in the last 24 columns of a file's line (payloads/extract/
 // say.h): the results come first, up to EXT_REFUSED_OWN_NAME, and none is

@@ -1,7 +1,6 @@
 // msgpack's stages: every text comes back from the catalogue as its
-// language's code page 437 text, plain or in pairs, identical texts of a
-// language are kept once, a pair is made only of neighbours that occur
-// three times, and the limits of the unpacker stop the build.
+// language's code page 437 text, identical texts of a language are kept
+// once, and the limits of the installer stop the build.
 #include <gtest/gtest.h>
 #include <array>
 #include <string>
@@ -12,20 +11,6 @@ using namespace msgpack;
 
 namespace {
 
-// One symbol as the installer (plain) or the extractor unpacks it.
-void unpack_symbol(const PairCoding& coding, int symbol, std::string& out) {
-    if (coding.plain) {
-        out += (char)symbol;
-        return;
-    }
-    while (symbol >= coding.first_pair()) {
-        const std::pair<int, int>& pair = coding.pairs[symbol - coding.first_pair()];
-        unpack_symbol(coding, pair.first, out);
-        symbol = pair.second;
-    }
-    out += (char)coding.chars[symbol];
-}
-
 // The language's texts, unpacked from its run of the stream.
 std::vector<std::string> unpack_language(const Catalogue& c, int language) {
     std::vector<std::string> texts = {""};
@@ -34,21 +19,20 @@ std::vector<std::string> unpack_language(const Catalogue& c, int language) {
             texts.push_back("");
             continue;
         }
-        unpack_symbol(c.coding, c.stream[i], texts.back());
+        texts.back() += (char)c.stream[i];
     }
     texts.pop_back();   // after the last end
     return texts;
 }
 
-Catalogue catalogue_of(const std::vector<SourceMessage>& messages, std::vector<Cp437Texts>& texts,
-                       bool plain = false) {
+Catalogue catalogue_of(const std::vector<SourceMessage>& messages, std::vector<Cp437Texts>& texts) {
     std::vector<std::string> problems;
     texts = convert_texts(messages, problems);
     EXPECT_TRUE(problems.empty());
     std::vector<bool> at_start;
     for (const SourceMessage& m : messages) at_start.push_back(m.at_start);
     DistinctTexts distinct = distinct_texts(texts, at_start);
-    return join(plain ? plain_code(distinct.texts) : pair_code(distinct.texts), distinct);
+    return join(distinct);
 }
 
 const std::vector<SourceMessage> INSTALLER_MESSAGES = {
@@ -70,17 +54,15 @@ TEST(MsgpackCatalogue, EveryTextComesBack) {
         {"B", {"", "Yes", "Non", "Ja", "No", "No"}},
         {"C", {"", "", "Disque d\u00e9fectueux d\u00e9fectueux", "Ja", "S\u00ec", "S\u00ed"}},
     };
-    struct Case { const char* what; const std::vector<SourceMessage>* messages; bool plain; };
+    struct Case { const char* what; const std::vector<SourceMessage>* messages; };
     const Case cases[] = {
-        {"the installer's texts, plain", &INSTALLER_MESSAGES, true},
-        {"the installer's texts in pairs", &INSTALLER_MESSAGES, false},
-        {"a small table, plain", &small, true},
-        {"a small table in pairs", &small, false},
+        {"the installer's texts", &INSTALLER_MESSAGES},
+        {"a small table", &small},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<Cp437Texts> texts;
-        Catalogue catalogue = catalogue_of(*c.messages, texts, c.plain);
+        Catalogue catalogue = catalogue_of(*c.messages, texts);
         EXPECT_EQ(check_limits(catalogue), "");
         for (int l = 0; l < LANGUAGE_COUNT; l++) {
             std::vector<std::string> run = unpack_language(catalogue, l);
@@ -133,26 +115,12 @@ TEST(MsgpackCatalogue, StartUpTextsAreHeldApart) {
     EXPECT_NE(c.distinct.text_of[1][1], c.distinct.text_of[0][1]);   // English "Yes" twice
 }
 
-TEST(MsgpackCatalogue, APairIsMadeOfNeighboursThatOccurThreeTimes) {
-    struct Case { std::vector<std::string> texts; std::vector<std::pair<int, int>> pairs; };
-    const Case cases[] = {
-        {{"abab"}, {}},                       // "ab" twice
-        {{"ababab"}, {{1, 2}}},               // three times: symbol 3 is "ab"
-        {{"ab", "ab", "xab"}, {{1, 2}}},      // counted across texts
-        {{"abababababab"}, {{1, 2}, {3, 3}}}, // then "ab ab" three times
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.texts.back());
-        EXPECT_EQ(pair_code(c.texts).pairs, c.pairs);
-    }
-}
-
 // A plain catalogue's stream is its texts' code page 437 bytes with their
 // NULs, and its header has no symbol table and no pairs.
 TEST(MsgpackCatalogue, PlainTextsAreTheirBytes) {
     const std::vector<SourceMessage> messages = {{"A", {"", "Caf\u00e9", "\u00bfS\u00ed?", "a", "b", "c"}}};
     std::vector<Cp437Texts> texts;
-    Catalogue c = catalogue_of(messages, texts, true);
+    Catalogue c = catalogue_of(messages, texts);
     const std::vector<int> english = {'C', 'a', 'f', 0x82, 0};
     const std::vector<int> french = {0xA8, 'S', 0xA1, '?', 0};
     EXPECT_EQ(std::vector<int>(c.stream.begin() + c.language_start[LANG_ENGLISH],
@@ -180,34 +148,22 @@ TEST(MsgpackCatalogue, ProblemsNameTheMessageAndTheLanguage) {
                         }));
 }
 
-// What the installer's unpacker cannot take: 16-bit offsets and counts, a
-// text index in a byte, and pairs nested deeper than its recursion allows.
-TEST(MsgpackCatalogue, LimitsOfTheUnpacker) {
-    // A chain of pairs over the one character 'a' (symbol 1), each the
-    // first half of the next (symbol 2 is "aa", 3 is 2 and "a", ...):
-    // `depth` deep.
-    auto chain = [](int depth) {
-        Catalogue c;
-        c.coding.chars = {0, 'a'};
-        for (int i = 0; i < depth; i++) c.coding.pairs.push_back({1 + i, 1});
-        return c;
-    };
+// What the installer cannot take: 16-bit offsets and counts, and a text
+// index in a byte.
+TEST(MsgpackCatalogue, LimitsOfTheInstaller) {
     struct Case { const char* what; Catalogue catalogue; std::string error; };
     Case cases[] = {
-        {"16 deep", chain(16), ""},
-        {"17 deep", chain(17), "pairs nest 17 deep, more than 16"},
-        {"stream of 65,535 symbols", {}, ""},
-        {"stream of 65,536 symbols", {}, "catalogue over 64 KiB"},
+        {"stream of 65,535 bytes", {}, ""},
+        {"stream of 65,536 bytes", {}, "catalogue over 64 KiB"},
         {"a language of 65,536 bytes", {}, "catalogue over 64 KiB"},
         {"256 texts in a language", {}, "catalogue over 64 KiB"},
     };
-    cases[2].catalogue.stream.resize(0xFFFF);
-    cases[3].catalogue.stream.resize(0x10000);
-    cases[4].catalogue.distinct.language_bytes = 0x10000;
-    cases[5].catalogue.distinct.language_texts = 256;
+    cases[0].catalogue.stream.resize(0xFFFF);
+    cases[1].catalogue.stream.resize(0x10000);
+    cases[2].catalogue.distinct.language_bytes = 0x10000;
+    cases[3].catalogue.distinct.language_texts = 256;
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Catalogue joined = c.catalogue.coding.pairs.empty() ? c.catalogue : join(c.catalogue.coding, {});
-        EXPECT_EQ(check_limits(joined), c.error);
+        EXPECT_EQ(check_limits(c.catalogue), c.error);
     }
 }

@@ -72,9 +72,7 @@ int main(int argc, char** argv) {
     std::vector<bool> at_start;
     for (const msgpack::SourceMessage& m : messages) at_start.push_back(m.at_start);
     msgpack::DistinctTexts distinct = msgpack::distinct_texts(texts, at_start);
-    // The installer's catalogue is plain (catalogue.h says why).
-    msgpack::PairCoding coding = msgpack::plain_code(distinct.texts);
-    msgpack::Catalogue catalogue = msgpack::join(coding, distinct);
+    msgpack::Catalogue catalogue = msgpack::join(distinct);
     std::string limit = msgpack::check_limits(catalogue);
     if (!limit.empty()) {
         fprintf(stderr, "msgpack: %s\n", limit.c_str());
