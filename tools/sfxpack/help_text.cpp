@@ -97,19 +97,26 @@ std::string options_text(const std::vector<OptionSpec>& options) {
 
 }  // namespace
 
-std::vector<std::string> fill_text(const std::string& text, size_t width, size_t indent) {
+std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> lines;
-    const std::string margin(indent, ' ');
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> fill_text(const std::string& text, size_t width, size_t indent) {
+    std::vector<std::string> lines;
+    const std::string margin(indent, ' ');
+    for (const std::string& line : split_lines(text)) {
         if (line.empty())
             lines.push_back("");
         else
             fill_line(line, width, margin, lines);
-        start = end + 1;
     }
     return lines;
 }

@@ -20,6 +20,10 @@ const std::vector<Example>& sfxpack_examples();
 // What the environment changes, for the man page's ENVIRONMENT.
 extern const char* const SOURCE_DATE_EPOCH_TEXT;
 
+// The lines of `text`, split at each line break; a text that ends in one
+// ends in an empty line.
+std::vector<std::string> split_lines(const std::string& text);
+
 // The lines of `text` filled to at most `width` columns, each with `indent`
 // spaces in front. An empty line keeps paragraphs apart; a line break inside a
 // paragraph is kept.

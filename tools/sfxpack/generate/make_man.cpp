@@ -30,16 +30,12 @@ std::string roff(const std::string& text) {
 
 // Paragraphs: an empty line starts a new one, a line break is kept.
 void paragraphs(const std::string& text) {
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (line.empty())
+    const std::vector<std::string> lines = split_lines(text);
+    for (size_t i = 0; i < lines.size(); i++) {
+        if (lines[i].empty())
             std::cout << ".PP\n";
         else
-            std::cout << roff(line) << "\n" << (end < text.size() && text[end + 1] != '\n' ? ".br\n" : "");
-        start = end + 1;
+            std::cout << roff(lines[i]) << "\n" << (i + 1 < lines.size() && !lines[i + 1].empty() ? ".br\n" : "");
     }
 }
 
