@@ -27,12 +27,17 @@ void append(std::string& out, const char* format, ...) {
 // start-up data (STARTUP_DATA, platform/dos/target.h).
 void append_array(std::string& out, const char* type_and_name, const std::vector<int>& values) {
     append(out, "const %s[] STARTUP_DATA = {", type_and_name);
-    for (size_t i = 0; i < values.size(); i++)
-        append(out, "%s%d", i == 0 ? "\n    " : i % 20 ? ", " : ",\n    ", values[i]);
-    out += "\n};\n";
+    out += c_array_values(values) + "};\n";
 }
 
 }  // namespace
+
+std::string c_array_values(const std::vector<int>& values) {
+    std::string out;
+    for (size_t i = 0; i < values.size(); i++)
+        append(out, "%s%d", i == 0 ? "\n    " : i % 20 ? ", " : ",\n    ", values[i]);
+    return out + "\n";
+}
 
 std::vector<Cp437Texts> convert_texts(const std::vector<SourceMessage>& messages,
                                       std::vector<std::string>& problems) {

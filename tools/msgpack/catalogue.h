@@ -69,6 +69,9 @@ Catalogue join(DistinctTexts distinct);
 // Stage 4: what the installer cannot take ("catalogue over 64 KiB"), or ""
 // when it takes the catalogue.
 std::string check_limits(const Catalogue& catalogue);
+// The values of a C array's initialiser, 20 to a line, each line indented:
+// what goes between its braces.
+std::string c_array_values(const std::vector<int>& values);
 // Stage 5: the C++ header; `source` names the list it was made from.
 std::string catalogue_header(const Catalogue& catalogue, const std::string& source);
 

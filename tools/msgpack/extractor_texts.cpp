@@ -27,12 +27,9 @@ std::string extractor_texts_header(const std::vector<Cp437Texts>& texts, Extract
                   "const uint8_t TEXTS[] = {",
                   texts.size(), languages.count, bytes.size(), languages.first, languages.count);
     out += line;
-    for (size_t i = 0; i < bytes.size(); i++) {
-        std::snprintf(line, sizeof line, "%s%d", i == 0 ? "\n    " : i % 20 ? ", " : ",\n    ",
-                      (unsigned char)bytes[i]);
-        out += line;
-    }
-    out += "\n};\n";
+    std::vector<int> values;
+    for (unsigned char byte : bytes) values.push_back(byte);
+    out += c_array_values(values) + "};\n";
     return out;
 }
 
