@@ -38,12 +38,10 @@ const char* name_check_reason(NameCheck verdict) {
 
 namespace {
 
+// A character DOS allows in a name: one that is a valid name by itself.
 bool allowed_in_name(char c) {
-    static const char OTHERS[] = "!#$%&'()-@^_`{}~";
-    bool letter_or_digit = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    for (const char* o = OTHERS; *o; ++o)
-        if (c == *o) return true;
-    return letter_or_digit;
+    const char name[2] = {c, '\0'};
+    return dos_name_is_plain(name);
 }
 
 std::string kept_characters(const std::string& part, size_t most) {
