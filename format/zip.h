@@ -6,6 +6,10 @@
 #pragma once
 #include <stdint.h>
 
+// A little-endian word and double word of a record.
+inline uint16_t zip_word(const uint8_t* p) { return (uint16_t)(p[0] | (p[1] << 8)); }
+inline uint32_t zip_dword(const uint8_t* p) { return (uint32_t)zip_word(p) | ((uint32_t)zip_word(p + 2) << 16); }
+
 enum : uint32_t {
     ZIP_LOCAL_SIGNATURE   = 0x04034B50u,   // "PK\3\4"
     ZIP_CENTRAL_SIGNATURE = 0x02014B50u,   // "PK\1\2"

@@ -2,12 +2,6 @@
 #include "platform/files.h"
 
 namespace {
-uint16_t word_at(const uint8_t* p) { return (uint16_t)(p[0] | (p[1] << 8)); }
-
-uint32_t dword_at(const uint8_t* p) {
-    return (uint32_t)word_at(p) | ((uint32_t)word_at(p + 2) << 16);
-}
-
 bool read_at(int16_t file, uint32_t offset, uint8_t* out, uint16_t count) {
     return dos_seek(file, offset) == 0 && dos_read(file, out, count) == count;
 }
@@ -26,21 +20,21 @@ ZipEntryResult zip_read_entry(const ZipArchive* zip, uint32_t* offset, ZipEntry*
     uint8_t h[ZIP_CENTRAL_SIZE];
     uint32_t central_end = zip->central_start + zip->central_size;
     if (*offset > central_end || central_end - *offset < ZIP_CENTRAL_SIZE ||
-        !read_at(zip->file, *offset, h, ZIP_CENTRAL_SIZE) || dword_at(h) != ZIP_CENTRAL_SIGNATURE)
+        !read_at(zip->file, *offset, h, ZIP_CENTRAL_SIZE) || zip_dword(h) != ZIP_CENTRAL_SIGNATURE)
         return ZIP_ENTRY_DAMAGED;
-    uint16_t name_length = word_at(h + ZIP_CENTRAL_AT_NAME_LENGTH);
-    uint32_t record = (uint32_t)ZIP_CENTRAL_SIZE + name_length + word_at(h + ZIP_CENTRAL_AT_EXTRA_LENGTH) +
-                      word_at(h + ZIP_CENTRAL_AT_COMMENT_LENGTH);
+    uint16_t name_length = zip_word(h + ZIP_CENTRAL_AT_NAME_LENGTH);
+    uint32_t record = (uint32_t)ZIP_CENTRAL_SIZE + name_length + zip_word(h + ZIP_CENTRAL_AT_EXTRA_LENGTH) +
+                      zip_word(h + ZIP_CENTRAL_AT_COMMENT_LENGTH);
     if (record > central_end - *offset) return ZIP_ENTRY_DAMAGED;
-    entry->flags = word_at(h + ZIP_CENTRAL_AT_FLAGS);
-    entry->method = word_at(h + ZIP_CENTRAL_AT_METHOD);
-    entry->time = word_at(h + ZIP_CENTRAL_AT_TIME);
-    entry->date = word_at(h + ZIP_CENTRAL_AT_DATE);
-    entry->crc = dword_at(h + ZIP_CENTRAL_AT_CRC);
-    entry->packed_size = dword_at(h + ZIP_CENTRAL_AT_PACKED_SIZE);
-    entry->size = dword_at(h + ZIP_CENTRAL_AT_SIZE);
+    entry->flags = zip_word(h + ZIP_CENTRAL_AT_FLAGS);
+    entry->method = zip_word(h + ZIP_CENTRAL_AT_METHOD);
+    entry->time = zip_word(h + ZIP_CENTRAL_AT_TIME);
+    entry->date = zip_word(h + ZIP_CENTRAL_AT_DATE);
+    entry->crc = zip_dword(h + ZIP_CENTRAL_AT_CRC);
+    entry->packed_size = zip_dword(h + ZIP_CENTRAL_AT_PACKED_SIZE);
+    entry->size = zip_dword(h + ZIP_CENTRAL_AT_SIZE);
     entry->attributes = h[ZIP_CENTRAL_AT_EXTERNAL_ATTR];
-    entry->local_offset = zip_file_offset(zip, dword_at(h + ZIP_CENTRAL_AT_LOCAL_OFFSET));
+    entry->local_offset = zip_file_offset(zip, zip_dword(h + ZIP_CENTRAL_AT_LOCAL_OFFSET));
     uint16_t kept = name_length > ZIP_NAME_MAX ? (uint16_t)ZIP_NAME_MAX : name_length;
     if (dos_read(zip->file, entry->name, kept) != kept) return ZIP_ENTRY_DAMAGED;
     entry->name[kept] = 0;
@@ -55,13 +49,13 @@ uint32_t zip_data_offset(const ZipArchive* zip, const ZipEntry* entry) {
     uint32_t at = entry->local_offset;
     uint32_t header = (uint32_t)ZIP_LOCAL_SIZE + entry->name_length;
     if (at > zip->central_start || zip->central_start - at < header ||
-        !read_at(zip->file, at, h, (uint16_t)header) || dword_at(h) != ZIP_LOCAL_SIGNATURE ||
-        word_at(h + ZIP_LOCAL_AT_METHOD) != entry->method ||
-        word_at(h + ZIP_LOCAL_AT_NAME_LENGTH) != entry->name_length)
+        !read_at(zip->file, at, h, (uint16_t)header) || zip_dword(h) != ZIP_LOCAL_SIGNATURE ||
+        zip_word(h + ZIP_LOCAL_AT_METHOD) != entry->method ||
+        zip_word(h + ZIP_LOCAL_AT_NAME_LENGTH) != entry->name_length)
         return 0;
     for (uint16_t i = 0; i < entry->name_length; i++)
         if (h[ZIP_LOCAL_SIZE + i] != (uint8_t)entry->name[i]) return 0;
-    uint32_t data = at + header + word_at(h + ZIP_LOCAL_AT_EXTRA_LENGTH);
+    uint32_t data = at + header + zip_word(h + ZIP_LOCAL_AT_EXTRA_LENGTH);
     if (data > zip->central_start || zip->central_start - data < entry->packed_size) return 0;
     return data;
 }
