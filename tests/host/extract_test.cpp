@@ -20,6 +20,7 @@
 #include "payloads/extract/extract.h"
 #include "payloads/extract/progress.h"
 #include "payloads/extract/texts.h"
+#include "format/mz.h"
 #include "format/package_language.h"
 #include "tools/msgpack/cp437_text.h"
 #include "payloads/extract/file_name.h"
@@ -191,10 +192,8 @@ Bytes program_with(const std::vector<Entry>& entries, const Bytes& record = {}) 
     Bytes out(PROGRAM_BYTES, 0x90);
     out[0] = 'M';
     out[1] = 'Z';
-    out[2] = (uint8_t)(PROGRAM_BYTES % 512);
-    out[3] = (uint8_t)(PROGRAM_BYTES % 512 >> 8);
-    out[4] = PROGRAM_BYTES / 512 + 1;
-    out[5] = 0;
+    mz_put_word(out.data(), MZ_LAST_PAGE_OFFSET, PROGRAM_BYTES % MZ_PAGE_SIZE);
+    mz_put_word(out.data(), MZ_PAGES_OFFSET, PROGRAM_BYTES / MZ_PAGE_SIZE + 1);
     out.insert(out.end(), record.begin(), record.end());
     Bytes central;
     auto put16 = [](Bytes& b, uint32_t v) { b.push_back((uint8_t)v); b.push_back((uint8_t)(v >> 8)); };
