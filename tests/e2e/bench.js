@@ -20,6 +20,7 @@ const path = require('node:path');
 const { withDos, withQemu, Key, paths } = require('./lib');
 const { buildPackage, measuringStubBytes, dosProgram, QUIET_PAYLOAD } = require('./support/package');
 const { fixedCostLines } = require('./support/fixed_cost');
+const { numberIn, heldMemoryBoot } = require('./support/figures');
 
 const HELD_GOAL = 28672;
 const SIZE_GOAL = 16384;
@@ -31,12 +32,6 @@ const LANGUAGES = [
   { code: 5, name: 'Spanish', yes: 'S' },
 ];
 
-const number = (text, file) => {
-  const m = text.match(/^(\d+)\r\n$/);
-  if (!m) throw new Error(`${file}: ${JSON.stringify(text)}`);
-  return Number(m[1]);
-};
-
 // The destination field of the dialog, on row 13 in every language.
 // mov ax, 4C01h; int 21h: a payload that ends with exit code 1.
 const FAILING_PAYLOAD = Buffer.from([0xb8, 0x01, 0x4c, 0xcd, 0x21]);
@@ -45,17 +40,12 @@ const fieldShows = (dos, dir) => dos.waitForText(`[${dir} `, { row: 13, timeout:
 
 // session: withDos, or withQemu for FreeDOS.
 async function heldMemory(session = withDos) {
-  const memprobe = dosProgram('MEMPROBE');
-  const pkg = buildPackage({ payload: memprobe, payloadName: 'MEMPROBE.EXE', setupName: 'NOINST' });
-  return session({
-    files: [{ path: 'MEMPKG.EXE', contents: pkg }, { path: 'MEMPROBE.EXE', contents: memprobe }],
-    commands: ['md DIRECT', 'cd DIRECT', 'C:\\MEMPROBE.EXE >NUL', 'cd \\', 'md MEMI', 'cd MEMI', 'C:\\MEMPKG.EXE', 'cd \\'],
-  }, async (dos) => {
+  return session(heldMemoryBoot(), async (dos) => {
     await fieldShows(dos, 'C:\\MEMI');
     await dos.press(Key.Enter);
     await dos.waitForEnd({ timeout: 60000 });
-    const direct = number(await dos.readText('DIRECT/MEM.TXT'), 'DIRECT/MEM.TXT');
-    const under = number(await dos.readText('MEMI/MEM.TXT'), 'MEMI/MEM.TXT');
+    const direct = await numberIn(dos, 'DIRECT/MEM.TXT');
+    const under = await numberIn(dos, 'MEMI/MEM.TXT');
     return { direct, under };
   });
 }
@@ -90,7 +80,7 @@ async function peaks() {
       if (!heap || !stack) throw new Error(`${r.dir}/MEMUSE.TXT: ${JSON.stringify(text)}`);
       r.heap = Number(heap[1]);
       r.stack = Number(stack[1]);
-      r.capture = number(await dos.readText(`${r.dir}/STACKUSE.TXT`), `${r.dir}/STACKUSE.TXT`);
+      r.capture = await numberIn(dos, `${r.dir}/STACKUSE.TXT`);
     }
     return results;
   });
@@ -112,7 +102,7 @@ async function failurePeaks() {
     const text = await dos.readText('FAIL/MEMUSE.TXT');
     const heap = text.match(/heap (\d+)/), stack = text.match(/stack (\d+)/);
     if (!heap || !stack) throw new Error(`FAIL/MEMUSE.TXT: ${JSON.stringify(text)}`);
-    return { heap: Number(heap[1]), stack: Number(stack[1]), capture: number(await dos.readText('FAIL/STACKUSE.TXT'), 'FAIL/STACKUSE.TXT') };
+    return { heap: Number(heap[1]), stack: Number(stack[1]), capture: await numberIn(dos, 'FAIL/STACKUSE.TXT') };
   });
 }
 

@@ -14,6 +14,7 @@ const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { withQemu, endAllQemu, saveErrorlevel, fixture, Key, compareScreen, expectGolden, paths } = require('./lib');
 const { wholeInstallation } = require('./support/golden-runs');
+const { numberIn, heldMemoryBoot } = require('./support/figures');
 const { stubBytes, header, buildPackage, dosProgram, QUIET_PAYLOAD } = require('./support/package');
 const {
   filled, shown, installerScreen, withOutputWindow, differingRows, expectScreen: expectInstallScreen,
@@ -224,22 +225,12 @@ test('interrupt vectors 21h, 23h, 24h and 29h: the installer\'s while the payloa
 });
 
 test('the memory a payload gets under the installer against run alone', async (t) => {
-  const memprobe = dosProgram('MEMPROBE');
-  const pkg = buildPackage({ payload: memprobe, payloadName: 'MEMPROBE.EXE', setupName: 'NOINST' });
-  await withQemu({
-    files: [{ path: 'MEMPKG.EXE', contents: pkg }, { path: 'MEMPROBE.EXE', contents: memprobe }],
-    commands: ['md DIRECT', 'cd DIRECT', 'C:\\MEMPROBE.EXE >NUL', 'cd \\', 'md MEMI', 'cd MEMI', 'C:\\MEMPKG.EXE', 'cd \\'],
-  }, async (dos) => {
+  await withQemu(heldMemoryBoot(), async (dos) => {
     await fieldShows(dos, 'C:\\MEMI', 'memory-dialog');
     await dos.press(Key.Enter);
     await dos.waitForEnd({ timeout: 30000 });
-    const paragraphs = async (file) => {
-      const m = (await dos.readText(file)).match(/^(\d+)\r\n$/);
-      assert.ok(m, `${file} holds one number`);
-      return Number(m[1]);
-    };
-    const direct = await paragraphs('DIRECT/MEM.TXT');
-    const under = await paragraphs('MEMI/MEM.TXT');
+    const direct = await numberIn(dos, 'DIRECT/MEM.TXT');
+    const under = await numberIn(dos, 'MEMI/MEM.TXT');
     t.diagnostic(`FreeDOS: largest free block ${under * 16} bytes under the installer, ${direct * 16} bytes run ` +
       `directly; the installer holds ${(direct - under) * 16} bytes`);
     assert.ok(under < direct, 'the installer holds some memory');

@@ -12,6 +12,7 @@ const assert = require('node:assert/strict');
 const { withDos, saveErrorlevel, fixture, Key } = require('./lib');
 const { buildPackage, measuringStubBytes, dosProgram, QUIET_PAYLOAD } = require('./support/package');
 const { stackSizes } = require('./support/stacks');
+const { numberIn } = require('./support/figures');
 const {
   shown, installerScreen, withOutputWindow, differingRows, expectScreen: expectInstallScreen,
 } = require('./support/screens');
@@ -172,13 +173,8 @@ test('a batch setup program through COMSPEC, then NOINST; the memory a payload g
 
     assert.deepEqual(await filesUnder(dos, 'MEMI'), ['MEM.TXT'], 'MEMPROBE ran and its copy is gone');
     assert.equal(await dos.exitCode('MEMI.RC'), 0);
-    const paragraphs = async (file) => {
-      const m = (await dos.readText(file)).match(/^(\d+)\r\n$/);
-      assert.ok(m, `${file} holds one number`);
-      return Number(m[1]);
-    };
-    const underInstaller = await paragraphs('MEMI/MEM.TXT');
-    const direct = await paragraphs('DIRECT/MEM.TXT');
+    const underInstaller = await numberIn(dos, 'MEMI/MEM.TXT');
+    const direct = await numberIn(dos, 'DIRECT/MEM.TXT');
     t.diagnostic(`largest free block: ${underInstaller} paragraphs (${underInstaller * 16} bytes) under the installer, ` +
       `${direct} paragraphs (${direct * 16} bytes) run directly; the installer keeps ${direct - underInstaller} paragraphs`);
     // The installer keeps its own block (about 28 KiB when measured) and no
