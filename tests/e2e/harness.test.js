@@ -11,6 +11,7 @@ const {
   boot, withDos, EmulatorDied, saveErrorlevel, fixture, Key,
   screenFromVideoMemory, compareScreen, formatDiff, assertScreen, crc32,
 } = require('./lib');
+const { typeRows, wrongRows } = require('./support/keys_txt');
 
 // What BYTES.COM writes: 00h..FFh, CR, LF.
 const ALL_BYTES = Uint8Array.from([...Array(256).keys(), 0x0d, 0x0a]);
@@ -76,10 +77,7 @@ test('typed keys reach the program with their characters and scan codes', async 
     assert.deepEqual(screen.cursor, { row: 0, col: 18 });
     assert.deepEqual(screen.cell(0, 5), { ch: 0x48, fg: 7, bg: 0, blink: null, cursor: false });
 
-    for (const [, keys] of TYPED) {
-      if (typeof keys === 'string') await dos.type(keys);
-      else await dos.press(keys);
-    }
+    await typeRows(dos, TYPED);
     await dos.press(Key.Esc);
     await dos.waitForEnd();
 
@@ -87,14 +85,7 @@ test('typed keys reach the program with their characters and scan codes', async 
     const expected = [...'Hello, World!'].map((c) => c.charCodeAt(0));
     assert.deepEqual(Array.from(got.subarray(0, 26).filter((_, i) => i % 2 === 0)), expected);
     const rows = [...TYPED, ['Esc', Key.Esc, 0x1b, 0x01]];
-    const wrong = [];
-    rows.forEach(([label, , ch, scan], i) => {
-      const at = 26 + 2 * i;
-      if (got[at] !== ch || got[at + 1] !== scan) {
-        wrong.push(`${label}: expected ${ch.toString(16)}/${scan.toString(16)}, got ${got[at]?.toString(16)}/${got[at + 1]?.toString(16)}`);
-      }
-    });
-    assert.deepEqual(wrong, []);
+    assert.deepEqual(wrongRows(got, rows, 26), []);
     assert.equal(got.length, 26 + 2 * rows.length);
   });
 });

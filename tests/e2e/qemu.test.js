@@ -10,6 +10,7 @@ const {
   bootQemu, withQemu, endAllQemu, saveErrorlevel, fixture, Key, screenFromVideoMemory, compareScreen,
   assertScreen, formatDiff,
 } = require('./lib');
+const { typeRows, wrongRows } = require('./support/keys_txt');
 
 after(endAllQemu);
 
@@ -66,21 +67,12 @@ test('typed keys reach a program with their characters and scan codes; the curso
     const screen = await dos.screen();
     assert.deepEqual(screen.cursor, { row: 0, col: 8 });
     assert.deepEqual(screen.cell(0, 5), { ch: 0x48, attr: 0x07, fg: 7, bg: 0, blink: false, cursor: false });
-    for (const [, keys] of TYPED) {
-      if (typeof keys === 'string') await dos.type(keys);
-      else await dos.press(keys);
-    }
+    await typeRows(dos, TYPED);
     await dos.press(Key.Esc);
     await dos.waitForEnd();
     const got = await dos.readFile('KEYS.TXT');
     const rows = [['H', 'H', 0x48, 0x23], ['i', 'i', 0x69, 0x17], ['!', '!', 0x21, 0x02], ...TYPED, ['Esc', Key.Esc, 0x1b, 0x01]];
-    const wrong = [];
-    rows.forEach(([label, , ch, scan], i) => {
-      if (got[2 * i] !== ch || got[2 * i + 1] !== scan) {
-        wrong.push(`${label}: expected ${ch.toString(16)}/${scan.toString(16)}, got ${got[2 * i]?.toString(16)}/${got[2 * i + 1]?.toString(16)}`);
-      }
-    });
-    assert.deepEqual(wrong, []);
+    assert.deepEqual(wrongRows(got, rows), []);
     assert.equal(got.length, 2 * rows.length);
   });
 });
