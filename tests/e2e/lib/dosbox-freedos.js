@@ -9,11 +9,9 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const crypto = require('node:crypto');
-const { withDos, dosPath, toBytes } = require('./dos');
-const { makeHardDisk } = require('./fat-disk');
-const { bootDiskette } = require('./freedos');
+const { withDos } = require('./dos');
+const { sessionImages } = require('./freedos');
 const { readImages } = require('./image-files');
-const { ERRORLEVEL_BATCH, errorlevelBatch } = require('./config');
 
 // Boots, runs body(session) and closes. Options: files and commands as for
 // withQemu; settings and turbo go to DOSBox-X.
@@ -23,14 +21,7 @@ async function withFreedosInDosbox(options, body) {
   const marker = `E2E-END-${crypto.randomBytes(6).toString('hex')}`;
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'sfx-dbx-freedos-'));
   try {
-    const driveFiles = files.map((f) => ({ path: dosPath(f.path), contents: toBytes(f.contents) }));
-    if (flat.some((c) => c.includes(ERRORLEVEL_BATCH))) {
-      driveFiles.push({ path: ERRORLEVEL_BATCH, contents: errorlevelBatch() });
-    }
-    const hardDisk = path.join(work, 'HD.IMG');
-    makeHardDisk(hardDisk, driveFiles, work);
-    const diskette = path.join(work, 'FD.IMG');
-    bootDiskette(diskette, ['@echo off', 'cls', 'C:', 'cd \\', ...flat, 'cls', `echo ${marker}`], work);
+    const { hardDisk, diskette } = sessionImages(work, files, flat, ['cls', `echo ${marker}`]);
     return await withDos({
       settings, turbo, closeHandles: false,
       files: [{ path: 'FD.IMG', contents: fs.readFileSync(diskette) }, { path: 'HD.IMG', contents: fs.readFileSync(hardDisk) }],

@@ -7,7 +7,9 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 const crypto = require('node:crypto');
 const { fixturesDir, cacheDir, writeFileAtomic } = require('./paths');
-const { copyIn } = require('./fat-disk');
+const { copyIn, makeHardDisk } = require('./fat-disk');
+const { ERRORLEVEL_BATCH, errorlevelBatch } = require('./config');
+const { dosPath, toBytes } = require('./dos');
 
 const PACKED = path.join(fixturesDir, 'freedos', 'fd144.img.gz');
 // The image's sha256, as its README gives it.
@@ -30,4 +32,20 @@ function bootDiskette(image, lines, work) {
   copyIn(image, [{ path: 'AUTOEXEC.BAT', contents: Buffer.from(text, 'latin1') }], work);
 }
 
-module.exports = { bootImage, bootDiskette };
+// The two images of a FreeDOS session, below `work`: the hard disk
+// C.IMG with `files` (as for dos.js's boot; the ERRORLEVEL batch file added
+// when a command calls it) and the boot diskette A.IMG, whose AUTOEXEC.BAT
+// runs `commands` (flat) from C:\ and then `last`.
+function sessionImages(work, files, commands, last) {
+  const driveFiles = files.map((f) => ({ path: dosPath(f.path), contents: toBytes(f.contents) }));
+  if (commands.some((c) => c.includes(ERRORLEVEL_BATCH))) {
+    driveFiles.push({ path: ERRORLEVEL_BATCH, contents: errorlevelBatch() });
+  }
+  const hardDisk = path.join(work, 'C.IMG');
+  makeHardDisk(hardDisk, driveFiles, work);
+  const diskette = path.join(work, 'A.IMG');
+  bootDiskette(diskette, ['@echo off', 'cls', 'C:', 'cd \\', ...commands, ...last], work);
+  return { hardDisk, diskette };
+}
+
+module.exports = { bootImage, bootDiskette, sessionImages };

@@ -12,14 +12,13 @@ const os = require('node:os');
 const path = require('node:path');
 const { spawn } = require('node:child_process');
 const { Qmp } = require('./qmp');
-const { makeHardDisk, makeDiskette } = require('./fat-disk');
+const { makeDiskette } = require('./fat-disk');
 const { readImages } = require('./image-files');
-const { bootDiskette } = require('./freedos');
+const { sessionImages } = require('./freedos');
 const { BDA_ADDRESS, BDA_BYTES, pageOf, screenFromMemory } = require('./video');
 const { chordFor } = require('./keys');
 const { qcodeOf } = require('./qemu-keys');
 const { fixture } = require('./fixtures');
-const { ERRORLEVEL_BATCH, errorlevelBatch } = require('./config');
 const { dosPath, toBytes } = require('./dos');
 const { artifactsDir, ensureDir } = require('./paths');
 
@@ -312,15 +311,7 @@ async function bootQemu(options = {}) {
   }
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'sfx-qemu-'));
   try {
-    const driveFiles = files.map(driveFile);
-    driveFiles.push(fixture('qemuexit'));
-    if (flat.some((c) => c.includes(ERRORLEVEL_BATCH))) {
-      driveFiles.push({ path: ERRORLEVEL_BATCH, contents: errorlevelBatch() });
-    }
-    const hardDisk = path.join(work, 'C.IMG');
-    makeHardDisk(hardDisk, driveFiles, work);
-    const diskette = path.join(work, 'A.IMG');
-    bootDiskette(diskette, ['@echo off', 'cls', 'C:', 'cd \\', ...flat, 'C:\\QEMUEXIT.COM'], work);
+    const { hardDisk, diskette } = sessionImages(work, [...files, fixture('qemuexit')], flat, ['C:\\QEMUEXIT.COM']);
     const b = driveBOf(driveB, work);
 
     installExitHandlers();
