@@ -41,10 +41,12 @@ void fill_every_char(char* set) {
     set[n] = 0;
 }
 
-// The current directory in full form ("C:\GAMES") into text (3 +
-// DEST_BUFFER bytes), or "" when that would not fit the field.
-void current_dir_text(char* text) {
-    if (current_dir_path(text) != 0 || rt_strlen(text) > DEST_TEXT_MAX) text[0] = 0;
+// The destination to start from into text (3 + DEST_BUFFER bytes): /D's
+// path when given, else the current directory in full form ("C:\GAMES"),
+// or "" when that would not fit the field.
+void first_destination(char* text) {
+    if (g_switches.destination[0]) rt_strcpy(text, g_switches.destination);
+    else if (current_dir_path(text) != 0 || rt_strlen(text) > DEST_TEXT_MAX) text[0] = 0;
 }
 
 // One diskette drive: point DOS at the letter about to be used, so that
@@ -191,8 +193,7 @@ bool ask_question(const char* question, Answer given) {
 
 bool take_destination() {
     char destination[3 + DEST_BUFFER];
-    if (g_switches.destination[0]) rt_strcpy(destination, g_switches.destination);
-    else current_dir_text(destination);
+    first_destination(destination);
     return accept_destination(destination);
 }
 
@@ -217,11 +218,9 @@ __attribute__((noinline)) bool ask_destination() {
     if (!every_char) return false;
     fill_every_char(every_char);
     int16_t dialog = win_create_at(DIALOG_RECT, DIALOG_STYLE);
-    // Room for the current directory in full; the field holds less. /D's
-    // path, when given, is the first text.
+    // Room for the current directory in full; the field holds less.
     char destination[3 + DEST_BUFFER];
-    if (g_switches.destination[0]) rt_strcpy(destination, g_switches.destination);
-    else current_dir_text(destination);
+    first_destination(destination);
 
     write_caption(dialog, DIALOG_RECT.width, CAPTION_ATTR, message(MSG_WHERE));
     win_show(dialog);
