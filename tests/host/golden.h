@@ -21,8 +21,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "format/cp437.h"
 #include "platform/sim/sim.h"
+#include "tests/host/grid.h"
 
 namespace golden {
 
@@ -38,8 +38,7 @@ struct Screen {
 // The simulated PC's screen as the user sees it now.
 inline Screen capture() {
     Screen s;
-    for (int row = 0; row < ROWS; row++)
-        for (int col = 0; col < COLUMNS; col++) s.cells.push_back(sim_cell(col, row));
+    s.cells = grid::snapshot();
     SimCursor c = sim_cursor();
     s.cursor_visible = (c.start_line & CURSOR_HIDDEN_BIT) == 0;
     s.cursor_row = c.row;
@@ -47,11 +46,8 @@ inline Screen capture() {
     return s;
 }
 
-inline std::string glyph(uint8_t ch) {
-    if (ch == 0) return "\u2400";
-    char utf8[3];
-    return std::string(utf8, cp437_utf8(ch, utf8));
-}
+// A cell's character as the files write it: grid's (00h as U+2400).
+using grid::glyph;
 
 inline std::string cursor_line(const Screen& s) {
     if (!s.cursor_visible) return "cursor hidden";
