@@ -94,6 +94,20 @@ bool unpack(const Bytes& stream, size_t image_bytes, Bytes& out) {
            std::all_of(stream.begin() + (long)at, stream.end(), [](uint8_t v) { return v == 0; });
 }
 
+// The call filter undone, as packed_exe.h says: scanned from the start, each
+// 66 E8 with 4 bytes after it in the image has its place subtracted from
+// them, and the scan goes on past them.
+void unfilter_calls(Bytes& image) {
+    for (size_t i = 0; i + 6 <= image.size(); ++i) {
+        if (image[i] != 0x66 || image[i + 1] != 0xE8) continue;
+        uint32_t v = 0;
+        for (int k = 3; k >= 0; --k) v = v << 8 | image[i + 2 + k];
+        v -= (uint32_t)(i + 6);
+        for (int k = 0; k < 4; ++k) image[i + 2 + k] = (uint8_t)(v >> 8 * k);
+        i += 5;
+    }
+}
+
 Bytes read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
@@ -138,6 +152,24 @@ Bytes runs_and_records_image() {
         b.insert(b.end(), record, record + 16);
     }
     b.insert(b.end(), 5000, 0);
+    return b;
+}
+
+// Code calling near and far ahead and behind (66 E8 and a 32-bit
+// displacement), with calls back to back, bytes that start a call inside
+// another's operand, and `tail` at the end: a call whose operand ends with
+// the image, or one cut short by it.
+Bytes calls_image(const Bytes& tail) {
+    Bytes b = random_image(3000);
+    std::mt19937 rng(5);
+    for (size_t at = 10; at + 6 < b.size(); at += 7 + rng() % 40) {
+        uint32_t d = (uint32_t)(rng() % 6000) - 3000;
+        const uint8_t call[6] = {0x66, 0xE8, (uint8_t)d, (uint8_t)(d >> 8), (uint8_t)(d >> 16), (uint8_t)(d >> 24)};
+        std::copy(call, call + 6, b.begin() + (long)at);
+    }
+    const uint8_t inside[] = {0x66, 0xE8, 0x66, 0xE8, 0x66, 0xE8, 0x66, 0xE8, 0x66, 0xE8, 0x66, 0xE8, 0x66};
+    b.insert(b.end(), inside, inside + sizeof inside);
+    b.insert(b.end(), tail.begin(), tail.end());
     return b;
 }
 
@@ -231,6 +263,7 @@ TEST(MzPack, TheShippedProgramsUnpackToTheProgramsTheyWereMadeFrom) {
         Bytes image(full.begin() + mz_word(full.data(), MZ_HEADER_PARAS_OFFSET) * 16, full.end());
         Bytes out;
         ASSERT_TRUE(unpack(Bytes(h + MZ_OUR_HEADER_BYTES, params), mz_word(params, UNPACK_IMAGE_BYTES), out));
+        unfilter_calls(out);
         EXPECT_EQ(out, image);
         const uint16_t entry[][2] = {{UNPACK_PROGRAM_SS, MZ_SS_OFFSET},
                                      {UNPACK_PROGRAM_SP, MZ_SP_OFFSET},
@@ -257,6 +290,10 @@ TEST(MzPack, ThePackedHeaderGivesTheUnpackerItsRoomAndTheProgramItsMemory) {
         {"text with a large heap", text_image(), 0x800},
         {"far repeat", far_repeat_image(), 0},
         {"runs and records", runs_and_records_image(), 0x100},
+        {"calls, the last one whole", calls_image({0x66, 0xE8, 0xFC, 0xFF, 0xFF, 0xFF}), 0},
+        {"calls, the last one cut short", calls_image({0x66, 0xE8, 0x00, 0x01, 0x00}), 0x10},
+        {"one call, all the image", {0x66, 0xE8, 0x10, 0x00, 0x00, 0x00}, 0},
+        {"one call cut short", {0x66, 0xE8, 0x10, 0x00, 0x00}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,10 +330,11 @@ TEST(MzPack, ThePackedHeaderGivesTheUnpackerItsRoomAndTheProgramItsMemory) {
         EXPECT_GE(moved, stack_top);
         EXPECT_GE(moved, c.image.size());
         EXPECT_LE(moved + stack_top, memory);
-        // The stream in the file unpacks to the image.
+        // The stream in the file unpacks to the image, its calls filtered.
         Bytes stream(h + MZ_OUR_HEADER_BYTES, params);
         Bytes out;
         ASSERT_TRUE(unpack(stream, c.image.size(), out));
+        unfilter_calls(out);
         EXPECT_EQ(out, c.image);
         // And the unpacker itself restores it there.
         expect_unpacks_to(packed, program);
@@ -325,7 +363,7 @@ TEST(MzPack, RefusesProgramsItCannotUnpackAsTheyWere) {
         {"over one segment", mz_program(Bytes(0x10000, 1), 0, 0, 0, 0), "the load image is over 65,520 bytes"},
         // A whole segment of noise: each byte costs a flag bit more.
         {"packs past the unpacker's block", mz_program(random_image(0xFFF0), 0, 0, 0, 0),
-         "the image packs too little: the packed stream and the unpacker need 67008 bytes, over the "
+         "the image packs too little: the packed stream and the unpacker need 67040 bytes, over the "
          "unpacker's 64 KiB block"},
         {"asks for over a megabyte", mz_program(text_image(), 0xFFFF, 0, 0x100, 0),
          "the program and the memory it asks for come to more than a megabyte"},

@@ -47,6 +47,7 @@ public:
         case 0x8E: { Operand o = modrm(override_seg); seg[o.reg & 3] = get16(o); return true; }
         case 0x8D: { Operand o = modrm(override_seg); reg[o.reg] = o.offset; return true; }
         case 0x8B: { Operand o = modrm(override_seg); reg[o.reg] = get16(o); return true; }
+        case 0x89: { Operand o = modrm(override_seg); put16(o, reg[o.reg]); return true; }
         case 0x8A: { Operand o = modrm(override_seg); put_reg8(o.reg, get8(o)); return true; }
         case 0x88: { Operand o = modrm(override_seg); put8(o, reg8(o.reg)); return true; }
         case 0x01: case 0x03: case 0x29: case 0x2B: case 0x31: case 0x33: case 0x39: case 0x3B: {
@@ -62,14 +63,15 @@ public:
             else put16(o, (uint16_t)v);
             return true;
         }
-        case 0x83: {
+        case 0x81: case 0x83: {   // add, sbb, sub, cmp with an immediate
             Operand o = modrm(override_seg);
-            uint16_t a = get16(o), b = (uint16_t)(int8_t)fetch();
-            if (o.reg != 0 && o.reg != 5) return fail("83 /", o.reg);
-            uint32_t v = o.reg == 0 ? (uint32_t)a + b : (uint32_t)(a - b);
-            cf = o.reg == 0 ? v > 0xFFFF : a < b;
+            uint16_t a = get16(o), b = op == 0x81 ? fetch16() : (uint16_t)(int8_t)fetch();
+            if (o.reg != 0 && o.reg != 3 && o.reg != 5 && o.reg != 7) return fail("81/83 /", o.reg);
+            uint32_t borrow = o.reg == 3 && cf;
+            uint32_t v = o.reg == 0 ? (uint32_t)a + b : (uint32_t)(a - b - borrow);
+            cf = o.reg == 0 ? v > 0xFFFF : (uint32_t)a < b + borrow;
             zf = (uint16_t)v == 0;
-            put16(o, (uint16_t)v);
+            if (o.reg != 7) put16(o, (uint16_t)v);
             return true;
         }
         case 0x06: case 0x0E: case 0x16: case 0x1E: push(seg[op >> 3]); return true;
@@ -102,9 +104,10 @@ public:
         case 0xE8: { uint16_t d = fetch16(); push(ip); ip = (uint16_t)(ip + d); return true; }
         case 0xC3: ip = pop(); return true;
         case 0xCB: ip = pop(); seg[CS] = pop(); return true;
-        case 0x72: case 0x73: case 0x74: case 0x75: case 0xE2: case 0xEB: {
+        case 0x72: case 0x73: case 0x74: case 0x75: case 0x76: case 0xE2: case 0xEB: {
             int8_t d = (int8_t)fetch();
-            bool take = op == 0x72 ? cf : op == 0x73 ? !cf : op == 0x74 ? zf : op == 0x75 ? !zf : true;
+            bool take = op == 0x72 ? cf : op == 0x73 ? !cf : op == 0x74 ? zf : op == 0x75 ? !zf
+                      : op == 0x76 ? cf || zf : true;
             if (op == 0xE2) take = --reg[1] != 0;
             if (take) ip = (uint16_t)(ip + d);
             return true;

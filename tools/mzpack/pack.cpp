@@ -224,6 +224,22 @@ namespace {
 
 uint32_t paras(uint32_t bytes) { return (bytes + 15) / 16; }
 
+// The call filter (packed_exe.h): each 66 E8, scanned from the start, gets
+// its place added to the 4 bytes after it, so that calls to one routine
+// carry the same bytes wherever they are.
+void filter_calls(std::vector<uint8_t>& image) {
+    uint32_t n = (uint32_t)image.size();
+    for (uint32_t i = 0; i + 6 <= n; ++i) {
+        if (image[i] != 0x66 || image[i + 1] != 0xE8) continue;
+        uint8_t* operand = &image[i + 2];
+        uint32_t v = (uint32_t)operand[0] | (uint32_t)operand[1] << 8 | (uint32_t)operand[2] << 16 |
+                     (uint32_t)operand[3] << 24;
+        v += i + 6;
+        for (int k = 0; k < 4; ++k) operand[k] = (uint8_t)(v >> 8 * k);
+        i += 5;
+    }
+}
+
 }  // namespace
 
 std::vector<uint8_t> pack_program(const std::vector<uint8_t>& program,
@@ -263,6 +279,7 @@ std::vector<uint8_t> pack_program(const std::vector<uint8_t>& program,
     // Bytes from the load image's start to the end of the program's memory.
     uint32_t memory_bytes = (uint32_t)image.size() + mz_word(h, MZ_MIN_ALLOC_OFFSET) * 16u;
 
+    filter_calls(image);
     std::vector<uint8_t> stream = pack_stream(image);
     uint32_t stream_paras = paras((uint32_t)stream.size());
     stream.resize(stream_paras * 16, 0);

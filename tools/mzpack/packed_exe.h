@@ -13,9 +13,19 @@
    At run time the unpacker copies the packed stream with itself up to
    UNPACK_MOVE_PARAS paragraphs above the load image's start, past the end
    of its first copy with its stack, where nothing it writes reaches it;
-   then it unpacks the stream to the start of the load image and enters
-   the program there with the registers DOS would have given it: DS = ES =
-   the PSP, SS:SP and CS:IP as its own header said.
+   then it unpacks the stream to the start of the load image, undoes the
+   call filter (below) and enters the program there with the registers DOS
+   would have given it: DS = ES = the PSP, SS:SP and CS:IP as its own
+   header said.
+
+   The call filter: the stream holds the load image with each call of 32-bit
+   operand size (the bytes 66 E8 and a 4-byte displacement) given the
+   absolute place it calls, so that every call of one routine is the same
+   6 bytes. The packer scans the image from the start; at each 66 E8 whose
+   4 bytes after it lie in the image it adds the offset of the byte after
+   them to those 4 bytes (a little-endian number, modulo 2^32) and goes on
+   after them. The unpacker scans the unpacked bytes the same way and
+   subtracts. A 66 E8 that is not a call is changed and restored alike.
 
    The stream: a bit string interleaved with whole bytes, read from the
    start. Bits come eight at a time from a byte of the stream, the highest

@@ -98,8 +98,27 @@ get_bit:
         rcl     $1, %dl
 1:      ret
 
-/* The program, with the registers DOS gives a program it starts. */
+/* The image is whole (DI = its length): undo the call filter, from the
+   start, on each 66 E8 whose 4 bytes after it lie in the image. */
 done:
+        push    %es
+        pop     %ds
+        mov     %di, %cx
+        sub     $5, %cx                 /* CX = the end of the places tried */
+        jbe     program
+        xor     %di, %di
+1:      cmpw    $0xE866, (%di)
+        jne     2f
+        lea     6(%di), %ax
+        sub     %ax, 2(%di)
+        sbbw    $0, 4(%di)
+        add     $5, %di
+2:      inc     %di
+        cmp     %cx, %di
+        jb      1b
+
+/* The program, with the registers DOS gives a program it starts. */
+program:
         mov     %es, %ax
         add     %ax, %cs:UNPACK_PROGRAM_CS
         add     %cs:UNPACK_PROGRAM_SS, %ax
