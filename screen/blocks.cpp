@@ -16,9 +16,9 @@ uint16_t cell_offset(int16_t column, int16_t row) {   // 0-based
 // row, or one for full rows, which lie end to end.
 void scr_copy_area(const ScreenArea* area, Cell* cells, bool to_screen) {
     uint16_t seg = scr_video_segment();
-    uint16_t width = (uint16_t)(area->right - area->left + 1);
-    uint16_t rows = (uint16_t)(area->bottom - area->top + 1);
-    uint16_t off = cell_offset((int16_t)(area->left - 1), (int16_t)(area->top - 1));
+    uint16_t width = (uint16_t)area->width;
+    uint16_t rows = (uint16_t)area->height;
+    uint16_t off = cell_offset(area->column, area->row);
     if (width == SCREEN_COLUMNS) {
         width = (uint16_t)(width * rows);
         rows = 1;
@@ -31,13 +31,19 @@ void scr_copy_area(const ScreenArea* area, Cell* cells, bool to_screen) {
     }
 }
 
+namespace {
+ScreenArea block_area(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    return {(int16_t)(left - 1), (int16_t)(top - 1), (int16_t)(right - left + 1), (int16_t)(bottom - top + 1)};
+}
+}  // namespace
+
 void scr_put_block(int16_t left, int16_t top, int16_t right, int16_t bottom, const Cell* cells) {
-    ScreenArea area = {left, top, right, bottom};
+    ScreenArea area = block_area(left, top, right, bottom);
     scr_copy_area(&area, (Cell*)cells, true);
 }
 
 void scr_get_block(int16_t left, int16_t top, int16_t right, int16_t bottom, Cell* cells) {
-    ScreenArea area = {left, top, right, bottom};
+    ScreenArea area = block_area(left, top, right, bottom);
     scr_copy_area(&area, cells, false);
 }
 

@@ -51,10 +51,11 @@ void scr_get_block(int16_t left, int16_t top, int16_t right, int16_t bottom, Cel
 // The same copies with the rectangle given by address, in one routine for
 // both directions: shorter calls for a caller that keeps its rectangles
 // (the window library), and one call level less on the console capture's
-// stack. to_screen: from cells onto the screen; otherwise from the screen
-// into cells.
+// stack. The rectangle is given as a window is (window.h): its 0-based
+// top-left cell and its size. to_screen: from cells onto the screen;
+// otherwise from the screen into cells.
 struct ScreenArea {
-    int16_t left, top, right, bottom;   // 1-based, inclusive
+    int16_t column, row, width, height;   // 0-based
 };
 void scr_copy_area(const ScreenArea* area, Cell* cells, bool to_screen);
 

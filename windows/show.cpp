@@ -3,10 +3,9 @@
 #include "windows/internal.h"
 
 namespace {
-// The three screen areas of a window, in 1-based inclusive screen terms:
-// the window itself, the bottom strip of its shadow (one row below it,
-// two columns to the right) and the right strip (two columns beside it,
-// its top row included).
+// The three screen areas of a window: the window itself, the bottom strip
+// of its shadow (one row below it, two columns to the right) and the right
+// strip (two columns beside it, its top row included).
 struct Areas {
     ScreenArea window;
     ScreenArea bottom;
@@ -15,17 +14,14 @@ struct Areas {
 Areas g_areas;   // of the window being shown or hidden
 
 void find_areas(const Window& w) {
-    int16_t left = (int16_t)(w.x + 1), top = (int16_t)(w.y + 1);
-    int16_t right = (int16_t)(w.x + w.width), bottom = (int16_t)(w.y + w.height);
-    g_areas.window = {left, top, right, bottom};
-    g_areas.bottom = {(int16_t)(left + 2), (int16_t)(bottom + 1), (int16_t)(right + 2),
-                      (int16_t)(bottom + 1)};
-    g_areas.right = {(int16_t)(right + 1), top, (int16_t)(right + 2), bottom};
+    g_areas.window = {w.x, w.y, w.width, w.height};
+    g_areas.bottom = {(int16_t)(w.x + 2), (int16_t)(w.y + w.height), w.width, 1};
+    g_areas.right = {(int16_t)(w.x + w.width), w.y, 2, w.height};
 }
 
 void shade_area(const ScreenArea* area, uint8_t attr) {
     scr_copy_area(area, g_line_cells, false);
-    int16_t count = (int16_t)((area->right - area->left + 1) * (area->bottom - area->top + 1));
+    int16_t count = (int16_t)(area->width * area->height);
     for (int16_t i = 0; i < count; i++)
         g_line_cells[i] = (Cell)((g_line_cells[i] & 0x80FF) | attr << 8);
     scr_copy_area(area, g_line_cells, true);
@@ -46,7 +42,8 @@ int16_t win_show(int16_t handle) {
         scr_copy_area(&g_areas.right, w->under_right, false);
         shade_area(&g_areas.bottom, w->shadow_attr);
         // The two cells beside the top row stay as they are.
-        g_areas.right.top++;
+        g_areas.right.row++;
+        g_areas.right.height--;
         shade_area(&g_areas.right, w->shadow_attr);
     }
     win_guard_off();
@@ -70,6 +67,6 @@ int16_t win_hide(int16_t handle) {
 }
 
 void win_shade(int16_t x, int16_t y, int16_t w, int16_t h, uint8_t attr) {
-    ScreenArea area = {(int16_t)(x + 1), (int16_t)(y + 1), (int16_t)(x + w), (int16_t)(y + h)};
+    ScreenArea area = {x, y, w, h};
     shade_area(&area, attr);
 }

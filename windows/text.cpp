@@ -16,12 +16,12 @@ uint16_t text_length(const char* text) {
 
 uint8_t caller_attr(uint8_t attr) { return g_mono_attrs ? mono_attr(attr) : attr; }
 
-// The n cells of window row `row` from column `col` on, in 1-based screen
-// terms.
+// The n cells of window row `row` from column `col` on.
 void row_area(ScreenArea* area, const Window& w, int16_t col, int16_t row, int16_t n) {
-    area->left = (int16_t)(w.x + col + 1);
-    area->top = area->bottom = (int16_t)(w.y + row + 1);
-    area->right = (int16_t)(area->left + n - 1);
+    area->column = (int16_t)(w.x + col);
+    area->row = (int16_t)(w.y + row);
+    area->width = n;
+    area->height = 1;
 }
 
 // The characters of the text into n cells, in attr or, with KEEP_ATTRS,
