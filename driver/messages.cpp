@@ -9,22 +9,22 @@
 Language g_language = LANG_ENGLISH;
 
 namespace {
-// The held texts of one language, copied, and where each of them starts.
+// The held texts of one language, copied.
 char g_held_texts[LANGUAGE_BYTES];
-uint16_t g_text_start[LANGUAGE_TEXTS];
 uint16_t g_held_language = LANGUAGE_COUNT;   // none yet
 
 void hold_language(uint16_t language) {
     const uint8_t* run = PACKED_TEXTS + PACKED_LANGUAGE[language];
     uint16_t held = (uint16_t)(PACKED_HELD_END[language] - PACKED_LANGUAGE[language]);
-    uint16_t text = 0;
-    g_text_start[0] = 0;
-    for (uint16_t i = 0; i < held; i++) {
-        g_held_texts[i] = (char)run[i];
-        // The end of a text: the next one starts behind it.
-        if (run[i] == 0 && text + 1u < LANGUAGE_TEXTS) g_text_start[++text] = (uint16_t)(i + 1);
-    }
+    for (uint16_t i = 0; i < held; i++) g_held_texts[i] = (char)run[i];
     g_held_language = language;
+}
+
+// Text `index` of a run of texts, each ended by its NUL.
+const char* text_in_run(const char* run, uint16_t index) {
+    for (; index; run++)
+        if (*run == 0) index--;
+    return run;
 }
 }  // namespace
 
@@ -41,7 +41,7 @@ const char g_no_keys[LANGUAGE_COUNT] = {'N', 'N', 'N', 'N', 'N', 'N'};
 // before its first window), and a text of any other is that language's.
 const char* message_text(MessageId id, Language language) {
     if (language != g_held_language && startup_data_present()) hold_language(language);
-    return g_held_texts + g_text_start[TEXT_OF[id][language]];
+    return text_in_run(g_held_texts, TEXT_OF[id][language]);
 }
 
 const char* message(MessageId id) {
@@ -50,8 +50,5 @@ const char* message(MessageId id) {
 
 // Its place in the language's run is TEXT_OF's, behind the held texts.
 const char* at_start_text(MessageId id, Language language) {
-    const uint8_t* text = PACKED_TEXTS + PACKED_LANGUAGE[language];
-    for (uint16_t skip = TEXT_OF[id][language]; skip; text++)
-        if (*text == 0) skip--;
-    return (const char*)text;
+    return text_in_run((const char*)PACKED_TEXTS + PACKED_LANGUAGE[language], TEXT_OF[id][language]);
 }
