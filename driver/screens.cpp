@@ -46,7 +46,8 @@ void write_caption(int16_t window, int16_t width, uint8_t attr, const char* capt
 void paint_background() {
     Cell line[SCREEN_COLUMNS];
     for (int16_t i = 0; i < SCREEN_COLUMNS; i++) line[i] = (Cell)(BACKGROUND_ATTR << 8 | BACKGROUND_CHAR);
-    for (int16_t row = 1; row <= SCREEN_ROWS; row++) scr_put_block(1, row, SCREEN_COLUMNS, row, line);
+    ScreenArea row = {0, 0, SCREEN_COLUMNS, 1};
+    for (; row.row < SCREEN_ROWS; row.row++) scr_copy_area(&row, line, true);
 }
 
 void clear_screen() {
