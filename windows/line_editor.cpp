@@ -84,19 +84,15 @@ bool type_char(uint16_t key, int16_t raw) {
     if (!is_allowed(ch)) return refuse(raw);
     if (f.position >= f.length) return refuse(EDIT_NOTIFY_EDGE);
     // A character as the very first key replaces the initial text.
-    if (f.key_count == 1) {
-        rt_memset(f.buffer, ' ', (size_t)f.length);
-        redraw_from(0);
-        place();   // position is 0: the field's first cell
-    }
-    win_put_char(f.window, (int16_t)(f.column + f.position), f.row, ch);
+    if (f.key_count == 1) rt_memset(f.buffer, ' ', (size_t)f.length);
     int16_t p = f.position++;
     if (f.insert) {
         rt_memmove(f.buffer + p + 1, f.buffer + p, (size_t)(f.length - p - 1));
         f.buffer[f.length] = 0;
     }
     f.buffer[p] = (char)ch;
-    if (f.insert && f.position < f.length) redraw_from(f.position);
+    // The field shows its buffer: drawn again whole.
+    redraw_from(0);
     place();
     return true;
 }
