@@ -42,11 +42,8 @@ bool is_allowed(uint8_t ch) {
 
 void place() { scr_goto((int16_t)(g_field.screen_col + g_field.position), g_field.screen_row); }
 
-// Redraws the field from `from` to its end.
-void redraw_from(int16_t from) {
-    win_write_screen(g_field.window, (int16_t)(g_field.column + from), g_field.row,
-                     g_field.buffer + from);
-}
+// Draws the field: its whole buffer.
+void redraw() { win_write_screen(g_field.window, g_field.column, g_field.row, g_field.buffer); }
 
 // Index just past the last non-space character; 0 for a field of spaces.
 int16_t text_end() {
@@ -61,7 +58,7 @@ void delete_at_cursor() {
     if (p >= f.length) return;
     rt_memmove(f.buffer + p, f.buffer + p + 1, (size_t)(f.length - p - 1));
     f.buffer[f.length - 1] = ' ';
-    redraw_from(p);
+    redraw();
     place();
 }
 
@@ -92,7 +89,7 @@ bool type_char(uint16_t key, int16_t raw) {
     }
     f.buffer[p] = (char)ch;
     // The field shows its buffer: drawn again whole.
-    redraw_from(0);
+    redraw();
     place();
     return true;
 }
@@ -203,7 +200,7 @@ int16_t win_edit_line(int16_t window, char* buffer, int16_t length, int16_t colu
     // Cut to length characters or padded with spaces to it.
     for (size_t i = rt_strlen(buffer); i < (size_t)length; i++) buffer[i] = ' ';
     buffer[length] = 0;
-    redraw_from(0);
+    redraw();
     scr_save_cursor();   // the entry state, reinstated on every exit
     place();
     scr_get_cursor(&f.overtype_start, &f.overtype_end);
