@@ -5,6 +5,7 @@
 // so freeing is only a mark, and freed neighbours are one block again by
 // the time a walk needs them.
 #include "platform/rt/heap.h"
+#include "platform/heap_hooks.h"
 
 namespace {
 
@@ -21,9 +22,6 @@ static_assert(sizeof(Block) <= ALIGN, "header must fit one alignment unit");
 Block* g_first = 0;
 unsigned char* g_arena_end = 0;
 size_t g_arena_size = 0;
-size_t g_in_use = 0;
-size_t g_limit = 0;
-int32_t g_successes_left = -1;
 bool g_closed = false;
 
 void* payload(Block* b) { return (unsigned char*)b + ALIGN; }
@@ -44,7 +42,7 @@ void heap_init(void* base, size_t size) {
     g_first = (Block*)start;
     g_arena_end = (unsigned char*)start;
     g_arena_size = 0;
-    g_in_use = 0;
+    heap_hooks_reset();
     g_closed = false;
     if (size < skipped + ALIGN) return;
     g_arena_size = (size - skipped) & ~(ALIGN - 1);
@@ -54,11 +52,11 @@ void heap_init(void* base, size_t size) {
 }
 
 void* heap_alloc(size_t size) {
-    if (g_successes_left == 0 || g_closed) return 0;
+    if (g_closed) return 0;
     // Checked first so that the rounding below cannot wrap around.
     if (size > g_arena_size) return 0;
     size_t need = ALIGN + ((size + ALIGN - 1) & ~(ALIGN - 1));
-    if (g_limit && g_in_use + need > g_limit) return 0;
+    if (!heap_hooks_admit(need)) return 0;
     for (Block* b = g_first; inside(b); b = after(b)) {
         if (b->used) continue;
         take_in_free_neighbours(b);
@@ -71,8 +69,7 @@ void* heap_alloc(size_t size) {
             b->size = need;
         }
         b->used = 1;
-        g_in_use += need;
-        if (g_successes_left > 0) g_successes_left--;
+        heap_hooks_handed_out(need);
         return payload(b);
     }
     return 0;
@@ -82,10 +79,8 @@ void heap_free(void* block) {
     if (!block) return;
     Block* b = header(block);
     b->used = 0;
-    g_in_use -= b->size;
+    heap_hooks_given_back(b->size);
 }
-
-size_t heap_in_use() { return g_in_use; }
 
 void* heap_trim() {
     // Only the last block can reach the end: cut off when it is free.
@@ -102,7 +97,3 @@ void* heap_close() {
     g_closed = true;
     return heap_trim();
 }
-
-void heap_set_limit(size_t limit) { g_limit = limit; }
-
-void heap_fail_after(int32_t count) { g_successes_left = count; }

@@ -8,7 +8,6 @@ void  heap_init(void* base, size_t size);
 // header and no room): a unique pointer that heap_free takes back.
 void* heap_alloc(size_t size);
 void  heap_free(void* block);        // null is ignored
-size_t heap_in_use();                // bytes handed out, headers included
 
 // Gives up the free space at the end of the arena: from now on the heap
 // only reuses what lies below the highest block in use. Returns the new end
@@ -20,8 +19,11 @@ void* heap_trim();
 // heap again). Returns the new end of the arena.
 void* heap_close();
 
-// Test hooks (cost nothing unless set): refuse any allocation that would
-// bring heap_in_use() above limit (0 = no limit), and refuse every
-// allocation after the next `count` successful ones (-1 = never).
+// Test hooks, on the simulated PC only (platform/sim/heap_hooks.cpp; a DOS
+// program has none): the bytes handed out, headers included; refuse any
+// allocation that would bring heap_in_use() above limit (0 = no limit), and
+// refuse every allocation after the next `count` successful ones (-1 =
+// never).
+size_t heap_in_use();
 void heap_set_limit(size_t limit);
 void heap_fail_after(int32_t count);
