@@ -145,24 +145,14 @@ ExtractText write_data(const ZipArchive& zip, const ZipEntry& entry, uint32_t da
     if (dos_seek(zip.file, data) != 0) return EXT_DAMAGED_READ;
     input_start(&g_input, zip.file, entry.packed_size);
     window_start(&g_window, window, file, entry.size);
-    InflateResult result = INFLATE_OK;
-    if (entry.method == ZIP_METHOD_DEFLATE) {
-        result = inflate(&g_input, &g_window);
-    } else {
-        for (uint16_t n; (n = input_fill(&g_input)) > 0; g_input.at = (uint16_t)(g_input.at + n))
-            if (!window_append(&g_window, g_input.buffer + g_input.at, n)) break;
-        if (g_input.read_failed) result = INFLATE_READ_FAILED;
-    }
-    // A failed write stops the data where it happened, whatever came of it.
+    InflateResult result = entry.method == ZIP_METHOD_DEFLATE
+                               ? inflate(&g_input, &g_window)
+                               : copy_stored(&g_input, &g_window, entry.size);
+    // A failed write or read stops the data where it happened, whatever
+    // came of it.
     if (!window_finish(&g_window)) return EXT_DISK_FULL;
-    switch (result) {
-    case INFLATE_OK: break;
-    case INFLATE_BAD_DATA: return EXT_DAMAGED_DATA;
-    case INFLATE_TOO_LONG: return EXT_DAMAGED_TOO_LONG;
-    case INFLATE_DATA_SHORT: return EXT_DAMAGED_ENDS_EARLY;
-    case INFLATE_READ_FAILED: return EXT_DAMAGED_READ;
-    case INFLATE_WRITE_FAILED: return EXT_DISK_FULL;
-    }
+    if (g_input.read_failed) return EXT_DAMAGED_READ;
+    if (result != INFLATE_OK) return (ExtractText)result;
     if (g_window.left != 0) return EXT_DAMAGED_TOO_SHORT;
     if (g_window.crc != entry.crc) return EXT_DAMAGED_CRC;
     return EXT_OK;

@@ -19,7 +19,7 @@ struct FastInflate {
     uint16_t count;              // bits in it, below 32
     uint16_t window;             // segment of the window
     const uint8_t* in;           // next input byte
-    const uint8_t* in_end;       // past the last one
+    const uint8_t* in_stop;      // the last one: a refill of two bytes needs `in` below it
     uint16_t out;                // window offset of the next output byte
     uint16_t out_stop;           // output stops below this offset (32768 at most)
     uint32_t before;             // bytes of the file before window offset 0
@@ -36,6 +36,11 @@ extern const uint8_t LENGTH_EXTRA[29];
 extern const uint16_t DIST_BASE[30];
 extern const uint8_t DIST_EXTRA[30];
 
-// Decodes symbols while it is safe (see above), updating bits, count, in
-// and out.
-void far_inflate_fast(FastInflate* s);
+// The fast path's state, set by the careful loop (inflate.cpp) before each
+// run. The bit buffer (bits, count) is the careful loop's own too, so it
+// needs no handing over.
+extern FastInflate g_fast;
+
+// Decodes symbols while it is safe (see above), updating g_fast's bits,
+// count, in and out.
+void far_inflate_fast();

@@ -14,9 +14,7 @@ const uint8_t DIST_EXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
 
 namespace {
 const uint16_t MAX_BITS = 15;
-// First-level table sizes: FAST_LIT_BITS and FAST_DIST_BITS (shared with
-// the fast path), and the code length code's (at most 7 bits long, so all
-// of it).
+// The code length code's longest code: the fast table holds all of it.
 const uint16_t LENGTHS_FAST_BITS = 7;
 const uint16_t FAST_SIZE_MAX = 1u << FAST_LIT_BITS;
 const uint16_t MAX_LIT_CODES = 288;
@@ -47,18 +45,16 @@ uint8_t g_lengths[MAX_LIT_CODES + MAX_DIST_CODES];
 #define HOT inline __attribute__((always_inline))
 #define COLD __attribute__((noinline))
 
-// Input bits, lowest first.
-struct Bits {
-    Input* in;
-    uint32_t buffer;
-    uint16_t count;
-};
+// The input of the stream being decoded. Its bits wait in g_fast.bits,
+// lowest first (g_fast.count of them), for the careful loop and the fast
+// path alike.
+Input* g_in;
 
 // At least `n` bits (up to 25) in the buffer.
-COLD void need(Bits* b, uint16_t n) {
-    while (b->count < n) {
-        b->buffer |= (uint32_t)input_byte(b->in) << b->count;
-        b->count = (uint16_t)(b->count + 8);
+COLD void need(uint16_t n) {
+    while (g_fast.count < n) {
+        g_fast.bits |= (uint32_t)input_byte(g_in) << g_fast.count;
+        g_fast.count = (uint16_t)(g_fast.count + 8);
     }
 }
 
@@ -66,13 +62,18 @@ COLD void need(Bits* b, uint16_t n) {
 // of the data (they lie above every real bit in the buffer). It stays true:
 // a symbol decoded after that fails, and inflate() reports the end of the
 // data whatever failure stopped a block.
-COLD bool ran_out(const Bits* b) { return b->count < 8u * b->in->past_end; }
+COLD bool ran_out() { return g_fast.count < 8u * g_in->past_end; }
 
-COLD uint16_t take(Bits* b, uint16_t n) {
-    need(b, n);
-    uint16_t value = (uint16_t)(b->buffer & ((1u << n) - 1));
-    b->buffer >>= n;
-    b->count = (uint16_t)(b->count - n);
+// Drops the next `n` bits, which are in the buffer.
+HOT void drop(uint16_t n) {
+    g_fast.bits >>= n;
+    g_fast.count = (uint16_t)(g_fast.count - n);
+}
+
+COLD uint16_t take(uint16_t n) {
+    need(n);
+    uint16_t value = (uint16_t)(g_fast.bits & ((1u << n) - 1));
+    drop(n);
     return value;
 }
 
@@ -81,8 +82,10 @@ enum CodeKind { CODE_LENGTH_CODE, SYMBOL_CODE };
 // False for a set of lengths zlib refuses: an over-subscribed one, or an
 // incomplete one other than no code at all or, for a literal/length or
 // distance code, a single code of one bit. The unused codes of those two
-// fail when met.
-bool build(Huffman* h, const uint8_t* lengths, uint16_t n, uint16_t fast_bits, CodeKind kind) {
+// fail when met. The fast table takes the first FAST_LIT_BITS bits of a
+// literal/length code, FAST_DIST_BITS of the others (a code length code
+// is at most 7 bits long, so all of it).
+bool build(Huffman* h, const uint8_t* lengths, uint16_t n, CodeKind kind) {
     for (uint16_t len = 0; len <= MAX_BITS; len++) h->count[len] = 0;
     const uint8_t* end = lengths + n;
     for (const uint8_t* p = lengths; p != end; p++) h->count[*p]++;
@@ -96,11 +99,12 @@ bool build(Huffman* h, const uint8_t* lengths, uint16_t n, uint16_t fast_bits, C
     if (left != 0 && longest != 0 && (kind == CODE_LENGTH_CODE || longest != 1)) return false;
     // The table is only as large as the longest code needs: a short code
     // fills fewer entries.
+    uint16_t fast_bits = h == &g_lit ? FAST_LIT_BITS : FAST_DIST_BITS;
     if (longest < fast_bits) fast_bits = longest;
     h->mask = (uint16_t)((1u << fast_bits) - 1);
     // The symbols in code order: by length, and by value within a length;
     // those of no code after them all.
-    uint16_t offset[MAX_BITS + 1];
+    static uint16_t offset[MAX_BITS + 1];
     uint16_t at = 0;
     for (uint16_t len = 1; len <= MAX_BITS; len++) {
         offset[len] = at;
@@ -135,20 +139,22 @@ bool build(Huffman* h, const uint8_t* lengths, uint16_t n, uint16_t fast_bits, C
 }
 
 // A code longer than the fast table answers, read a bit at a time from
-// `bits` (at least MAX_BITS of them): its length << 16 | its symbol, or -1
-// for a code the table does not have.
-int32_t decode_slow(uint32_t bits, const Huffman* h) {
-    int32_t code = 0, first = 0, index = 0;
+// `bits` (at least MAX_BITS of them): its length << 9 | its symbol, as a
+// table entry is, or 0 for a code the table does not have. `first` is
+// the first code of each length and `index` its symbol's place; a code
+// that is not over-subscribed keeps both below 2^16.
+uint16_t decode_slow(uint32_t bits, const Huffman* h) {
+    uint16_t code = 0, first = 0, index = 0;
     for (uint16_t len = 1; len <= MAX_BITS; len++) {
-        code |= (int32_t)(bits & 1);
+        code = (uint16_t)(code | (bits & 1));
         bits >>= 1;
-        int32_t count = h->count[len];
-        if (code - count < first) return (int32_t)len << 16 | h->symbol[index + (code - first)];
-        index += count;
-        first = (first + count) << 1;
-        code <<= 1;
+        uint16_t count = h->count[len];
+        if (code < first + count) return (uint16_t)(len << 9 | h->symbol[index + (code - first)]);
+        index = (uint16_t)(index + count);
+        first = (uint16_t)((first + count) << 1);
+        code = (uint16_t)(code << 1);
     }
-    return -1;
+    return 0;
 }
 
 // All 288 literal/length and 32 distance codes (two of each stand for
@@ -161,74 +167,64 @@ void build_fixed() {
     for (; s < 256; s++) g_lengths[s] = 9;
     for (; s < 280; s++) g_lengths[s] = 7;
     for (; s < MAX_LIT_CODES; s++) g_lengths[s] = 8;
-    build(&g_lit, g_lengths, MAX_LIT_CODES, FAST_LIT_BITS, SYMBOL_CODE);
+    build(&g_lit, g_lengths, MAX_LIT_CODES, SYMBOL_CODE);
     for (s = 0; s < MAX_DIST_CODES; s++) g_lengths[s] = 5;
-    build(&g_dist, g_lengths, MAX_DIST_CODES, FAST_DIST_BITS, SYMBOL_CODE);
+    build(&g_dist, g_lengths, MAX_DIST_CODES, SYMBOL_CODE);
 }
 
+// Code length symbols 16, 17 and 18: how many times the length repeats,
+// as a base and extra bits.
+const uint8_t REPEAT_BASE[3] = {3, 3, 11};
+const uint8_t REPEAT_EXTRA[3] = {2, 3, 7};
+
 // The code lengths of a dynamic block, then both codes.
-bool build_dynamic(Bits* b) {
+bool build_dynamic() {
     g_fixed_built = false;
-    uint16_t lit_count = (uint16_t)(take(b, 5) + 257);
-    uint16_t dist_count = (uint16_t)(take(b, 5) + 1);
-    uint16_t length_count = (uint16_t)(take(b, 4) + 4);
+    uint16_t lit_count = (uint16_t)(take(5) + 257);
+    uint16_t dist_count = (uint16_t)(take(5) + 1);
+    uint16_t length_count = (uint16_t)(take(4) + 4);
     if (lit_count > 286 || dist_count > 30) return false;
     for (uint16_t i = 0; i < CODE_LENGTH_CODES; i++)
-        g_lengths[CODE_LENGTH_ORDER[i]] = i < length_count ? (uint8_t)take(b, 3) : 0;
+        g_lengths[CODE_LENGTH_ORDER[i]] = i < length_count ? (uint8_t)take(3) : 0;
     // The code length code lives in the distance table until the lengths are read.
-    if (!build(&g_dist, g_lengths, CODE_LENGTH_CODES, LENGTHS_FAST_BITS, CODE_LENGTH_CODE)) return false;
+    if (!build(&g_dist, g_lengths, CODE_LENGTH_CODES, CODE_LENGTH_CODE)) return false;
     uint16_t total = (uint16_t)(lit_count + dist_count);
     for (uint16_t i = 0; i < total;) {
         // Code length codes are at most 7 bits: the table holds all of them.
-        if (b->count < LENGTHS_FAST_BITS) need(b, LENGTHS_FAST_BITS);
-        uint16_t entry = g_dist.fast[b->buffer & g_dist.mask];
+        if (g_fast.count < LENGTHS_FAST_BITS) need(LENGTHS_FAST_BITS);
+        uint16_t entry = g_dist.fast[g_fast.bits & g_dist.mask];
         if (entry == 0) return false;
-        b->buffer >>= entry >> 9;
-        b->count = (uint16_t)(b->count - (entry >> 9));
+        drop(entry >> 9);
         uint16_t symbol = entry & 0x1FF;
         if (symbol < 16) {
             g_lengths[i++] = (uint8_t)symbol;
             continue;
         }
         uint8_t value = 0;
-        uint16_t repeat;
         if (symbol == 16) {
             if (i == 0) return false;
             value = g_lengths[i - 1];
-            repeat = (uint16_t)(3 + take(b, 2));
-        } else if (symbol == 17) {
-            repeat = (uint16_t)(3 + take(b, 3));
-        } else {
-            repeat = (uint16_t)(11 + take(b, 7));
         }
+        symbol = (uint16_t)(symbol - 16);
+        uint16_t repeat = (uint16_t)(REPEAT_BASE[symbol] + take(REPEAT_EXTRA[symbol]));
         if (repeat > total - i) return false;
         while (repeat-- > 0) g_lengths[i++] = value;
     }
     if (g_lengths[END_OF_BLOCK] == 0) return false;
-    return build(&g_lit, g_lengths, lit_count, FAST_LIT_BITS, SYMBOL_CODE) &&
-           build(&g_dist, g_lengths + lit_count, dist_count, FAST_DIST_BITS, SYMBOL_CODE);
+    return build(&g_lit, g_lengths, lit_count, SYMBOL_CODE) &&
+           build(&g_dist, g_lengths + lit_count, dist_count, SYMBOL_CODE);
 }
 
-InflateResult stored_block(Bits* b, Window* out) {
-    b->buffer >>= b->count & 7;   // to the next byte boundary
-    b->count = (uint16_t)(b->count & ~7u);
-    uint16_t length = take(b, 16);
-    uint16_t check = take(b, 16);
-    if ((uint16_t)~check != length || ran_out(b)) return INFLATE_BAD_DATA;
-    // Whole bytes still in the bit buffer come first.
-    for (; length > 0 && b->count >= 8; length--) {
-        if (!window_put(out, (uint8_t)take(b, 8))) return INFLATE_TOO_LONG;
-    }
-    Input* in = b->in;
-    while (length > 0) {
-        uint16_t n = input_fill(in);
-        if (n == 0) return INFLATE_DATA_SHORT;
-        if (n > length) n = length;
-        if (!window_append(out, in->buffer + in->at, n)) return INFLATE_TOO_LONG;
-        in->at = (uint16_t)(in->at + n);
-        length = (uint16_t)(length - n);
-    }
-    return INFLATE_OK;
+// A stored block: its length, checked, then its bytes. Once the buffer is
+// at a byte boundary it holds whole bytes, at most 24 bits of them (it never
+// holds 32); taking 16 bits from a multiple of 8, twice, leaves none, so
+// the block's bytes all come straight from the input.
+InflateResult stored_block(Window* out) {
+    drop(g_fast.count & 7);
+    uint16_t length = take(16);
+    uint16_t check = take(16);
+    if ((uint16_t)~check != length || ran_out()) return INFLATE_BAD_DATA;
+    return copy_stored(g_in, out, length);
 }
 
 // A symbol of a Huffman code from the bits in `bits` (at least MAX_BITS of
@@ -236,48 +232,38 @@ InflateResult stored_block(Bits* b, Window* out) {
 // not have.
 HOT uint16_t lookup(uint32_t bits, const Huffman* h) {
     uint16_t entry = h->fast[bits & h->mask];
-    if (entry == 0) {
-        int32_t found = decode_slow(bits, h);
-        entry = found < 0 ? 0 : (uint16_t)((uint16_t)(found >> 16) << 9 | (uint16_t)found);
-    }
-    return entry;
+    return entry != 0 ? entry : decode_slow(bits, h);
 }
 
 // Hands the loop's state to the fast path and takes back what it did.
-HOT void run_fast(Input* in, Window* out, uint32_t* buffer, uint16_t* count) {
-    FastInflate f;
-    f.bits = *buffer;
-    f.count = *count;
-    f.window = out->segment;
-    f.in = in->buffer + in->at;
-    f.in_end = in->buffer + in->end;
-    f.out = out->position;
+HOT void run_fast(Input* in, Window* out) {
+    g_fast.window = out->segment;
+    g_fast.in = in->buffer + in->at;
+    g_fast.in_stop = in->buffer + in->end - 1;
+    g_fast.out = out->position;
     uint32_t stop = out->position + out->left;
     if (out->left >= WINDOW_BYTES || stop > WINDOW_BYTES) stop = WINDOW_BYTES;
-    f.out_stop = (uint16_t)stop;
-    f.before = window_total(out) - out->position;
-    f.lit = g_lit.fast;
-    f.dist = g_dist.fast;
-    f.lit_mask = g_lit.mask;
-    f.dist_mask = g_dist.mask;
-    far_inflate_fast(&f);
-    out->left -= (uint16_t)(f.out - out->position);
-    out->position = f.out;
+    g_fast.out_stop = (uint16_t)stop;
+    g_fast.before = window_total(out) - out->position;
+    g_fast.lit = g_lit.fast;
+    g_fast.dist = g_dist.fast;
+    g_fast.lit_mask = g_lit.mask;
+    g_fast.dist_mask = g_dist.mask;
+    far_inflate_fast();
+    out->left -= (uint16_t)(g_fast.out - out->position);
+    out->position = g_fast.out;
     if (out->position == WINDOW_BYTES) window_flush(out);
-    in->at = (uint16_t)(f.in - in->buffer);
-    *buffer = f.bits;
-    *count = f.count;
+    in->at = (uint16_t)(g_fast.in - in->buffer);
 }
 
 // The next symbol of `h`, or -1 for a code it does not have and for one
 // that takes bits past the end of the data.
-COLD int16_t decode(Bits* b, const Huffman* h) {
-    need(b, MAX_BITS);
-    uint16_t entry = lookup(b->buffer, h);
+COLD int16_t decode(const Huffman* h) {
+    need(MAX_BITS);
+    uint16_t entry = lookup(g_fast.bits, h);
     if (entry == 0) return -1;
-    b->buffer >>= entry >> 9;
-    b->count = (uint16_t)(b->count - (entry >> 9));
-    return ran_out(b) ? -1 : (int16_t)(entry & 0x1FF);
+    drop(entry >> 9);
+    return ran_out() ? -1 : (int16_t)(entry & 0x1FF);
 }
 
 // The literal and match loop: the fast path while it can, a symbol at a
@@ -285,12 +271,12 @@ COLD int16_t decode(Bits* b, const Huffman* h) {
 // end of the block, a damaged symbol). A symbol that takes a bit past the
 // end of the data fails before it writes anything, and so does a symbol
 // after a failed write (inflate() tells which it was).
-InflateResult huffman_block(Bits* b, Window* out) {
-    Input* in = b->in;
+InflateResult huffman_block(Window* out) {
+    Input* in = g_in;
     for (;;) {
         // Whenever a symbol's bits are surely in the input buffer.
-        if ((uint16_t)(in->end - in->at) >= 8 && out->left != 0) run_fast(in, out, &b->buffer, &b->count);
-        int16_t symbol = decode(b, &g_lit);
+        if ((uint16_t)(in->end - in->at) >= 8 && out->left != 0) run_fast(in, out);
+        int16_t symbol = decode(&g_lit);
         if (symbol < 0) return INFLATE_BAD_DATA;
         if (symbol < 256) {
             if (!window_put(out, (uint8_t)symbol)) return INFLATE_TOO_LONG;
@@ -299,16 +285,18 @@ InflateResult huffman_block(Bits* b, Window* out) {
         if (symbol == END_OF_BLOCK) return INFLATE_OK;
         symbol = (int16_t)(symbol - 257);
         if (symbol >= 29) return INFLATE_BAD_DATA;
-        uint16_t length = (uint16_t)(LENGTH_BASE[symbol] + take(b, LENGTH_EXTRA[symbol]));
-        int16_t code = decode(b, &g_dist);
+        uint16_t length = (uint16_t)(LENGTH_BASE[symbol] + take(LENGTH_EXTRA[symbol]));
+        int16_t code = decode(&g_dist);
         if (code < 0 || code >= 30) return INFLATE_BAD_DATA;
-        uint16_t distance = (uint16_t)(DIST_BASE[code] + take(b, DIST_EXTRA[code]));
+        uint16_t distance = (uint16_t)(DIST_BASE[code] + take(DIST_EXTRA[code]));
         // Before the file's first byte, or extra bits past the end of the data.
-        if (distance > window_total(out) || ran_out(b)) return INFLATE_BAD_DATA;
+        if (distance > window_total(out) || ran_out()) return INFLATE_BAD_DATA;
         if (!window_copy(out, distance, length)) return INFLATE_TOO_LONG;
     }
 }
 }  // namespace
+
+FastInflate g_fast;
 
 void input_start(Input* in, int16_t file, uint32_t length) {
     in->file = file;
@@ -343,28 +331,38 @@ uint8_t input_byte(Input* in) {
     return in->buffer[in->at++];
 }
 
+InflateResult copy_stored(Input* in, Window* out, uint32_t length) {
+    while (length > 0) {
+        uint16_t n = input_fill(in);
+        if (n == 0) return INFLATE_DATA_SHORT;
+        if (n > length) n = (uint16_t)length;
+        if (!window_append(out, in->buffer + in->at, n)) return INFLATE_TOO_LONG;
+        in->at = (uint16_t)(in->at + n);
+        length -= n;
+    }
+    return INFLATE_OK;
+}
+
 InflateResult inflate(Input* in, Window* out) {
-    Bits bits = {in, 0, 0};
+    g_in = in;
+    g_fast.bits = 0;
+    g_fast.count = 0;
     for (;;) {
-        uint16_t last = take(&bits, 1);
-        uint16_t type = take(&bits, 2);
-        InflateResult result;
+        uint16_t last = take(1);
+        uint16_t type = take(2);
+        InflateResult result = INFLATE_BAD_DATA;
         if (type == 0) {
-            result = stored_block(&bits, out);
+            result = stored_block(out);
         } else if (type == 1) {
             build_fixed();
-            result = huffman_block(&bits, out);
-        } else if (type == 2) {
-            result = build_dynamic(&bits) ? huffman_block(&bits, out) : INFLATE_BAD_DATA;
-        } else {
-            result = INFLATE_BAD_DATA;
+            result = huffman_block(out);
+        } else if (type == 2 && build_dynamic()) {
+            result = huffman_block(out);
         }
         // Whatever stopped the block: the zeros past the end stand for a
-        // failed read too, and a failed write leaves no room in the window.
-        if (in->read_failed) return INFLATE_READ_FAILED;
-        if (out->write_failed) return INFLATE_WRITE_FAILED;
-        if (ran_out(&bits)) return INFLATE_DATA_SHORT;
-        if (result != INFLATE_OK) return result;
-        if (last) return INFLATE_OK;
+        // failed read too, and a failed write leaves no room in the window
+        // (the caller tells those two apart).
+        if (in->read_failed || out->write_failed || ran_out()) return INFLATE_DATA_SHORT;
+        if (result != INFLATE_OK || last) return result;
     }
 }

@@ -2,6 +2,7 @@
 // region into a Window.
 #pragma once
 #include <stdint.h>
+#include "payloads/extract/texts.h"
 #include "payloads/extract/window.h"
 
 enum {
@@ -29,13 +30,14 @@ uint8_t input_byte(Input* in);
 // the end of the region or after a failed read.
 uint16_t input_fill(Input* in);
 
-enum InflateResult {
-    INFLATE_OK,
-    INFLATE_BAD_DATA,    // a bad block type, code, length or distance
-    INFLATE_TOO_LONG,    // more output than the entry's size
-    INFLATE_DATA_SHORT,  // a symbol needs bits past the end of the compressed data
-    INFLATE_READ_FAILED,
-    INFLATE_WRITE_FAILED,  // a write to the file was short: the disk is full
+// Each fault is the text that reports it in a file's line.
+enum InflateResult : uint16_t {
+    INFLATE_OK         = EXT_OK,
+    INFLATE_BAD_DATA   = EXT_DAMAGED_DATA,        // a bad block type, code, length or distance
+    INFLATE_TOO_LONG   = EXT_DAMAGED_TOO_LONG,    // more output than the entry's size
+    INFLATE_DATA_SHORT = EXT_DAMAGED_ENDS_EARLY,  // the data ends before its last block; also
+                                                  // after a failed read or write (the caller
+                                                  // tells those apart)
 };
 
 // Decodes the whole stream into `out`, stopping at the first fault. The
@@ -44,3 +46,8 @@ enum InflateResult {
 // codes at all (a block of literals). INFLATE_OK when the last block ended
 // inside the compressed data; the caller checks the size it produced.
 InflateResult inflate(Input* in, Window* out);
+
+// `length` bytes of the input into `out` as they are: a stored block's, or
+// a stored entry's. INFLATE_DATA_SHORT when the input ends first (or a read
+// fails), INFLATE_TOO_LONG when `out` has no room for them.
+InflateResult copy_stored(Input* in, Window* out, uint32_t length);

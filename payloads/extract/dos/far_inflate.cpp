@@ -6,9 +6,7 @@
 #include "payloads/extract/far_inflate.h"
 
 namespace {
-// Static, so that the assembly reaches every field by its address alone.
-FastInflate g_fast;
-const uint8_t* g_in_stop;   // a refill of two bytes needs ESI below this
+// Static, as g_fast is, so that the assembly reaches each by its address.
 uint32_t g_start_bits;
 uint16_t g_start_count;
 const uint8_t* g_start_in;
@@ -42,9 +40,7 @@ static_assert(FAST_LIT_BITS + 5 <= 16, "a length code and its extra bits from on
     "shrl %%cl, %%edx\n\t"            \
     "subb %%cl, %%ch\n\t"
 
-void far_inflate_fast(FastInflate* s) {
-    g_fast = *s;
-    g_in_stop = g_fast.in_end - 1;
+void far_inflate_fast() {
     asm volatile(
         "pushl %%ebp\n\t"
         "movl %[lit], %%ebp\n\t"
@@ -165,11 +161,10 @@ void far_inflate_fast(FastInflate* s) {
         : [bits] "+m"(g_fast.bits), [count] "+m"(g_fast.count), [in] "+m"(g_fast.in),
           [out] "+m"(g_fast.out), [start_bits] "=m"(g_start_bits), [start_count] "=m"(g_start_count),
           [start_in] "=m"(g_start_in), [length] "=m"(g_length)
-        : [window] "m"(g_fast.window), [in_stop] "m"(g_in_stop), [out_stop] "m"(g_fast.out_stop),
+        : [window] "m"(g_fast.window), [in_stop] "m"(g_fast.in_stop), [out_stop] "m"(g_fast.out_stop),
           [before] "m"(g_fast.before), [lit] "m"(g_fast.lit), [dist] "m"(g_fast.dist),
           [lit_mask] "m"(g_fast.lit_mask), [dist_mask] "m"(g_fast.dist_mask),
           [length_base] "i"(LENGTH_BASE), [length_extra] "i"(LENGTH_EXTRA),
           [dist_base] "i"(DIST_BASE), [dist_extra] "i"(DIST_EXTRA)
         : "eax", "ebx", "ecx", "edx", "esi", "edi", "memory", "cc");
-    *s = g_fast;
 }

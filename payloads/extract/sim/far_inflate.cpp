@@ -1,4 +1,4 @@
 #include "payloads/extract/far_inflate.h"
 
 // The simulated PC decodes every symbol in the caller's careful loop.
-void far_inflate_fast(FastInflate*) {}
+void far_inflate_fast() {}
