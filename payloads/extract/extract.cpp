@@ -17,11 +17,16 @@ namespace {
 
 Input g_input;
 Window g_window;
+// The archive behind this program, and how far through its bytes the
+// extraction is.
+ZipArchive g_zip;
+Progress g_progress;
+// The entry at hand as DOS names it (dos_path_of), with room for a '\\'.
+char g_path[ZIP_NAME_MAX + 2];
 
 // "archive damaged: central directory entry i of n".
 void say_damaged_entry(uint16_t percent, uint16_t i, uint16_t count) {
-    uint32_t numbers[] = {i, count};
-    say_line(percent, EXT_BAD_CENTRAL_ENTRY, nullptr, numbers);
+    say_line(percent, EXT_BAD_CENTRAL_ENTRY, nullptr, i, count);
 }
 
 // The entry's name as DOS writes it: '\' between names, no trailing one,
@@ -80,44 +85,47 @@ ExtractText refusal(const ZipEntry& entry, const ZipEntry& previous, const char*
 
 // Every central directory entry read and checked before anything is
 // written: the number of files, or -1 for a damaged directory and -2 when
-// an entry was refused (each one printed). `progress` gets the archive's
+// an entry was refused (each one printed). g_progress gets the archive's
 // span, from its first local header to the central directory.
-int32_t check_entries(const ZipArchive& zip, const char* own_name, Progress* progress) {
+int32_t check_entries(const char* own_name) {
+    const ZipArchive& zip = g_zip;
     uint16_t cwd = current_dir_length();
     // A path below the current directory, without the drive, is held to
     // what DOS keeps as a current directory.
     uint16_t room = cwd + 1 < DOS_DIR_MAX ? (uint16_t)(DOS_DIR_MAX - cwd - (cwd > 0 ? 1 : 0)) : 0;
     uint32_t offset = zip.central_start;
     static ZipEntry entries[2];
-    entries[0].name_length = 0;
+    ZipEntry* entry = &entries[0];
+    ZipEntry* previous = &entries[1];
+    previous->name_length = 0;
     int32_t files = 0;
     bool refused = false;
-    progress->start = zip.central_start;
+    g_progress.start = zip.central_start;
     for (uint16_t i = 0; i < zip.entries; i++) {
-        ZipEntry& entry = entries[(i + 1) & 1];
-        const ZipEntry& previous = entries[i & 1];
-        ZipEntryResult result = zip_read_entry(&zip, &offset, &entry);
-        char shown[ZIP_NAME_MAX + 1];
+        ZipEntryResult result = zip_read_entry(&zip, &offset, entry);
         if (result == ZIP_ENTRY_DAMAGED) {
             say_damaged_entry(0, (uint16_t)(i + 1), zip.entries);
             return -1;
         }
-        dos_path_of(entry, shown);
+        dos_path_of(*entry, g_path);
         ExtractText why = result == ZIP_ENTRY_NAME_LONG ? EXT_REFUSED_NAME_LONG
-                                                        : refusal(entry, previous, own_name, room);
+                                                        : refusal(*entry, *previous, own_name, room);
         if (why != EXT_OK) {
-            say_entry(0, shown, entry.size);
+            say_entry(0, g_path, entry->size);
             say_result(why);
             refused = true;
         }
-        if (!entry.directory) files++;
-        if (entry.local_offset < progress->start) progress->start = entry.local_offset;
+        if (!entry->directory) files++;
+        if (entry->local_offset < g_progress.start) g_progress.start = entry->local_offset;
+        ZipEntry* next = previous;
+        previous = entry;
+        entry = next;
     }
     if (offset != zip.central_start + zip.central_size) {
         say_line(0, EXT_BAD_CENTRAL_END);
         return -1;
     }
-    progress->span = zip.central_start - progress->start;
+    g_progress.span = zip.central_start - g_progress.start;
     return refused ? -2 : files;
 }
 
@@ -140,8 +148,8 @@ bool finish_file(const char* path, const ZipEntry& entry) {
 
 // Everything after the line's start: the data and its checks. The result:
 // EXT_OK, or what went wrong.
-ExtractText write_data(const ZipArchive& zip, const ZipEntry& entry, uint32_t data, int16_t file,
-                       uint16_t window) {
+ExtractText write_data(const ZipEntry& entry, uint32_t data, int16_t file, uint16_t window) {
+    const ZipArchive& zip = g_zip;
     if (dos_seek(zip.file, data) != 0) return EXT_DAMAGED_READ;
     input_start(&g_input, zip.file, entry.packed_size);
     window_start(&g_window, window, file, entry.size);
@@ -159,32 +167,27 @@ ExtractText write_data(const ZipArchive& zip, const ZipEntry& entry, uint32_t da
 }
 
 // One file or directory; `percent` is how far the archive is as it starts.
-FileResult extract_file(const ZipArchive& zip, const ZipEntry& entry, uint16_t window, uint16_t percent) {
-    char path[ZIP_NAME_MAX + 2];
+// A directory's line is written only when it fails (its size is 0).
+FileResult extract_file(const ZipEntry& entry, uint16_t window, uint16_t percent) {
+    char* path = g_path;
     dos_path_of(entry, path);
-    uint32_t data = zip_data_offset(&zip, &entry);
+    uint32_t data = zip_data_offset(&g_zip, &entry);
+    int16_t existing = -1, file = -1;
     if (entry.directory) {
         if (data != 0 && make_directory(path)) return FILE_WRITTEN;
         rt_strcat(path, "\\");
-        say_entry(percent, path, 0);
+    } else if (data != 0) {
+        existing = dos_get_attr(path);
+        if (existing >= 0 && (existing & ATTR_DIRECTORY) == 0 && (existing & 0x07) != 0)
+            dos_set_attr(path, 0);   // a read-only, hidden or system file is replaced too
+        if (existing < 0 || (existing & ATTR_DIRECTORY) == 0) file = dos_create(path);
+    }
+    say_entry(percent, path, entry.size);
+    if (file < 0) {
         say_result(data == 0 ? EXT_DAMAGED_LOCAL_HEADER : EXT_CANNOT_CREATE);
         return FILE_FAILED;
     }
-    if (data == 0) {
-        say_entry(percent, path, entry.size);
-        say_result(EXT_DAMAGED_LOCAL_HEADER);
-        return FILE_FAILED;
-    }
-    int16_t existing = dos_get_attr(path);
-    if (existing >= 0 && (existing & ATTR_DIRECTORY) == 0 && (existing & 0x07) != 0)
-        dos_set_attr(path, 0);   // a read-only, hidden or system file is replaced too
-    int16_t file = existing >= 0 && (existing & ATTR_DIRECTORY) ? -1 : dos_create(path);
-    say_entry(percent, path, entry.size);
-    if (file < 0) {
-        say_result(EXT_CANNOT_CREATE);
-        return FILE_FAILED;
-    }
-    ExtractText failure = write_data(zip, entry, data, file, window);
+    ExtractText failure = write_data(entry, data, file, window);
     bool closed = dos_close(file) == 0;
     if (failure == EXT_OK && !closed) failure = EXT_DISK_FULL;
     if (failure == EXT_OK && !finish_file(path, entry)) failure = EXT_NOT_FINISHED;
@@ -198,43 +201,40 @@ FileResult extract_file(const ZipArchive& zip, const ZipEntry& entry, uint16_t w
     return existing >= 0 ? FILE_REPLACED : FILE_WRITTEN;
 }
 
-int16_t extract_all(const ZipArchive& zip, uint16_t files, uint16_t window, const Progress& progress) {
+int16_t extract_all(uint16_t files, uint16_t window) {
+    const ZipArchive& zip = g_zip;
     // A folder that cannot be made counts among the failed and the total,
     // so that the totals line never names more failures than entries.
     uint16_t failed = 0, failed_folders = 0, replaced = 0, percent = 0;
     uint32_t offset = zip.central_start;
-    ZipEntry entry;
+    static ZipEntry entry;
     for (uint16_t i = 0; i < zip.entries; i++) {
         if (zip_read_entry(&zip, &offset, &entry) != ZIP_ENTRY_OK) {
             say_damaged_entry(percent, (uint16_t)(i + 1), zip.entries);
             return EXTRACT_FILES_FAILED;
         }
-        percent = percent_at(progress, entry.local_offset);
-        FileResult result = extract_file(zip, entry, window, percent);
+        percent = percent_at(g_progress, entry.local_offset);
+        FileResult result = extract_file(entry, window, percent);
         if (result == FILE_FAILED) failed++;
         if (result == FILE_FAILED && entry.directory) failed_folders++;
         if (result == FILE_REPLACED) replaced++;
     }
     if (failed > 0) {
-        uint32_t numbers[] = {failed, (uint32_t)files + failed_folders};
-        say_line(100, EXT_FILES_FAILED, nullptr, numbers);
+        say_line(100, EXT_FILES_FAILED, nullptr, failed, (uint16_t)(files + failed_folders));
         return EXTRACT_FILES_FAILED;
     }
-    uint32_t numbers[] = {files, replaced};
-    say_line(100, files == 1 ? EXT_ONE_FILE : EXT_FILES, nullptr, numbers);
+    say_line(100, files == 1 ? EXT_ONE_FILE : EXT_FILES, nullptr, files, replaced);
     return EXTRACT_OK;
 }
 
 int16_t extract_from(int16_t archive, const char* own_path) {
-    ZipArchive zip;
-    switch (zip_open(archive, &zip)) {
+    switch (zip_open(archive, &g_zip)) {
     case ZIP_END_OK: break;
     case ZIP_END_NOT_FOUND: say_line(0, EXT_NO_ARCHIVE, own_path); return EXTRACT_NO_ARCHIVE;
     case ZIP_END_DAMAGED: say_line(0, EXT_BAD_END_RECORD); return EXTRACT_NO_ARCHIVE;
     case ZIP_END_EMPTY: say_line(0, EXT_EMPTY); return EXTRACT_NO_ARCHIVE;
     }
-    Progress progress;
-    int32_t files = check_entries(zip, path_file_part(own_path), &progress);
+    int32_t files = check_entries(path_file_part(own_path));
     if (files == -1) return EXTRACT_NO_ARCHIVE;
     if (files == -2) {
         say_line(0, EXT_NOTHING_EXTRACTED);
@@ -245,7 +245,7 @@ int16_t extract_from(int16_t archive, const char* own_path) {
         say_line(0, EXT_NO_MEMORY);
         return EXTRACT_NO_MEMORY;
     }
-    int16_t status = extract_all(zip, (uint16_t)files, window, progress);
+    int16_t status = extract_all((uint16_t)files, window);
     dos_free(window);
     return status;
 }

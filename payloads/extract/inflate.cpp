@@ -140,19 +140,20 @@ bool build(Huffman* h, const uint8_t* lengths, uint16_t n, CodeKind kind) {
 
 // A code longer than the fast table answers, read a bit at a time from
 // `bits` (at least MAX_BITS of them): its length << 9 | its symbol, as a
-// table entry is, or 0 for a code the table does not have. `first` is
-// the first code of each length and `index` its symbol's place; a code
-// that is not over-subscribed keeps both below 2^16.
+// table entry is, or 0 for a code the table does not have. `offset` is how
+// far the bits read are past the first code of their length (the codes of
+// a length are consecutive numbers, and the first code of the next length
+// is twice the one past this length's last); `index` is that first code's
+// place in `symbol`.
 uint16_t decode_slow(uint32_t bits, const Huffman* h) {
-    uint16_t code = 0, first = 0, index = 0;
+    uint16_t offset = 0, index = 0;
     for (uint16_t len = 1; len <= MAX_BITS; len++) {
-        code = (uint16_t)(code | (bits & 1));
+        offset = (uint16_t)(offset | (bits & 1));
         bits >>= 1;
         uint16_t count = h->count[len];
-        if (code < first + count) return (uint16_t)(len << 9 | h->symbol[index + (code - first)]);
+        if (offset < count) return (uint16_t)(len << 9 | h->symbol[index + offset]);
         index = (uint16_t)(index + count);
-        first = (uint16_t)((first + count) << 1);
-        code = (uint16_t)(code << 1);
+        offset = (uint16_t)((offset - count) << 1);
     }
     return 0;
 }

@@ -31,7 +31,7 @@ uint8_t input_byte(Input* in);
 uint16_t input_fill(Input* in);
 
 // Each fault is the text that reports it in a file's line.
-enum InflateResult : uint16_t {
+enum InflateResult : uint8_t {
     INFLATE_OK         = EXT_OK,
     INFLATE_BAD_DATA   = EXT_DAMAGED_DATA,        // a bad block type, code, length or distance
     INFLATE_TOO_LONG   = EXT_DAMAGED_TOO_LONG,    // more output than the entry's size

@@ -1,12 +1,24 @@
 #include "payloads/extract/say.h"
-#include "platform/console.h"
+#include "platform/files.h"
 #include "platform/rt/str.h"
 
-void say(const char* text) { console_print(text); }
+void say(const char* text) { dos_write(1, text, (uint16_t)rt_strlen(text)); }
+
+namespace {
+// The widest padding: a path's column and its space.
+const char SPACES[] = "                               ";
+static_assert(sizeof SPACES - 1 == SAY_PATH_WIDTH + 1, "spaces for the path column");
+
+// As many spaces as `text` leaves of `width`, in one write.
+void say_spaces_for(const char* text, uint16_t width) {
+    uint16_t length = (uint16_t)rt_strlen(text);
+    if (length < width) dos_write(1, SPACES, (uint16_t)(width - length));
+}
+}  // namespace
 
 void say_padded(const char* text, uint16_t width) {
     say(text);
-    for (uint16_t n = (uint16_t)rt_strlen(text); n < width; n++) say(" ");
+    say_spaces_for(text, width);
 }
 
 void say_number(uint32_t value, uint16_t width) {
@@ -17,7 +29,7 @@ void say_number(uint32_t value, uint16_t width) {
         digits[--at] = (char)('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    for (uint16_t n = (uint16_t)(sizeof digits - 1 - at); n < width; n++) say(" ");
+    say_spaces_for(digits + at, width);
     say(digits + at);
 }
 
@@ -30,7 +42,7 @@ void say_entry(uint16_t percent, const char* path, uint32_t size) {
     say_percent(percent);
     if (rt_strlen(path) > SAY_PATH_WIDTH) {
         say(path);
-        say("\n");
+        say("\r\n");
         path = "";
         say_padded("", SAY_PERCENT_WIDTH);
     }
@@ -41,20 +53,23 @@ void say_entry(uint16_t percent, const char* path, uint32_t size) {
 
 void say_result(ExtractText result) {
     say(text(result));
-    say("\n");
+    say("\r\n");
 }
 
-void say_line(uint16_t percent, ExtractText id, const char* string, const uint32_t* numbers) {
+void say_line(uint16_t percent, ExtractText id, const char* string, uint16_t first, uint16_t second) {
     say_percent(percent);
     const char* run = text(id);
     const char* at = run;
     for (; *at != 0; at++) {
         if (at[0] != '%' || (at[1] != 's' && at[1] != 'u')) continue;
-        console_write(run, (uint16_t)(at - run));
+        dos_write(1, run, (uint16_t)(at - run));
         if (at[1] == 's') say(string);
-        else say_number(*numbers++, 0);
+        else {
+            say_number(first, 0);
+            first = second;
+        }
         run = ++at + 1;
     }
     say(run);
-    say("\n");
+    say("\r\n");
 }

@@ -26,7 +26,7 @@ enum {
     SAY_TEXT_WIDTH    = SAY_LINE_WIDTH - SAY_PERCENT_WIDTH,   // a line that is not a file's
 };
 
-void say(const char* text);                          // as it is; LF reaches DOS as CR LF
+void say(const char* text);                          // as it is, to DOS handle 1
 void say_padded(const char* text, uint16_t width);   // then spaces up to `width` characters
 void say_number(uint32_t value, uint16_t width);     // decimal, spaces in front up to `width`
 
@@ -40,6 +40,7 @@ void say_entry(uint16_t percent, const char* path, uint32_t size);
 void say_result(ExtractText result);
 
 // A line that is not a file's: the per cent, then the text with "%s" as
-// `string` and each "%u" as the next of `numbers`, then the line's end.
-void say_line(uint16_t percent, ExtractText id, const char* string = nullptr,
-              const uint32_t* numbers = nullptr);
+// `string`, the first "%u" as `first` and a second as `second`, then the
+// line's end.
+void say_line(uint16_t percent, ExtractText id, const char* string = nullptr, uint16_t first = 0,
+              uint16_t second = 0);

@@ -6,7 +6,7 @@
 #include <stdint.h>
 #include "driver/messages.h"
 
-enum ExtractText : uint16_t {
+enum ExtractText : uint8_t {
 #define MSG(id, en, fr, de, it, es) id,
 #include "payloads/extract/message_texts.h"
 #undef MSG

@@ -1,5 +1,6 @@
 #include "payloads/extract/zip_directory.h"
 #include "platform/files.h"
+#include "platform/rt/mem.h"
 
 namespace {
 bool read_at(int16_t file, uint32_t offset, uint8_t* out, uint16_t count) {
@@ -53,8 +54,7 @@ uint32_t zip_data_offset(const ZipArchive* zip, const ZipEntry* entry) {
         zip_word(h + ZIP_LOCAL_AT_METHOD) != entry->method ||
         zip_word(h + ZIP_LOCAL_AT_NAME_LENGTH) != entry->name_length)
         return 0;
-    for (uint16_t i = 0; i < entry->name_length; i++)
-        if (h[ZIP_LOCAL_SIZE + i] != (uint8_t)entry->name[i]) return 0;
+    if (rt_memcmp(h + ZIP_LOCAL_SIZE, entry->name, entry->name_length) != 0) return 0;
     uint32_t data = at + header + zip_word(h + ZIP_LOCAL_AT_EXTRA_LENGTH);
     if (data > zip->central_start || zip->central_start - data < entry->packed_size) return 0;
     return data;
