@@ -25,11 +25,19 @@ DOS_OPT ?= -Os
 # routines are declared cdecl where they meet C++), no inlining that grows a
 # frame already past 128 bytes (its locals would then need 32-bit
 # displacements) and loop invariants left in place. Its objects are its own
-# (build/dos/stub): the other programs keep DOS_OPT.
+# (build/dos/stub); the extractor has its own (below), the other programs
+# keep DOS_OPT.
 STUB_OPT ?= -Oz -malign-data=abi -fno-expensive-optimizations -fno-tree-ter \
   -fno-optimize-sibling-calls -fno-shrink-wrap -fno-ipa-modref -fno-forward-propagate \
   -fno-partial-inlining -mrtd --param=large-stack-frame=128 --param=large-stack-frame-growth=0 \
   -fno-move-loop-invariants -fno-code-hoisting -fno-tree-slsr -fno-ipa-pure-const
+# The sample extractor (every build of it, and EXTBENCH.EXE, which times the
+# same code) with the smallest of the settings measured on it in packed
+# bytes (EXTRACT.EXE): -Os (-Oz packs within a few bytes of it),
+# callee-popped arguments and three passes that make it larger. Its objects
+# are its own (build/dos/ext), as -mrtd changes how every call passes its
+# arguments.
+EXTRACT_OPT ?= -Os -mrtd -fno-move-loop-invariants -fno-code-hoisting -fno-partial-inlining
 # Includes name their file from the top of the tree ("platform/files.h").
 # platform/dos is on the path for its target.h alone, which platform/types.h
 # includes by name so that each build gets its backend's; build/gen holds the
@@ -43,11 +51,13 @@ DOS_BASE_CXXFLAGS := -m16 -march=i386 -mpreferred-stack-boundary=2 -mgeneral-reg
   -I. -Iplatform/dos -I$(BUILD)/gen
 DOS_CXXFLAGS := $(DOS_OPT) $(DOS_BASE_CXXFLAGS)
 STUB_CXXFLAGS := $(STUB_OPT) $(DOS_BASE_CXXFLAGS)
+EXTRACT_CXXFLAGS := $(EXTRACT_OPT) $(DOS_BASE_CXXFLAGS)
 DOS_ASFLAGS := -m16 -march=i386 -c -MMD -MP -I.
 
 DOS_BASE_LDFLAGS := -m16 -march=i386 -mregparm=3 -flto -nostdlib -nostartfiles -static \
   -Wl,-T,platform/dos/stub.ld -Wl,--gc-sections -Wl,--no-warn-rwx-segments -Wl,--build-id=none
 DOS_LDFLAGS := $(DOS_OPT) $(DOS_BASE_LDFLAGS)
+EXTRACT_LDFLAGS := $(EXTRACT_OPT) $(DOS_BASE_LDFLAGS)
 
 # The stub's heap and stack reserves, from their one home.
 reserve = $(shell sed -n 's/^const unsigned $(1) = \([0-9]*\);.*/\1/p' platform/reserves.h)
@@ -61,6 +71,7 @@ MESSAGE_CATALOGUE := $(BUILD)/gen/message_catalogue.h
 EXTRACT_CATALOGUE := $(BUILD)/gen/extract_catalogue.h
 dos_obj = $(patsubst %.S,$(DOSDIR)/%.o,$(patsubst %.cpp,$(DOSDIR)/%.o,$(1)))
 stub_obj = $(patsubst %.S,$(DOSDIR)/stub/%.o,$(patsubst %.cpp,$(DOSDIR)/stub/%.o,$(1)))
+ext_obj = $(patsubst %.S,$(DOSDIR)/ext/%.o,$(patsubst %.cpp,$(DOSDIR)/ext/%.o,$(1)))
 
 # ---- source lists ------------------------------------------------------------
 # A folder's sources.list names its .cpp and .S files, one a line, in link
@@ -105,11 +116,14 @@ all: dos host
 # with a folder: payloads/CHATTY) from SOURCES, the DOS backend and the
 # runtime. stub_program makes a stub: its own flags and objects
 # (build/dos/stub), its heap and stack reserves, and SOURCES naming all it
-# links. Each program is one line below; `make dos` builds them all.
+# links. extractor_program is dos_program with the extractor's flags and
+# objects (build/dos/ext). Each program is one line below; `make dos` builds
+# them all.
 DOS_PROGRAMS :=
 DOS_OBJ :=
 dos_program  = $(call dos_link,$(1),$(call dos_obj,$(2) $(DOS_SRC) $(RUNTIME_SRC)),DOS_LDFLAGS)
 stub_program = $(call dos_link,$(1),$(call stub_obj,$(2)),STUB_LDFLAGS,platform/reserves.h)
+extractor_program = $(call dos_link,$(1),$(call ext_obj,$(2) $(DOS_SRC) $(RUNTIME_SRC)),EXTRACT_LDFLAGS)
 
 # $(call dos_link,NAME,OBJECTS,LDFLAGS_VARIABLE[,MORE_PREREQUISITES]): the
 # link to NAME.elf (and NAME.map); the pattern rules below make NAME.EXE.
@@ -139,7 +153,7 @@ $(eval $(call stub_program,STUBSTK,$(STUBSTK_SRC)))
 # Payloads: the sample extractor, and the programs the tests put in packages.
 # EXTRACT.EXE is the linked extractor (EXTFULL.EXE) packed by mzpack, as the
 # stub is: every package carries it, or one of its builds for one language.
-$(eval $(call dos_program,payloads/EXTFULL,$(EXTRACTOR_SRC) $(FORMAT_SRC)))
+$(eval $(call extractor_program,payloads/EXTFULL,$(EXTRACTOR_SRC) $(FORMAT_SRC)))
 DOS_PROGRAMS += $(DOSDIR)/payloads/EXTRACT.EXE
 $(DOSDIR)/payloads/EXTRACT.EXE: $(DOSDIR)/payloads/EXTFULL.EXE $(DOSDIR)/UNPACK.bin $(MZPACK)
 	@$(MZPACK) $(DOSDIR)/payloads/EXTFULL.EXE $(DOSDIR)/UNPACK.bin $@
@@ -150,7 +164,7 @@ $(DOSDIR)/payloads/EXTRACT.EXE: $(DOSDIR)/payloads/EXTFULL.EXE $(DOSDIR)/UNPACK.
 # differs: it is compiled against the catalogue of that language.
 EXTRACT_LANGUAGES := none en fr de it es
 define extractor_language
-$(call dos_program,payloads/EXTFULL-$(1),$(filter-out payloads/extract/texts.cpp,$(EXTRACTOR_SRC)) \
+$(call extractor_program,payloads/EXTFULL-$(1),$(filter-out payloads/extract/texts.cpp,$(EXTRACTOR_SRC)) \
   payloads/extract-$(1)/texts.cpp $(FORMAT_SRC))
 DOS_PROGRAMS += $(DOSDIR)/payloads/EXTRACT-$(1).EXE
 endef
@@ -167,7 +181,7 @@ $(eval $(call dos_program,payloads/SLOWCHAT,payloads/slowchat/main.cpp))
 # The window scenario, compared cell by cell with the simulated PC's.
 $(eval $(call dos_program,WINSCEN,tests/scenario/window_scenario.cpp tests/scenario/dos_main.cpp $(WINDOWS_SRC) $(SCREEN_SRC)))
 # The extractor timed by the PIT, for make bench-extract.
-$(eval $(call dos_program,EXTBENCH,tests/bench/extbench.cpp $(filter-out payloads/extract/main.cpp,$(EXTRACTOR_SRC)) $(FORMAT_SRC)))
+$(eval $(call extractor_program,EXTBENCH,tests/bench/extbench.cpp $(filter-out payloads/extract/main.cpp,$(EXTRACTOR_SRC)) $(FORMAT_SRC)))
 
 dos: $(DOS_PROGRAMS)
 	@printf 'STUB.EXE: %s bytes\n' $$(stat -c %s $(DOSDIR)/STUB.EXE)
@@ -199,7 +213,7 @@ $(EXTRACT_CATALOGUE): $(MSGPACK)
 	@mkdir -p $(dir $@)
 	@$(MSGPACK) extractor > $@.tmp && mv $@.tmp $@
 
-$(DOSDIR)/payloads/extract/texts.o: $(EXTRACT_CATALOGUE)
+$(DOSDIR)/ext/payloads/extract/texts.o: $(EXTRACT_CATALOGUE)
 
 # The same for one language (or none): its catalogue in a folder of its own,
 # found first by the texts of that build.
@@ -207,10 +221,20 @@ $(BUILD)/gen/extract-%/extract_catalogue.h: $(MSGPACK)
 	@mkdir -p $(dir $@)
 	@$(MSGPACK) extractor $* > $@.tmp && mv $@.tmp $@
 
-$(DOSDIR)/payloads/extract-%/texts.o: payloads/extract/texts.cpp $(BUILD)/gen/extract-%/extract_catalogue.h
+$(DOSDIR)/ext/payloads/extract-%/texts.o: payloads/extract/texts.cpp $(BUILD)/gen/extract-%/extract_catalogue.h
 	@mkdir -p $(dir $@)
 	@echo "CXX16 $< ($*)"
-	@$(CXX16) -I$(BUILD)/gen/extract-$* $(DOS_CXXFLAGS) -MMD -MP -c $< -o $@
+	@$(CXX16) -I$(BUILD)/gen/extract-$* $(EXTRACT_CXXFLAGS) -MMD -MP -c $< -o $@
+
+$(DOSDIR)/ext/%.o: %.cpp
+	@mkdir -p $(dir $@)
+	@echo "CXX16 $< (extractor)"
+	@$(CXX16) $(EXTRACT_CXXFLAGS) -MMD -MP -c $< -o $@
+
+$(DOSDIR)/ext/%.o: %.S
+	@mkdir -p $(dir $@)
+	@echo "AS16 $< (extractor)"
+	@$(CXX16) $(DOS_ASFLAGS) $< -o $@
 
 $(DOSDIR)/stub/%.o: %.cpp
 	@mkdir -p $(dir $@)
