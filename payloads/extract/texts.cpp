@@ -1,6 +1,6 @@
 #include "payloads/extract/texts.h"
 #include "driver/language.h"
-#include "platform/files.h"
+#include "payloads/extract/read_at.h"
 #include "format/mz.h"
 #include "format/package_language.h"
 
@@ -33,9 +33,8 @@ Language package_language(int16_t own_file) {
     if (catalogue::LANGUAGES <= 1) return (Language)catalogue::FIRST_LANGUAGE;
     uint8_t header[MZ_LENGTH_FIELDS_END], record[LANGUAGE_RECORD_BYTES];
     uint16_t language = LANGUAGE_RECORD_AUTOMATIC;
-    if (own_file >= 0 && dos_seek(own_file, 0) == 0 && dos_read(own_file, header, sizeof header) == sizeof header &&
-        dos_seek(own_file, mz_image_length_from(header)) == 0 &&
-        dos_read(own_file, record, sizeof record) == sizeof record)
+    if (own_file >= 0 && read_at(own_file, 0, header, sizeof header) &&
+        read_at(own_file, mz_image_length_from(header), record, sizeof record))
         language = language_of_record(record);
     return language < LANGUAGE_COUNT ? (Language)language : detect_language();
 }

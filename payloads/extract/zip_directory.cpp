@@ -1,12 +1,8 @@
 #include "payloads/extract/zip_directory.h"
+#include "payloads/extract/read_at.h"
 #include "platform/files.h"
 #include "platform/rt/mem.h"
-
-namespace {
-bool read_at(int16_t file, uint32_t offset, uint8_t* out, uint16_t count) {
-    return dos_seek(file, offset) == 0 && dos_read(file, out, count) == count;
-}
-}  // namespace
+#include <stddef.h>
 
 ZipEndResult zip_open(int16_t file, ZipArchive* zip) {
     zip->file = file;
@@ -16,6 +12,21 @@ ZipEndResult zip_open(int16_t file, ZipArchive* zip) {
         return ZIP_END_NOT_FOUND;
     return zip_read_end(end, (uint32_t)length, zip);
 }
+
+namespace {
+// The central header's fields from the flags to the size, as ZipEntry
+// holds them.
+const uint16_t ENTRY_FIELDS_BYTES = ZIP_CENTRAL_AT_NAME_LENGTH - ZIP_CENTRAL_AT_FLAGS;
+static_assert(offsetof(ZipEntry, method) - offsetof(ZipEntry, flags) == ZIP_CENTRAL_AT_METHOD - ZIP_CENTRAL_AT_FLAGS &&
+                  offsetof(ZipEntry, time) - offsetof(ZipEntry, flags) == ZIP_CENTRAL_AT_TIME - ZIP_CENTRAL_AT_FLAGS &&
+                  offsetof(ZipEntry, date) - offsetof(ZipEntry, flags) == ZIP_CENTRAL_AT_DATE - ZIP_CENTRAL_AT_FLAGS &&
+                  offsetof(ZipEntry, crc) - offsetof(ZipEntry, flags) == ZIP_CENTRAL_AT_CRC - ZIP_CENTRAL_AT_FLAGS &&
+                  offsetof(ZipEntry, packed_size) - offsetof(ZipEntry, flags) ==
+                      ZIP_CENTRAL_AT_PACKED_SIZE - ZIP_CENTRAL_AT_FLAGS &&
+                  offsetof(ZipEntry, size) - offsetof(ZipEntry, flags) == ZIP_CENTRAL_AT_SIZE - ZIP_CENTRAL_AT_FLAGS &&
+                  offsetof(ZipEntry, name_length) - offsetof(ZipEntry, flags) == ENTRY_FIELDS_BYTES,
+              "ZipEntry's fields lie as the central header's");
+}  // namespace
 
 ZipEntryResult zip_read_entry(const ZipArchive* zip, uint32_t* offset, ZipEntry* entry) {
     uint8_t h[ZIP_CENTRAL_SIZE];
@@ -27,13 +38,7 @@ ZipEntryResult zip_read_entry(const ZipArchive* zip, uint32_t* offset, ZipEntry*
     uint32_t record = (uint32_t)ZIP_CENTRAL_SIZE + name_length + zip_word(h + ZIP_CENTRAL_AT_EXTRA_LENGTH) +
                       zip_word(h + ZIP_CENTRAL_AT_COMMENT_LENGTH);
     if (record > central_end - *offset) return ZIP_ENTRY_DAMAGED;
-    entry->flags = zip_word(h + ZIP_CENTRAL_AT_FLAGS);
-    entry->method = zip_word(h + ZIP_CENTRAL_AT_METHOD);
-    entry->time = zip_word(h + ZIP_CENTRAL_AT_TIME);
-    entry->date = zip_word(h + ZIP_CENTRAL_AT_DATE);
-    entry->crc = zip_dword(h + ZIP_CENTRAL_AT_CRC);
-    entry->packed_size = zip_dword(h + ZIP_CENTRAL_AT_PACKED_SIZE);
-    entry->size = zip_dword(h + ZIP_CENTRAL_AT_SIZE);
+    rt_memcpy(&entry->flags, h + ZIP_CENTRAL_AT_FLAGS, ENTRY_FIELDS_BYTES);
     entry->attributes = h[ZIP_CENTRAL_AT_EXTERNAL_ATTR];
     entry->local_offset = zip_file_offset(zip, zip_dword(h + ZIP_CENTRAL_AT_LOCAL_OFFSET));
     uint16_t kept = name_length > ZIP_NAME_MAX ? (uint16_t)ZIP_NAME_MAX : name_length;

@@ -16,9 +16,11 @@ ZipEndResult zip_open(int16_t file, ZipArchive* zip);
 
 struct ZipEntry {
     char name[ZIP_NAME_MAX + 1];   // NUL-terminated; '/' separates names
-    uint16_t name_length;
+    // As the central header has them, from ZIP_CENTRAL_AT_FLAGS on (read
+    // in one copy: both targets are little-endian, as the format is).
     uint16_t flags, method, time, date;
     uint32_t crc, packed_size, size;
+    uint16_t name_length;
     uint32_t local_offset;         // in the file (zip_file_offset)
     uint8_t attributes;            // DOS attribute bits
     bool directory;                // the name ends in '/'
