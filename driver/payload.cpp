@@ -171,11 +171,10 @@ int32_t current_drive_free_space() {
     uint16_t sectors, clusters, bytes;
     if (dos_free_space(&sectors, &clusters, &bytes) != 0) return 0;
     // At most 65535 * 65535 per cluster: fits 32 bits; the product with
-    // the cluster count may not, so it is clamped before it is compared.
-    uint32_t cluster_bytes = (uint32_t)sectors * bytes;
+    // the cluster count may not: it is taken in 64 bits and clamped.
+    uint64_t free = (uint64_t)((uint32_t)sectors * bytes) * clusters;
     const uint32_t MAX_FREE = 0x7FFFFFFF;
-    if (clusters != 0 && cluster_bytes > MAX_FREE / clusters) return (int32_t)MAX_FREE;
-    return (int32_t)(cluster_bytes * clusters);
+    return free > MAX_FREE ? (int32_t)MAX_FREE : (int32_t)free;
 }
 
 StubExitCode install_payload(int16_t package, const PackageHeader* header, const char* package_path) {
