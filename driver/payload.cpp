@@ -53,8 +53,10 @@ CopyResult copy_payload(int16_t from, int16_t to, uint16_t buffer) {
 bool names_package_itself(const char* path, const char* package_path) {
     char ours[CANONICAL_NAME_BUFFER];
     char package[CANONICAL_NAME_BUFFER];
-    if (dos_canonical_name(path, ours) == 0 && dos_canonical_name(package_path, package) == 0)
-        return rt_stricmp(ours, package) == 0;
+    if (dos_canonical_name(path, ours) == 0 && dos_canonical_name(package_path, package) == 0) {
+        path = ours;
+        package_path = package;
+    }
     return rt_stricmp(path, package_path) == 0;
 }
 
