@@ -18,19 +18,18 @@ E2E_STAMP := tests/e2e/node_modules/.installed
 CXX16 ?= g++
 DOS_OPT ?= -Os
 # The stub alone is built with the smallest of the settings measured (make
-# size): -Oz, data aligned only as the ABI asks, seven passes that make it
-# larger here, three more whose code mzpack packs less well (code hoisting,
-# straight-line strength reduction, pure/const discovery: STUB.EXE 32 bytes
-# larger with them), and callee-popped arguments (-mrtd: assembly and library
-# routines are declared cdecl where they meet C++), no inlining that grows a
-# frame already past 128 bytes (its locals would then need 32-bit
-# displacements) and loop invariants left in place. Its objects are its own
-# (build/dos/stub); the extractor has its own (below), the other programs
-# keep DOS_OPT.
-STUB_OPT ?= -Oz -malign-data=abi -fno-expensive-optimizations -fno-tree-ter \
-  -fno-optimize-sibling-calls -fno-shrink-wrap -fno-ipa-modref -fno-forward-propagate \
-  -fno-partial-inlining -mrtd --param=large-stack-frame=128 --param=large-stack-frame-growth=0 \
-  -fno-move-loop-invariants -fno-code-hoisting -fno-tree-slsr -fno-ipa-pure-const
+# size): -Oz, data aligned only as the ABI asks, callee-popped arguments
+# (-mrtd: assembly and library routines are declared cdecl where they meet
+# C++), and ten passes off, each of which, turned on alone against the rest
+# of the set, makes STUB.EXE's packed stream or STUBFULL.EXE larger: sibling
+# calls, shrink-wrapping, forward propagation, partial inlining, both
+# loop-invariant motions, code hoisting, partial redundancy elimination,
+# conditional constant propagation and caller-saved registers. Its objects
+# are its own (build/dos/stub); the extractor has its own (below), the other
+# programs keep DOS_OPT.
+STUB_OPT ?= -Oz -malign-data=abi -mrtd -fno-optimize-sibling-calls -fno-shrink-wrap \
+  -fno-forward-propagate -fno-partial-inlining -fno-move-loop-invariants -fno-tree-loop-im \
+  -fno-code-hoisting -fno-tree-pre -fno-tree-ccp -fno-caller-saves
 # The sample extractor (every build of it, and EXTBENCH.EXE, which times the
 # same code) with the smallest of the settings measured on it in packed
 # bytes (EXTRACT.EXE): -Os (-Oz packs within a few bytes of it),
