@@ -71,7 +71,7 @@ ExtractText refusal(const ZipEntry& entry, const ZipEntry& previous, const char*
         if (order > 0) return EXT_REFUSED_ORDER;
         uint16_t n = previous.name_length;
         if (!previous.directory && n < entry.name_length && entry.name[n] == '/' &&
-            compare_archive_paths(previous.name, n, entry.name, n) == 0)
+            rt_memcmp(previous.name, entry.name, n) == 0)
             return EXT_REFUSED_UNDER_FILE;
     }
     // In this order a directory's entry comes right before what it holds, so

@@ -3,33 +3,27 @@
 
 namespace {
 const uint16_t COMPONENT_MAX = 12;   // 8, a dot and 3
-
-bool is_upper_case_plain_name(const char* name) {
-    for (const char* p = name; *p != 0; p++)
-        if (*p >= 'a' && *p <= 'z') return false;
-    return dos_name_is_plain(name);
-}
 }  // namespace
 
+// A name at a time: its bytes gathered up to the '/' that ends it (or the
+// path's end), then checked as a whole.
 bool is_archive_path(const char* path, uint16_t length) {
     if (length > 0 && path[length - 1] == '/') length--;
     if (length == 0) return false;
-    uint16_t start = 0;
-    while (start <= length) {
-        uint16_t end = start;
-        while (end < length && path[end] != '/') end++;
-        char component[COMPONENT_MAX + 1];
-        uint16_t size = (uint16_t)(end - start);
-        if (size == 0 || size >= sizeof component) return false;
-        for (uint16_t i = 0; i < size; i++) {
-            // A NUL would end the name early for the check and for DOS alike,
-            // so what is checked would not be what is created.
-            if (path[start + i] == 0) return false;
-            component[i] = path[start + i];
+    char component[COMPONENT_MAX + 1];
+    uint16_t size = 0;
+    for (uint16_t i = 0; i <= length; i++) {
+        char ch = i < length ? path[i] : '/';
+        if (ch == '/') {
+            component[size] = 0;
+            if (size == 0 || !dos_name_is_plain(component)) return false;
+            size = 0;
+            continue;
         }
-        component[size] = 0;
-        if (!is_upper_case_plain_name(component)) return false;
-        start = (uint16_t)(end + 1);
+        // A NUL would end the name early for the check and for DOS alike,
+        // so what is checked would not be what is created.
+        if (ch == 0 || (ch >= 'a' && ch <= 'z') || size == COMPONENT_MAX) return false;
+        component[size++] = ch;
     }
     return true;
 }

@@ -337,7 +337,8 @@ InflateResult copy_stored(Input* in, Window* out, uint32_t length) {
         uint16_t n = input_fill(in);
         if (n == 0) return INFLATE_DATA_SHORT;
         if (n > length) n = (uint16_t)length;
-        if (!window_append(out, in->buffer + in->at, n)) return INFLATE_TOO_LONG;
+        if (n > out->left) return INFLATE_TOO_LONG;
+        n = window_append(out, in->buffer + in->at, n);
         in->at = (uint16_t)(in->at + n);
         length -= n;
     }

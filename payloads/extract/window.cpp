@@ -58,18 +58,13 @@ bool window_copy(Window* w, uint16_t distance, uint16_t length) {
     return true;
 }
 
-bool window_append(Window* w, const uint8_t* data, uint16_t count) {
-    if (count > w->left) return false;
+uint16_t window_append(Window* w, const uint8_t* data, uint16_t count) {
+    uint16_t room = (uint16_t)(WINDOW_BYTES - w->position);
+    if (count > room) count = room;
     w->left -= count;
-    while (count > 0) {
-        uint16_t room = (uint16_t)(WINDOW_BYTES - w->position);
-        uint16_t n = count < room ? count : room;
-        far_write_bytes(w->segment, w->position, data, n);
-        advance(w, n);
-        data += n;
-        count = (uint16_t)(count - n);
-    }
-    return true;
+    far_write_bytes(w->segment, w->position, data, count);
+    advance(w, count);
+    return count;
 }
 
 bool window_finish(Window* w) {

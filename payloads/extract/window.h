@@ -34,8 +34,10 @@ inline bool window_put(Window* w, uint8_t byte);
 // checked that the file already has that many). False past the size.
 bool window_copy(Window* w, uint16_t distance, uint16_t length);
 
-// `count` bytes more from near memory. False past the size.
-bool window_append(Window* w, const uint8_t* data, uint16_t count);
+// Up to `count` bytes more from near memory, as many as the block holds
+// before its end (a full block goes to the file): how many it took. The
+// caller checked that the file may grow by `count`.
+uint16_t window_append(Window* w, const uint8_t* data, uint16_t count);
 
 // Writes what is left to the file. False when a write was short.
 bool window_finish(Window* w);
