@@ -33,10 +33,12 @@ STUB_OPT ?= -Oz -malign-data=abi -mrtd -fno-optimize-sibling-calls -fno-shrink-w
 # The sample extractor (every build of it, and EXTBENCH.EXE, which times the
 # same code) with the smallest of the settings measured on it in packed
 # bytes (EXTRACT.EXE): -Os (-Oz packs within a few bytes of it),
-# callee-popped arguments and three passes that make it larger. Its objects
-# are its own (build/dos/ext), as -mrtd changes how every call passes its
-# arguments.
-EXTRACT_OPT ?= -Os -mrtd -fno-move-loop-invariants -fno-code-hoisting -fno-partial-inlining
+# callee-popped arguments and four passes that make it larger (loop-invariant
+# motion, code hoisting, partial inlining, caller-saved registers). Its
+# objects are its own (build/dos/ext), as -mrtd changes how every call
+# passes its arguments.
+EXTRACT_OPT ?= -Os -mrtd -fno-move-loop-invariants -fno-code-hoisting -fno-partial-inlining \
+  -fno-caller-saves
 # Includes name their file from the top of the tree ("platform/files.h").
 # platform/dos is on the path for its target.h alone, which platform/types.h
 # includes by name so that each build gets its backend's; build/gen holds the
