@@ -20,16 +20,18 @@ DOS_OPT ?= -Os
 # The stub alone is built with the smallest of the settings measured (make
 # size): -Oz, data aligned only as the ABI asks, callee-popped arguments
 # (-mrtd: assembly and library routines are declared cdecl where they meet
-# C++), and ten passes off, each of which, turned on alone against the rest
-# of the set, makes STUB.EXE's packed stream or STUBFULL.EXE larger: sibling
-# calls, shrink-wrapping, forward propagation, partial inlining, both
-# loop-invariant motions, code hoisting, partial redundancy elimination,
-# conditional constant propagation and caller-saved registers. Its objects
-# are its own (build/dos/stub); the extractor has its own (below), the other
-# programs keep DOS_OPT.
-STUB_OPT ?= -Oz -malign-data=abi -mrtd -fno-optimize-sibling-calls -fno-shrink-wrap \
-  -fno-forward-propagate -fno-partial-inlining -fno-move-loop-invariants -fno-tree-loop-im \
-  -fno-code-hoisting -fno-tree-pre -fno-tree-ccp -fno-caller-saves
+# C++), a call counted as 4 instructions where -Oz counts 2 (more of the
+# small routines are inlined: STUB.EXE 48 bytes smaller, STUBFULL.EXE 64
+# larger) and nine passes off, each of which, turned on alone against the
+# rest of the set, makes STUB.EXE's packed stream or STUBFULL.EXE larger:
+# sibling calls, shrink-wrapping, forward propagation, both loop-invariant
+# motions, code hoisting, partial redundancy elimination, conditional
+# constant propagation and caller-saved registers. Its objects are its own
+# (build/dos/stub); the extractor has its own (below), the other programs
+# keep DOS_OPT.
+STUB_OPT ?= -Oz -malign-data=abi -mrtd --param=uninlined-function-insns=4 \
+  -fno-optimize-sibling-calls -fno-shrink-wrap -fno-forward-propagate -fno-move-loop-invariants \
+  -fno-tree-loop-im -fno-code-hoisting -fno-tree-pre -fno-tree-ccp -fno-caller-saves
 # The sample extractor (every build of it, and EXTBENCH.EXE, which times the
 # same code) with the smallest of the settings measured on it in packed
 # bytes (EXTRACT.EXE): -Os (-Oz packs within a few bytes of it),
