@@ -26,45 +26,37 @@ void shade_area(const ScreenArea* area, uint8_t attr) {
         g_line_cells[i] = (Cell)((g_line_cells[i] & 0x80FF) | attr << 8);
     scr_copy_area(area, g_line_cells, true);
 }
+// win_show and win_hide are one walk over the three areas: showing saves
+// what each covers and draws the window and its shadow over it, hiding
+// puts back what was saved.
+int16_t show_or_hide(int16_t handle, bool show) {
+    Window* w = win_slot(handle);
+    if (!w) return WIN_BAD_HANDLE;
+    if (((w->flags & WF_SHOWN) != 0) == show) return show ? WIN_ALREADY_SHOWN : WIN_NOT_SHOWN;
+    w->flags ^= WF_SHOWN;
+    find_areas(*w);
+    if (show) scr_copy_area(&g_areas.window, w->under, false);
+    win_guard_on();
+    scr_copy_area(&g_areas.window, show ? w->cells : w->under, true);
+    if (w->flags & WF_SHADOW) {
+        scr_copy_area(&g_areas.bottom, w->under_bottom, !show);
+        scr_copy_area(&g_areas.right, w->under_right, !show);
+        if (show) {
+            shade_area(&g_areas.bottom, w->shadow_attr);
+            // The two cells beside the top row stay as they are.
+            g_areas.right.row++;
+            g_areas.right.height--;
+            shade_area(&g_areas.right, w->shadow_attr);
+        }
+    }
+    win_guard_off();
+    return WIN_OK;
+}
 }  // namespace
 
-int16_t win_show(int16_t handle) {
-    Window* w = win_slot(handle);
-    if (!w) return WIN_BAD_HANDLE;
-    if (w->flags & WF_SHOWN) return WIN_ALREADY_SHOWN;
-    w->flags |= WF_SHOWN;
-    find_areas(*w);
-    scr_copy_area(&g_areas.window, w->under, false);
-    win_guard_on();
-    scr_copy_area(&g_areas.window, w->cells, true);
-    if (w->flags & WF_SHADOW) {
-        scr_copy_area(&g_areas.bottom, w->under_bottom, false);
-        scr_copy_area(&g_areas.right, w->under_right, false);
-        shade_area(&g_areas.bottom, w->shadow_attr);
-        // The two cells beside the top row stay as they are.
-        g_areas.right.row++;
-        g_areas.right.height--;
-        shade_area(&g_areas.right, w->shadow_attr);
-    }
-    win_guard_off();
-    return WIN_OK;
-}
+int16_t win_show(int16_t handle) { return show_or_hide(handle, true); }
 
-int16_t win_hide(int16_t handle) {
-    Window* w = win_slot(handle);
-    if (!w) return WIN_BAD_HANDLE;
-    if (!(w->flags & WF_SHOWN)) return WIN_NOT_SHOWN;
-    w->flags &= (uint8_t)~WF_SHOWN;
-    find_areas(*w);
-    win_guard_on();
-    scr_copy_area(&g_areas.window, w->under, true);
-    if (w->flags & WF_SHADOW) {
-        scr_copy_area(&g_areas.bottom, w->under_bottom, true);
-        scr_copy_area(&g_areas.right, w->under_right, true);
-    }
-    win_guard_off();
-    return WIN_OK;
-}
+int16_t win_hide(int16_t handle) { return show_or_hide(handle, false); }
 
 void win_shade(int16_t x, int16_t y, int16_t w, int16_t h, uint8_t attr) {
     ScreenArea area = {x, y, w, h};
