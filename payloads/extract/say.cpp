@@ -61,7 +61,8 @@ void say_line(uint16_t percent, ExtractText id, const char* string, uint16_t fir
     const char* run = text(id);
     const char* at = run;
     for (; *at != 0; at++) {
-        if (at[0] != '%' || (at[1] != 's' && at[1] != 'u')) continue;
+        // Every '%' of a text starts "%s" or "%u" (the host tests check them all).
+        if (at[0] != '%') continue;
         dos_write(1, run, (uint16_t)(at - run));
         if (at[1] == 's') say(string);
         else {

@@ -507,7 +507,8 @@ TEST_F(ExtractRun, LinesInThePackagesLanguage) {
 
 // Each text fits where it goes in every language: a result in the last 24
 // columns of a file's line, any other line in the 66 after the per cent
-// (a number as 5 digits: counts are 16-bit; a path not counted).
+// (a number as 5 digits: counts are 16-bit; a path not counted). A '%' is
+// always a placeholder's: say_line takes the byte after it for 's' or 'u'.
 TEST(ExtractTexts, EveryTextFitsItsColumnInEveryLanguage) {
     for (uint16_t language = LANG_ENGLISH; language < LANGUAGE_COUNT; language++) {
         use_language((Language)language);
@@ -518,6 +519,8 @@ TEST(ExtractTexts, EveryTextFitsItsColumnInEveryLanguage) {
             size_t width = t.size();
             for (size_t at = t.find("%u"); at != std::string::npos; at = t.find("%u", at + 1)) width += 3;
             for (size_t at = t.find("%s"); at != std::string::npos; at = t.find("%s", at + 1)) width -= 2;
+            for (size_t at = t.find('%'); at != std::string::npos; at = t.find('%', at + 1))
+                EXPECT_TRUE(t[at + 1] == 's' || t[at + 1] == 'u') << "a '%' at " << at;
             EXPECT_LE(width, is_result_text((ExtractText)id) ? 24u : 66u);
         }
     }
