@@ -11,8 +11,8 @@
 //   that has STUB_ENVIRONMENT_BYTES more for it. What the heap does not use
 //   is given back before each child runs: the margin costs nothing while the
 //   payload runs.
-// - stack: peak 802 bytes (starting the setup program; 740 on the other
-//   path make bench measures), plus 526 (66%) for BIOS calls and interrupt
+// - stack: peak 866 bytes (starting the setup program; 800 on the other
+//   path make bench measures), plus 526 (61%) for BIOS calls and interrupt
 //   handlers of others that run on our stack.
 #pragma once
 
@@ -21,4 +21,4 @@ const unsigned STUB_HEAP_BYTES = 12288;
 // (platform/dos/stub/environment.cpp), beyond the heap's own bytes; a
 // larger environment stays in its own DOS block.
 const unsigned STUB_ENVIRONMENT_BYTES = 1024;
-const unsigned STUB_STACK_BYTES = 1328;
+const unsigned STUB_STACK_BYTES = 1392;
