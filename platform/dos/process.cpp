@@ -14,16 +14,15 @@ int16_t env_get(const char* name, char* out, uint16_t size) {
         while (name[i] != 0 && far_peek8(env, off + i) == (uint8_t)name[i]) i++;
         if (name[i] == 0 && far_peek8(env, off + i) == '=') {
             off += i + 1;
-            uint16_t n = 0;
-            for (;;) {
-                if (n + 1u == size && far_peek8(env, off + n) != 0) {
+            for (uint16_t n = 0;; n++) {
+                char ch = (char)far_peek8(env, (uint16_t)(off + n));
+                // No room for one more character: the value is cut.
+                if (n + 1u == size && ch != 0) {
                     out[n] = 0;
                     return 1;
                 }
-                char ch = (char)far_peek8(env, off + n);
                 out[n] = ch;
                 if (ch == 0) return 0;
-                n++;
             }
         }
         off = environment_next(env, off);
