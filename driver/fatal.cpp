@@ -7,12 +7,10 @@
 [[noreturn]] void console_fatal_exit(MessageId id, const char* arg, uint8_t status) {
     // Room for the longest message and the longest program path.
     char line[200];
-    const char* text = message(id);
-    if (id == MSG_CANT_OPEN) {
-        fill_in(line, sizeof line, text, arg ? arg : "");
-        text = line;
-    }
-    console_print(text);
+    // Of these texts only MSG_CANT_OPEN's has a placeholder (%s, the
+    // path); the others come through fill_in as they are.
+    fill_in(line, sizeof line, message(id), arg ? arg : "");
+    console_print(line);
     if (id != MSG_NEED_DOS3) console_write("\r\n", 2);
     dos_exit(status);
 }
