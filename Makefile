@@ -229,35 +229,23 @@ $(DOSDIR)/ext/payloads/extract-%/texts.o: payloads/extract/texts.cpp $(BUILD)/ge
 	@echo "CXX16 $< ($*)"
 	@$(CXX16) -I$(BUILD)/gen/extract-$* $(EXTRACT_CXXFLAGS) -MMD -MP -c $< -o $@
 
-$(DOSDIR)/ext/%.o: %.cpp
-	@mkdir -p $(dir $@)
-	@echo "CXX16 $< (extractor)"
-	@$(CXX16) $(EXTRACT_CXXFLAGS) -MMD -MP -c $< -o $@
+# $(call object_rules,FOLDER,FLAGS_VARIABLE[,LABEL]): FOLDER's objects, from
+# the tree's .cpp files with those flags and from its .S files; LABEL, when
+# given, follows the source's name in the build's lines.
+define object_rules
+$(1)/%.o: %.cpp
+	@mkdir -p $$(dir $$@)
+	@echo "CXX16 $$<$(if $(3), ($(3)))"
+	@$$(CXX16) $$($(2)) -MMD -MP -c $$< -o $$@
 
-$(DOSDIR)/ext/%.o: %.S
-	@mkdir -p $(dir $@)
-	@echo "AS16 $< (extractor)"
-	@$(CXX16) $(DOS_ASFLAGS) $< -o $@
-
-$(DOSDIR)/stub/%.o: %.cpp
-	@mkdir -p $(dir $@)
-	@echo "CXX16 $< (stub)"
-	@$(CXX16) $(STUB_CXXFLAGS) -MMD -MP -c $< -o $@
-
-$(DOSDIR)/stub/%.o: %.S
-	@mkdir -p $(dir $@)
-	@echo "AS16 $< (stub)"
-	@$(CXX16) $(DOS_ASFLAGS) $< -o $@
-
-$(DOSDIR)/%.o: %.cpp
-	@mkdir -p $(dir $@)
-	@echo "CXX16 $<"
-	@$(CXX16) $(DOS_CXXFLAGS) -MMD -MP -c $< -o $@
-
-$(DOSDIR)/%.o: %.S
-	@mkdir -p $(dir $@)
-	@echo "AS16 $<"
-	@$(CXX16) $(DOS_ASFLAGS) $< -o $@
+$(1)/%.o: %.S
+	@mkdir -p $$(dir $$@)
+	@echo "AS16 $$<$(if $(3), ($(3)))"
+	@$$(CXX16) $$(DOS_ASFLAGS) $$< -o $$@
+endef
+$(eval $(call object_rules,$(DOSDIR)/ext,EXTRACT_CXXFLAGS,extractor))
+$(eval $(call object_rules,$(DOSDIR)/stub,STUB_CXXFLAGS,stub))
+$(eval $(call object_rules,$(DOSDIR),DOS_CXXFLAGS))
 
 # Flatten, wrap: NAME.elf -> NAME.bin -> NAME.EXE
 $(DOSDIR)/%.bin: $(DOSDIR)/%.elf
