@@ -14,8 +14,6 @@ const uint8_t DIST_EXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
 
 namespace {
 const uint16_t MAX_BITS = 15;
-// The code length code's longest code: the fast table holds all of it.
-const uint16_t LENGTHS_FAST_BITS = 7;
 const uint16_t FAST_SIZE_MAX = 1u << FAST_LIT_BITS;
 const uint16_t MAX_LIT_CODES = 288;
 const uint16_t MAX_DIST_CODES = 32;
@@ -173,6 +171,8 @@ void build_fixed() {
     build(&g_dist, g_lengths, MAX_DIST_CODES, SYMBOL_CODE);
 }
 
+COLD int16_t decode(const Huffman* h);
+
 // Code length symbols 16, 17 and 18: how many times the length repeats,
 // as a base and extra bits.
 const uint8_t REPEAT_BASE[3] = {3, 3, 11};
@@ -191,12 +191,8 @@ bool build_dynamic() {
     if (!build(&g_dist, g_lengths, CODE_LENGTH_CODES, CODE_LENGTH_CODE)) return false;
     uint16_t total = (uint16_t)(lit_count + dist_count);
     for (uint16_t i = 0; i < total;) {
-        // Code length codes are at most 7 bits: the table holds all of them.
-        if (g_fast.count < LENGTHS_FAST_BITS) need(LENGTHS_FAST_BITS);
-        uint16_t entry = g_dist.fast[g_fast.bits & g_dist.mask];
-        if (entry == 0) return false;
-        drop(entry >> 9);
-        uint16_t symbol = entry & 0x1FF;
+        int16_t symbol = decode(&g_dist);
+        if (symbol < 0) return false;
         if (symbol < 16) {
             g_lengths[i++] = (uint8_t)symbol;
             continue;
@@ -206,7 +202,7 @@ bool build_dynamic() {
             if (i == 0) return false;
             value = g_lengths[i - 1];
         }
-        symbol = (uint16_t)(symbol - 16);
+        symbol = (int16_t)(symbol - 16);
         uint16_t repeat = (uint16_t)(REPEAT_BASE[symbol] + take(REPEAT_EXTRA[symbol]));
         if (repeat > total - i) return false;
         while (repeat-- > 0) g_lengths[i++] = value;
