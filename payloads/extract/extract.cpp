@@ -254,6 +254,7 @@ int16_t extract_from(int16_t archive, const char* own_path) {
 int16_t extract_archive(const char* own_path) {
     crc32_init();
     int16_t archive = dos_open(own_path, OPEN_READ);
+    unpack_texts(&g_input, &g_window);
     use_language(package_language(archive));
     if (archive < 0) {
         say_line(0, EXT_CANNOT_OPEN, own_path);

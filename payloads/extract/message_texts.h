@@ -1,8 +1,9 @@
 // Every text the sample extractor writes: one MSG(ID, English, French,
 // German, Italian, Spanish) entry per text, in UTF-8, as in the installer's
 // driver/message_texts.h; tools/msgpack ("msgpack extractor") converts them
-// to code page 437 and lays them out plain (tools/msgpack/extractor_texts.h),
-// and payloads/extract/texts.cpp finds the texts of the package's language.
+// to code page 437, lays them out plain and deflates them
+// (tools/msgpack/extractor_texts.h), and payloads/extract/texts.cpp unpacks
+// them and finds the texts of the package's language.
 // IDs are numbered by their place in the list.
 //
 // A result goes in the last 24 columns of a file's line (payloads/extract/

@@ -1,18 +1,39 @@
 #include "payloads/extract/texts.h"
 #include "driver/language.h"
+#include "payloads/extract/inflate.h"
+#include "payloads/extract/window.h"
+#include "payloads/extract/near_block.h"
 #include "payloads/extract/read_at.h"
 #include "format/mz.h"
 #include "format/package_language.h"
+#include "platform/rt/mem.h"
 
 namespace catalogue {
 #include "extract_catalogue.h"
 }
 
 namespace {
-// Where each text of the language in use starts in catalogue::TEXTS; 0 is
-// the empty text there.
+static_assert(sizeof catalogue::PACKED_TEXTS <= INPUT_BUFFER_BYTES && catalogue::TEXTS_BYTES < WINDOW_BYTES,
+              "the packed texts fit the input buffer, the texts one window");
+// The catalogue's texts, unpacked: the window's block while they are (so
+// at a paragraph's start), never written to a file.
+alignas(16) uint8_t g_texts[catalogue::TEXTS_BYTES];
+// Where each text of the language in use starts in g_texts; 0 is the
+// empty text there.
 uint16_t g_text_start[EXTRACT_TEXT_COUNT];
 }  // namespace
+
+void unpack_texts(Input* in, Window* out) {
+    // Without a language every text is the empty one, g_texts[0].
+    if (catalogue::LANGUAGES == 0) return;
+    // The packed texts come with the program: the result is not checked.
+    input_start(in, -1, 0);
+    rt_memcpy(in->buffer, catalogue::PACKED_TEXTS, sizeof catalogue::PACKED_TEXTS);
+    in->end = sizeof catalogue::PACKED_TEXTS;
+    window_start(out, near_block(g_texts, sizeof g_texts), -1, sizeof g_texts);
+    inflate(in, out);
+    near_block_done(g_texts, sizeof g_texts);
+}
 
 void use_language(Language language) {
     uint16_t at = 1;
@@ -20,12 +41,12 @@ void use_language(Language language) {
         g_text_start[id] = 0;
         for (uint16_t l = catalogue::FIRST_LANGUAGE; l < catalogue::FIRST_LANGUAGE + catalogue::LANGUAGES; l++) {
             if (l == language) g_text_start[id] = at;
-            while (catalogue::TEXTS[at++] != 0) {}
+            while (g_texts[at++] != 0) {}
         }
     }
 }
 
-const char* text(ExtractText id) { return (const char*)catalogue::TEXTS + g_text_start[id]; }
+const char* text(ExtractText id) { return (const char*)g_texts + g_text_start[id]; }
 
 Language package_language(int16_t own_file) {
     // Built with one language's texts (or none), the extractor speaks it:

@@ -21,6 +21,14 @@ constexpr uint16_t EXTRACT_TEXT_COUNT = 0
 // line of its own.
 constexpr bool is_result_text(ExtractText id) { return id <= EXT_REFUSED_OWN_NAME; }
 
+struct Input;
+struct Window;
+
+// The catalogue keeps its texts deflated: this unpacks them with the
+// inflater, through the input and the window a file's data goes through
+// (both free until the first file). Call it once, before use_language.
+void unpack_texts(Input* in, Window* out);
+
 // Makes `language` the one in use; for LANG_NONE, or a language the
 // catalogue does not hold, every text is empty, and so it is until the
 // first call.

@@ -19,6 +19,7 @@
 #include "platform/farmem.h"
 #include "payloads/extract/extract.h"
 #include "payloads/extract/progress.h"
+#include "payloads/extract/inflate.h"
 #include "payloads/extract/texts.h"
 #include "format/mz.h"
 #include "format/package_language.h"
@@ -505,16 +506,28 @@ TEST_F(ExtractRun, LinesInThePackagesLanguage) {
     EXPECT_EQ(sim_console(), crlf("  0% ouverture impossible : C:\\DEST\\GONE.EXE\n"));
 }
 
-// Each text fits where it goes in every language: a result in the last 24
+// Every text as the list has it, in UTF-8, by language from English on.
+const char* const LISTED_TEXTS[][LANGUAGE_COUNT - 1] = {
+#define MSG(id, en, fr, de, it, es) {en, fr, de, it, es},
+#include "payloads/extract/message_texts.h"
+#undef MSG
+};
+
+// The texts unpacked are the list's, byte for byte in code page 437, and
+// each fits where it goes in every language: a result in the last 24
 // columns of a file's line, any other line in the 66 after the per cent
 // (a number as 5 digits: counts are 16-bit; a path not counted). A '%' is
 // always a placeholder's: say_line takes the byte after it for 's' or 'u'.
 TEST(ExtractTexts, EveryTextFitsItsColumnInEveryLanguage) {
+    static Input in;
+    static Window out;
+    unpack_texts(&in, &out);
     for (uint16_t language = LANG_ENGLISH; language < LANGUAGE_COUNT; language++) {
         use_language((Language)language);
         for (uint16_t id = 0; id < EXTRACT_TEXT_COUNT; id++) {
             std::string t = text((ExtractText)id);
             SCOPED_TRACE(testing::Message() << "language " << language << ", text " << id << ": " << t);
+            EXPECT_EQ(t, cp437_of(LISTED_TEXTS[id][language - LANG_ENGLISH]));
             EXPECT_FALSE(t.empty());
             size_t width = t.size();
             for (size_t at = t.find("%u"); at != std::string::npos; at = t.find("%u", at + 1)) width += 3;
