@@ -29,12 +29,13 @@ struct FastInflate {
     uint16_t dist_mask;
 };
 
-// Length symbols 257.. and distance symbols: base and extra bits (in
-// inflate.cpp, which the careful loop also reads).
-extern const uint16_t LENGTH_BASE[29];
-extern const uint8_t LENGTH_EXTRA[29];
-extern const uint16_t DIST_BASE[30];
-extern const uint8_t DIST_EXTRA[30];
+// Length symbols 257.. and distance symbols: base and extra bits, which
+// the careful loop (inflate.cpp) reads too. inflate() fills them at each
+// stream's start: the loops take fewer bytes than the tables would.
+extern uint16_t LENGTH_BASE[29];
+extern uint8_t LENGTH_EXTRA[29];
+extern uint16_t DIST_BASE[30];
+extern uint8_t DIST_EXTRA[30];
 
 // The fast path's state, set by the careful loop (inflate.cpp) before each
 // run. The bit buffer (bits, count) is the careful loop's own too, so it

@@ -3,14 +3,10 @@
 #include "payloads/extract/far_inflate.h"
 #include "platform/files.h"
 
-const uint16_t LENGTH_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                  31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-const uint8_t LENGTH_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-const uint16_t DIST_BASE[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-                                193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-const uint8_t DIST_EXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
-                                6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+uint16_t LENGTH_BASE[29];
+uint8_t LENGTH_EXTRA[29];
+uint16_t DIST_BASE[30];
+uint8_t DIST_EXTRA[30];
 
 namespace {
 const uint16_t MAX_BITS = 15;
@@ -291,6 +287,18 @@ InflateResult huffman_block(Window* out) {
         if (!window_copy(out, distance, length)) return INFLATE_TOO_LONG;
     }
 }
+
+// Length or distance symbols' bases and extra bits: `per_extra` symbols of
+// each number of extra bits from 1 on, twice as many of none first; each
+// base one past the last value of the symbol before.
+void fill_bases(uint16_t* base, uint8_t* extra, uint16_t count, uint16_t first, uint16_t per_extra) {
+    for (uint16_t i = 0; i < count; i++) {
+        uint8_t bits = i < 2 * per_extra ? 0 : (uint8_t)(i / per_extra - 1);
+        extra[i] = bits;
+        base[i] = first;
+        first = (uint16_t)(first + (1u << bits));
+    }
+}
 }  // namespace
 
 FastInflate g_fast;
@@ -342,6 +350,9 @@ InflateResult copy_stored(Input* in, Window* out, uint32_t length) {
 }
 
 InflateResult inflate(Input* in, Window* out) {
+    fill_bases(LENGTH_BASE, LENGTH_EXTRA, 28, 3, 4);
+    LENGTH_BASE[28] = 258;   // a match of the longest length: a symbol of its own, no extra bits
+    fill_bases(DIST_BASE, DIST_EXTRA, 30, 1, 2);
     g_in = in;
     g_fast.bits = 0;
     g_fast.count = 0;

@@ -16,6 +16,7 @@
 
 #include "payloads/extract/crc32.h"
 #include "payloads/extract/far_crc32.h"
+#include "payloads/extract/far_inflate.h"
 #include "platform/farmem.h"
 #include "payloads/extract/extract.h"
 #include "payloads/extract/progress.h"
@@ -539,6 +540,31 @@ TEST(ExtractTexts, EveryTextFitsItsColumnInEveryLanguage) {
     }
     use_language(LANG_NONE);
     EXPECT_STREQ(text(EXT_OK), "");
+}
+
+// The bases and extra bits of length and distance symbols that inflate()
+// computes are RFC 1951's tables.
+TEST(ExtractInflate, LengthAndDistanceTablesAreTheFormats) {
+    static Input in;
+    static Window out;
+    unpack_texts(&in, &out);   // inflates
+    const uint16_t length_base[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    const uint8_t length_extra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    const uint16_t dist_base[30] = {1,    2,    3,    4,    5,    7,     9,     13,    17,    25,
+                                    33,   49,   65,   97,   129,  193,   257,   385,   513,   769,
+                                    1025, 1537, 2049, 3073, 4097, 6145,  8193,  12289, 16385, 24577};
+    const uint8_t dist_extra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+    for (int i = 0; i < 29; i++) {
+        EXPECT_EQ(LENGTH_BASE[i], length_base[i]) << "length symbol " << 257 + i;
+        EXPECT_EQ(LENGTH_EXTRA[i], length_extra[i]) << "length symbol " << 257 + i;
+    }
+    for (int i = 0; i < 30; i++) {
+        EXPECT_EQ(DIST_BASE[i], dist_base[i]) << "distance symbol " << i;
+        EXPECT_EQ(DIST_EXTRA[i], dist_extra[i]) << "distance symbol " << i;
+    }
 }
 
 // The ZIP's offsets may count from anywhere before or in the file: from
