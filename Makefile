@@ -120,13 +120,14 @@ all: dos host
 # runtime. stub_program makes a stub: its own flags and objects
 # (build/dos/stub), its heap and stack reserves, and SOURCES naming all it
 # links. extractor_program is dos_program with the extractor's flags and
-# objects (build/dos/ext). Each program is one line below; `make dos` builds
-# them all.
+# objects (build/dos/ext), and without the runtime's heap, which it does not
+# use (payloads/extract/dos/no_heap.cpp). Each program is one line below;
+# `make dos` builds them all.
 DOS_PROGRAMS :=
 DOS_OBJ :=
 dos_program  = $(call dos_link,$(1),$(call dos_obj,$(2) $(DOS_SRC) $(RUNTIME_SRC)),DOS_LDFLAGS)
 stub_program = $(call dos_link,$(1),$(call stub_obj,$(2)),STUB_LDFLAGS,platform/reserves.h)
-extractor_program = $(call dos_link,$(1),$(call ext_obj,$(2) $(DOS_SRC) $(RUNTIME_SRC)),EXTRACT_LDFLAGS)
+extractor_program = $(call dos_link,$(1),$(call ext_obj,$(2) $(DOS_SRC) $(filter-out platform/rt/heap.cpp,$(RUNTIME_SRC))),EXTRACT_LDFLAGS)
 
 # $(call dos_link,NAME,OBJECTS,LDFLAGS_VARIABLE[,MORE_PREREQUISITES]): the
 # link to NAME.elf (and NAME.map); the pattern rules below make NAME.EXE.
