@@ -1,8 +1,15 @@
 #include "driver/fatal.h"
 #include "driver/fill_in.h"
-#include "platform/console.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/rt/str.h"
+
+namespace {
+const int16_t STANDARD_OUTPUT = 1;
+
+// To DOS as it is: the texts carry their own line ends.
+void write_out(const char* text) { dos_write(STANDARD_OUTPUT, text, (uint16_t)rt_strlen(text)); }
+}  // namespace
 
 [[noreturn]] void console_fatal_exit(MessageId id, const char* arg, uint8_t status) {
     // Room for the longest message and the longest program path.
@@ -10,8 +17,10 @@
     // Of these texts only MSG_CANT_OPEN's has a placeholder (%s, the
     // path); the others come through fill_in as they are.
     fill_in(line, sizeof line, message(id), arg ? arg : "");
-    console_print(line);
-    if (id != MSG_NEED_DOS3) console_write("\r\n", 2);
+    write_out(line);
+    // The line end these messages have always had: CR LF as a text-mode
+    // writer passes it on, with a CR before the LF.
+    write_out("\r\r\n");
     dos_exit(status);
 }
 
@@ -20,7 +29,7 @@
     for (const char* p = own_path; *p; p++)
         if (*p == '\\' || *p == '/' || *p == ':') name = p + 1;
     const char* dot = rt_strchr(name, '.');
-    console_write(name, (uint16_t)(dot ? dot - name : rt_strlen(name)));
-    console_print(at_start_text(MSG_USAGE, g_language == LANG_NONE ? LANG_ENGLISH : g_language));
+    dos_write(STANDARD_OUTPUT, name, (uint16_t)(dot ? dot - name : rt_strlen(name)));
+    write_out(at_start_text(MSG_USAGE, g_language == LANG_NONE ? LANG_ENGLISH : g_language));
     dos_exit(status);
 }

@@ -5,8 +5,7 @@
 #include "driver/messages.h"
 
 // Writes the message in the current language (MSG_CANT_OPEN formatted with
-// `arg`), then CR LF unless the text carries its own line end, and ends
-// the program with `status`.
+// `arg`), then CR CR LF, and ends the program with `status`.
 [[noreturn]] void console_fatal_exit(MessageId id, const char* arg, uint8_t status);
 
 // Writes the usage text in the current language (English when that is

@@ -14,13 +14,12 @@
 // (at_start_text), never held with the language's other texts. No
 // include guard: whoever includes the list defines MSG and MSG_AT_START first.
 
-// Ends in its own CR LF.
 MSG(MSG_NEED_DOS3,
-    "Need Dos version 3.0 or higher.\r\n",
-    "Version 3.0 ou plus récente de DOS nécessaire.\r\n",
-    "DOS Version 3.0 oder höher erforderlich\r\n",
-    "E' necessario utilizzare DOS versione 3.0 o successiva.\r\n",
-    "Se necesita la versión 3.0 de DOS o una posterior.\r\n")
+    "Need Dos version 3.0 or higher.",
+    "Version 3.0 ou plus récente de DOS nécessaire.",
+    "DOS Version 3.0 oder höher erforderlich",
+    "E' necessario utilizzare DOS versione 3.0 o successiva.",
+    "Se necesita la versión 3.0 de DOS o una posterior.")
 
 MSG(MSG_HIT_ANY_KEY,
     "[ Hit any key ]",
@@ -192,59 +191,59 @@ MSG(MSG_OVERWRITE,
     "%s ya existe. ¿Reemplazarlo S/n ?")
 
 // The usage text on the console, after the program's own name (the
-// name, then this text); its lines end in LF, which reaches DOS as CR LF.
+// name, then this text); its lines end in CR LF, as DOS writes them.
 // The exit codes' table is in format/exit_codes.h.
 MSG_AT_START(MSG_USAGE,
-    " [/D:path] [/S] [/Y] [/N] [/L:xx] [/?]\n"
-    "  /D:path  install into path (with the dialog: the path it offers)\n"
-    "  /S       no dialog: install into /D's path or the current directory\n"
-    "  /Y       replace a file of the payload's name without asking\n"
-    "  /N       do not start the setup program\n"
-    "  /L:xx    language: en, fr, de, it or es\n"
-    "  /?       this text\n"
-    "Exit codes with /S: 0 installed, 1 answered no, 2 bad switch,\n"
-    "3 bad destination, 4 no room, 5 payload failed, 6 setup program not started,\n"
-    "7 out of memory\n",
-    " [/D:chemin] [/S] [/Y] [/N] [/L:xx] [/?]\n"
-    "  /D:chemin  installer dans ce répertoire (proposé par le dialogue)\n"
-    "  /S         sans dialogue, dans le répertoire de /D ou le répertoire courant\n"
-    "  /Y         remplacer sans demander un fichier du nom du programme extrait\n"
-    "  /N         ne pas lancer le programme d'installation\n"
-    "  /L:xx      langue : en, fr, de, it ou es\n"
-    "  /?         ce texte\n"
-    "Codes de sortie avec /S : 0 installé, 1 réponse non, 2 option erronée,\n"
-    "3 destination erronée, 4 pas de place, 5 échec de l'extraction,\n"
-    "6 programme d'installation non lancé, 7 mémoire insuffisante\n",
-    " [/D:Pfad] [/S] [/Y] [/N] [/L:xx] [/?]\n"
-    "  /D:Pfad  in dieses Verzeichnis installieren (im Dialog vorgeschlagen)\n"
-    "  /S       ohne Dialog in das Verzeichnis von /D oder in das aktuelle\n"
-    "  /Y       eine Datei mit dem Namen des Extraktors ohne Frage ersetzen\n"
-    "  /N       das Installationsprogramm nicht starten\n"
-    "  /L:xx    Sprache: en, fr, de, it oder es\n"
-    "  /?       dieser Text\n"
-    "Rückgabewerte mit /S: 0 installiert, 1 Antwort nein, 2 falscher Schalter,\n"
-    "3 falsches Ziel, 4 kein Platz, 5 Extraktion fehlgeschlagen,\n"
-    "6 Installationsprogramm nicht gestartet, 7 nicht genug Speicher\n",
-    " [/D:percorso] [/S] [/Y] [/N] [/L:xx] [/?]\n"
-    "  /D:percorso  installare in questa directory (proposta nella finestra)\n"
-    "  /S           senza finestra, nella directory di /D o in quella corrente\n"
-    "  /Y           sostituire senza chiedere un file con il nome dell'estrattore\n"
-    "  /N           non avviare il programma di installazione\n"
-    "  /L:xx        lingua: en, fr, de, it o es\n"
-    "  /?           questo testo\n"
-    "Codici di uscita con /S: 0 installato, 1 risposta no, 2 opzione errata,\n"
-    "3 destinazione errata, 4 spazio insufficiente, 5 estrazione non riuscita,\n"
-    "6 programma di installazione non avviato, 7 memoria esaurita\n",
-    " [/D:ruta] [/S] [/Y] [/N] [/L:xx] [/?]\n"
-    "  /D:ruta  instalar en ese directorio (propuesto en el diálogo)\n"
-    "  /S       sin diálogo, en el directorio de /D o en el actual\n"
-    "  /Y       reemplazar sin preguntar un archivo con el nombre del extractor\n"
-    "  /N       no iniciar el programa de instalación\n"
-    "  /L:xx    idioma: en, fr, de, it o es\n"
-    "  /?       este texto\n"
-    "Códigos de salida con /S: 0 instalado, 1 respuesta no, 2 opción errónea,\n"
-    "3 destino erróneo, 4 sin espacio, 5 fallo de la extracción,\n"
-    "6 programa de instalación no iniciado, 7 memoria agotada\n")
+    " [/D:path] [/S] [/Y] [/N] [/L:xx] [/?]\r\n"
+    "  /D:path  install into path (with the dialog: the path it offers)\r\n"
+    "  /S       no dialog: install into /D's path or the current directory\r\n"
+    "  /Y       replace a file of the payload's name without asking\r\n"
+    "  /N       do not start the setup program\r\n"
+    "  /L:xx    language: en, fr, de, it or es\r\n"
+    "  /?       this text\r\n"
+    "Exit codes with /S: 0 installed, 1 answered no, 2 bad switch,\r\n"
+    "3 bad destination, 4 no room, 5 payload failed, 6 setup program not started,\r\n"
+    "7 out of memory\r\n",
+    " [/D:chemin] [/S] [/Y] [/N] [/L:xx] [/?]\r\n"
+    "  /D:chemin  installer dans ce répertoire (proposé par le dialogue)\r\n"
+    "  /S         sans dialogue, dans le répertoire de /D ou le répertoire courant\r\n"
+    "  /Y         remplacer sans demander un fichier du nom du programme extrait\r\n"
+    "  /N         ne pas lancer le programme d'installation\r\n"
+    "  /L:xx      langue : en, fr, de, it ou es\r\n"
+    "  /?         ce texte\r\n"
+    "Codes de sortie avec /S : 0 installé, 1 réponse non, 2 option erronée,\r\n"
+    "3 destination erronée, 4 pas de place, 5 échec de l'extraction,\r\n"
+    "6 programme d'installation non lancé, 7 mémoire insuffisante\r\n",
+    " [/D:Pfad] [/S] [/Y] [/N] [/L:xx] [/?]\r\n"
+    "  /D:Pfad  in dieses Verzeichnis installieren (im Dialog vorgeschlagen)\r\n"
+    "  /S       ohne Dialog in das Verzeichnis von /D oder in das aktuelle\r\n"
+    "  /Y       eine Datei mit dem Namen des Extraktors ohne Frage ersetzen\r\n"
+    "  /N       das Installationsprogramm nicht starten\r\n"
+    "  /L:xx    Sprache: en, fr, de, it oder es\r\n"
+    "  /?       dieser Text\r\n"
+    "Rückgabewerte mit /S: 0 installiert, 1 Antwort nein, 2 falscher Schalter,\r\n"
+    "3 falsches Ziel, 4 kein Platz, 5 Extraktion fehlgeschlagen,\r\n"
+    "6 Installationsprogramm nicht gestartet, 7 nicht genug Speicher\r\n",
+    " [/D:percorso] [/S] [/Y] [/N] [/L:xx] [/?]\r\n"
+    "  /D:percorso  installare in questa directory (proposta nella finestra)\r\n"
+    "  /S           senza finestra, nella directory di /D o in quella corrente\r\n"
+    "  /Y           sostituire senza chiedere un file con il nome dell'estrattore\r\n"
+    "  /N           non avviare il programma di installazione\r\n"
+    "  /L:xx        lingua: en, fr, de, it o es\r\n"
+    "  /?           questo testo\r\n"
+    "Codici di uscita con /S: 0 installato, 1 risposta no, 2 opzione errata,\r\n"
+    "3 destinazione errata, 4 spazio insufficiente, 5 estrazione non riuscita,\r\n"
+    "6 programma di installazione non avviato, 7 memoria esaurita\r\n",
+    " [/D:ruta] [/S] [/Y] [/N] [/L:xx] [/?]\r\n"
+    "  /D:ruta  instalar en ese directorio (propuesto en el diálogo)\r\n"
+    "  /S       sin diálogo, en el directorio de /D o en el actual\r\n"
+    "  /Y       reemplazar sin preguntar un archivo con el nombre del extractor\r\n"
+    "  /N       no iniciar el programa de instalación\r\n"
+    "  /L:xx    idioma: en, fr, de, it o es\r\n"
+    "  /?       este texto\r\n"
+    "Códigos de salida con /S: 0 instalado, 1 respuesta no, 2 opción errónea,\r\n"
+    "3 destino erróneo, 4 sin espacio, 5 fallo de la extracción,\r\n"
+    "6 programa de instalación no iniciado, 7 memoria agotada\r\n")
 
 // %s: payload file name; it was ended by Ctrl-C or Ctrl-Break
 MSG(MSG_PAYLOAD_INTERRUPTED,

@@ -13,7 +13,7 @@ const { installerScreen, expectScreen } = require('./support/screens');
 const { productPackage, PRODUCT_FILES, errorlevelLines } = require('./support/unattended');
 
 // The program's name, then the usage text with each line ending in CR LF.
-const usage = (name, language) => name + messageText('MSG_USAGE', language).replace(/\n/g, '\r\n');
+const usage = (name, language) => name + messageText('MSG_USAGE', language);
 
 test('/? on a German system prints the German usage text and ends with 0; a bad switch with 2', async () => {
   const pkg = buildPackage({ payload: QUIET_PAYLOAD });

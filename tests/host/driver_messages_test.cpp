@@ -121,7 +121,8 @@ TEST(DrvMessages, BothFailedStartsShareTheirTexts) {
     }
 }
 
-// Only the start-up check ends in its own line end; "%s" appears exactly
+// Only the usage text has line ends (the console exit writes its own);
+// "%s" appears exactly
 // where a caller fills a name in (fill_in), and no other '%' anywhere.
 TEST(DrvMessages, LineEndsAndPlaceholders) {
     sim_reset();
@@ -141,19 +142,18 @@ TEST(DrvMessages, LineEndsAndPlaceholders) {
             for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 2))
                 conversions += text.substr(at, 2);
             EXPECT_EQ(conversions, expected);
-            size_t line_end = text.find_first_of("\r\n");
-            if (row == MSG_NEED_DOS3) {
-                EXPECT_EQ(line_end, text.size() - 2);
-                EXPECT_EQ(text.substr(line_end), "\r\n");
-            } else if (row == MSG_USAGE) {
-                // Lines of at most 79 characters, each ending in LF alone,
-                // so that none wraps on an 80-column console.
-                EXPECT_EQ(text.back(), '\n');
-                EXPECT_EQ(text.find('\r'), std::string::npos);
-                for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-                    EXPECT_LE(end - start, 79u) << text.substr(start, end - start);
+            if (row == MSG_USAGE) {
+                // Lines of at most 79 characters, each ending in CR LF
+                // (the text goes to DOS as it is), so that none wraps on an
+                // 80-column console.
+                EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+                for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+                    ASSERT_GT(end, start);
+                    EXPECT_EQ(text[end - 1], '\r');
+                    EXPECT_LE(end - 1 - start, 79u) << text.substr(start, end - 1 - start);
+                }
             } else {
-                EXPECT_EQ(line_end, std::string::npos);
+                EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos);
             }
         }
     }

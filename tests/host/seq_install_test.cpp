@@ -874,14 +874,9 @@ TEST(SeqHeap, EveryScreenFitsTheStubsReserve) {
 
 namespace {
 // The usage text as it reaches DOS: the program's name, then the text of
-// the language with each LF as CR LF.
+// the language as it is (its lines end in CR LF).
 std::string usage_on_console(const char* name, Language language) {
-    std::string out = name;
-    for (const char* p = at_start_text(MSG_USAGE, language); *p; p++) {
-        if (*p == '\n') out += '\r';
-        out += *p;
-    }
-    return out;
+    return std::string(name) + at_start_text(MSG_USAGE, language);
 }
 }  // namespace
 
