@@ -11,13 +11,13 @@
         .text
 
 /* SS:ESP saved in the two code-segment slots, then our data segment's
-   stack from its top. Changes AX. Interrupts are off while SS:ESP moves. */
+   stack from its top. Changes no general register. Interrupts are off
+   while SS:ESP moves. */
 .macro  switch_to_stack ss_slot, esp_slot, top
         cli
         movw    %ss, %cs:\ss_slot
         movl    %esp, %cs:\esp_slot
-        movw    %cs:g_data_segment_cs, %ax
-        movw    %ax, %ss
+        movw    %cs:g_data_segment_cs, %ss
         movl    $\top, %esp
         sti
 .endm
@@ -56,13 +56,11 @@
    flags come back as they were. */
         .globl  break_entry
 break_entry:
-        pushw   %ax
-        switch_to_stack break_ss, break_esp, g_trap_stack_top
+        switch_to_stack trap_ss, trap_esp, g_trap_stack_top
         save_registers
         calll   break_handler
         restore_registers
-        switch_back break_ss, break_esp
-        popw    %ax
+        switch_back trap_ss, trap_esp
         iret
 
 /* int 24h (critical error). In: AX = flags (AH class and allowed actions,
@@ -76,25 +74,22 @@ break_entry:
    for the older ones with AL = FFh, their usual failure value. */
         .globl  critical_entry
 critical_entry:
-        movw    %ax, %cs:crit_ax
-        pushw   %ax
-        switch_to_stack crit_ss, crit_esp, g_trap_stack_top
+        switch_to_stack trap_ss, trap_esp, g_trap_stack_top
         save_registers
+        movzwl  %ax, %ecx
         movzwl  %si, %eax
         pushl   %eax
         movzwl  %bp, %eax
         pushl   %eax
-        movzwl  %cs:crit_ax, %eax
-        pushl   %eax
-        movzwl  %di, %eax
-        andl    $0xFF, %eax
+        pushl   %ecx
+        movl    %edi, %eax
+        movzbl  %al, %eax
         pushl   %eax
         calll   critical_error_handler
         addl    $16, %esp
         movw    %ax, %cs:crit_result
         restore_registers
-        switch_back crit_ss, crit_esp
-        popw    %ax
+        switch_back trap_ss, trap_esp
         cmpw    $CRIT_FAIL, %cs:crit_result
         jne     .Lcrit_to_program
         movb    $CRIT_FAIL, %al
@@ -134,9 +129,7 @@ capture_isr:
         btsw    $0, %cs:g_capture_busy  /* test and set in one instruction */
         jnc     1f
         iret
-1:      movw    %ax, %cs:capture_ax
-        switch_to_stack capture_ss, capture_esp, g_capture_stack_top
-        movw    %cs:capture_ax, %ax
+1:      switch_to_stack capture_ss, capture_esp, g_capture_stack_top
         save_registers
         movzwl  %ax, %eax
         pushl   %eax
@@ -193,8 +186,8 @@ capture_dos_isr:
         movw    %dx, %cs:capture_device
 2:      popw    %dx
         popw    %bx
-        switch_to_stack capture_ss, capture_esp, g_capture_stack_top
         movw    %cs:capture_ax, %ax
+        switch_to_stack capture_ss, capture_esp, g_capture_stack_top
         save_registers
         movzwl  %cs:capture_device, %eax
         pushl   %eax
@@ -227,11 +220,10 @@ capture_dos_isr:
         jmp     .Ldos_chain
 
         .balign 4
-break_esp:      .long 0
-break_ss:       .word 0
-crit_esp:       .long 0
-crit_ss:        .word 0
-crit_ax:        .word 0
+/* int 23h and int 24h share their stack and these slots: DOS never raises
+   the one while the other runs (interrupt_stacks.h). */
+trap_esp:       .long 0
+trap_ss:        .word 0
 crit_result:    .word 0
 capture_esp:    .long 0
 capture_ss:     .word 0
