@@ -10,8 +10,6 @@
 int main(int argc, char** argv);
 
 extern "C" char __heap_start[], __heap_end[], __data_end[];
-typedef void (*InitFunction)();
-extern "C" InitFunction __init_array_start[], __init_array_end[];
 
 uint16_t g_psp_segment;
 static uint8_t g_dos_major;
@@ -82,7 +80,6 @@ ASM_CALL void dos_start(uint16_t psp) {
     size_t heap_size = (size_t)(__heap_end - __heap_start) - moved;
     memory_use_mark(__heap_start + moved, heap_size);
     heap_init(__heap_start + moved, heap_size);
-    for (InitFunction* f = __init_array_start; f != __init_array_end; ++f) (*f)();
     char* argv[2] = {g_program_path, 0};
     dos_exit((uint8_t)main(1, argv));
 }

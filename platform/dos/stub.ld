@@ -25,6 +25,7 @@ SECTIONS
     BYTE(0x4E) BYTE(0x55) BYTE(0x4C) BYTE(0x4C)
     . = 16;
     *(.rodata .rodata.*)
+    /* No program of ours has constructors to run (nothing calls them). */
     __init_array_start = .;
     KEEP(*(.init_array .init_array.*))
     __init_array_end = .;
@@ -58,6 +59,7 @@ SECTIONS
   __data_end = .;
   ASSERT(__startup_data_start >= __startup_data_load + SIZEOF(.startup_data),
          "start-up data overlaps its load address")
+  ASSERT(__init_array_end == __init_array_start, "a global object needs a constructor: none is ever run")
   ASSERT(__data_end <= 0xFFF0, "data segment over 64 KiB")
   ASSERT(__text_end <= 0xFFF0, "code segment over 64 KiB")
 
