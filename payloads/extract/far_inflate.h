@@ -13,6 +13,27 @@ enum {
     FAST_DIST_BITS = 9,   // and of the distance code
 };
 
+enum {
+    CODE_BITS_MAX = 15,    // the longest code of either
+    LIT_CODES_MAX = 288,   // literal/length symbols, the most of any code
+};
+
+// A canonical Huffman code (built and read by the careful loop,
+// inflate.cpp). `fast` answers codes of up to `mask`'s bits from the next
+// input bits under `mask` (length << 9 | symbol; 0 for a longer code or
+// none); `count` and `symbol` decode any code a bit at a time.
+struct Huffman {
+    uint16_t count[CODE_BITS_MAX + 1];
+    uint16_t symbol[LIT_CODES_MAX];
+    uint16_t fast[1 << FAST_LIT_BITS];
+    uint16_t mask;   // the table's index bits: as many as the longest code needs, up to its size
+};
+
+// The literal/length code and the distance code of the block being
+// decoded: the fast path reads their tables and masks in place.
+extern Huffman g_lit;
+extern Huffman g_dist;
+
 // Table entries: code length << 9 | symbol, 0 for a code not in the table.
 struct FastInflate {
     uint32_t bits;               // the bit buffer, next bit lowest
@@ -23,10 +44,6 @@ struct FastInflate {
     uint16_t out;                // window offset of the next output byte
     uint16_t out_stop;           // output stops below this offset (32768 at most)
     uint32_t before;             // bytes of the file before window offset 0
-    const uint16_t* lit;         // up to 1 << FAST_LIT_BITS entries
-    const uint16_t* dist;        // up to 1 << FAST_DIST_BITS entries
-    uint16_t lit_mask;           // the index bits of each: entries - 1
-    uint16_t dist_mask;
 };
 
 // Length symbols 257.. and distance symbols: base and extra bits, which

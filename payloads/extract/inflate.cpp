@@ -9,9 +9,6 @@ uint16_t DIST_BASE[30];
 uint8_t DIST_EXTRA[30];
 
 namespace {
-const uint16_t MAX_BITS = 15;
-const uint16_t FAST_SIZE_MAX = 1u << FAST_LIT_BITS;
-const uint16_t MAX_LIT_CODES = 288;
 const uint16_t MAX_DIST_CODES = 32;
 const uint16_t CODE_LENGTH_CODES = 19;
 const uint16_t END_OF_BLOCK = 256;
@@ -19,22 +16,10 @@ const uint16_t END_OF_BLOCK = 256;
 // The order code length code lengths come in.
 const uint8_t CODE_LENGTH_ORDER[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
-// A canonical Huffman code. `fast` answers codes of up to `mask`'s bits
-// from the next input bits under `mask` (length << 9 | symbol; 0 for a longer
-// code or none); `count` and `symbol` decode any code a bit at a time.
-struct Huffman {
-    uint16_t count[MAX_BITS + 1];
-    uint16_t symbol[MAX_LIT_CODES];
-    uint16_t fast[FAST_SIZE_MAX];
-    uint16_t mask;   // the table's index bits: as many as the longest code needs, up to its size
-};
-
-Huffman g_lit;
-Huffman g_dist;
 // g_lit and g_dist hold the fixed codes: built once for every fixed block
 // of every file until a dynamic block takes the tables.
 bool g_fixed_built;
-uint8_t g_lengths[MAX_LIT_CODES + MAX_DIST_CODES];
+uint8_t g_lengths[LIT_CODES_MAX + MAX_DIST_CODES];
 
 #define HOT inline __attribute__((always_inline))
 #define COLD __attribute__((noinline))
@@ -80,12 +65,12 @@ enum CodeKind { CODE_LENGTH_CODE, SYMBOL_CODE };
 // literal/length code, FAST_DIST_BITS of the others (a code length code
 // is at most 7 bits long, so all of it).
 bool build(Huffman* h, const uint8_t* lengths, uint16_t n, CodeKind kind) {
-    for (uint16_t len = 0; len <= MAX_BITS; len++) h->count[len] = 0;
+    for (uint16_t len = 0; len <= CODE_BITS_MAX; len++) h->count[len] = 0;
     const uint8_t* end = lengths + n;
     for (const uint8_t* p = lengths; p != end; p++) h->count[*p]++;
     int32_t left = 1;
     uint16_t longest = 0;
-    for (uint16_t len = 1; len <= MAX_BITS; len++) {
+    for (uint16_t len = 1; len <= CODE_BITS_MAX; len++) {
         left = (left << 1) - h->count[len];
         if (left < 0) return false;
         if (h->count[len] != 0) longest = len;
@@ -98,9 +83,9 @@ bool build(Huffman* h, const uint8_t* lengths, uint16_t n, CodeKind kind) {
     h->mask = (uint16_t)((1u << fast_bits) - 1);
     // The symbols in code order: by length, and by value within a length;
     // those of no code after them all.
-    static uint16_t offset[MAX_BITS + 1];
+    static uint16_t offset[CODE_BITS_MAX + 1];
     uint16_t at = 0;
-    for (uint16_t len = 1; len <= MAX_BITS; len++) {
+    for (uint16_t len = 1; len <= CODE_BITS_MAX; len++) {
         offset[len] = at;
         at = (uint16_t)(at + h->count[len]);
     }
@@ -133,7 +118,7 @@ bool build(Huffman* h, const uint8_t* lengths, uint16_t n, CodeKind kind) {
 }
 
 // A code longer than the fast table answers, read a bit at a time from
-// `bits` (at least MAX_BITS of them): its length << 9 | its symbol, as a
+// `bits` (at least CODE_BITS_MAX of them): its length << 9 | its symbol, as a
 // table entry is, or 0 for a code the table does not have. `offset` is how
 // far the bits read are past the first code of their length (the codes of
 // a length are consecutive numbers, and the first code of the next length
@@ -141,7 +126,7 @@ bool build(Huffman* h, const uint8_t* lengths, uint16_t n, CodeKind kind) {
 // place in `symbol`.
 uint16_t decode_slow(uint32_t bits, const Huffman* h) {
     uint16_t offset = 0, index = 0;
-    for (uint16_t len = 1; len <= MAX_BITS; len++) {
+    for (uint16_t len = 1; len <= CODE_BITS_MAX; len++) {
         offset = (uint16_t)(offset | (bits & 1));
         bits >>= 1;
         uint16_t count = h->count[len];
@@ -161,8 +146,8 @@ void build_fixed() {
     for (; s < 144; s++) g_lengths[s] = 8;
     for (; s < 256; s++) g_lengths[s] = 9;
     for (; s < 280; s++) g_lengths[s] = 7;
-    for (; s < MAX_LIT_CODES; s++) g_lengths[s] = 8;
-    build(&g_lit, g_lengths, MAX_LIT_CODES, SYMBOL_CODE);
+    for (; s < LIT_CODES_MAX; s++) g_lengths[s] = 8;
+    build(&g_lit, g_lengths, LIT_CODES_MAX, SYMBOL_CODE);
     for (s = 0; s < MAX_DIST_CODES; s++) g_lengths[s] = 5;
     build(&g_dist, g_lengths, MAX_DIST_CODES, SYMBOL_CODE);
 }
@@ -220,7 +205,7 @@ InflateResult stored_block(Window* out) {
     return copy_stored(g_in, out, length);
 }
 
-// A symbol of a Huffman code from the bits in `bits` (at least MAX_BITS of
+// A symbol of a Huffman code from the bits in `bits` (at least CODE_BITS_MAX of
 // them): its length in bits << 9 | the symbol, 0 for a code the table does
 // not have.
 HOT uint16_t lookup(uint32_t bits, const Huffman* h) {
@@ -238,10 +223,6 @@ HOT void run_fast(Input* in, Window* out) {
     if (out->left >= WINDOW_BYTES || stop > WINDOW_BYTES) stop = WINDOW_BYTES;
     g_fast.out_stop = (uint16_t)stop;
     g_fast.before = window_total(out) - out->position;
-    g_fast.lit = g_lit.fast;
-    g_fast.dist = g_dist.fast;
-    g_fast.lit_mask = g_lit.mask;
-    g_fast.dist_mask = g_dist.mask;
     far_inflate_fast();
     out->left -= (uint16_t)(g_fast.out - out->position);
     out->position = g_fast.out;
@@ -252,7 +233,7 @@ HOT void run_fast(Input* in, Window* out) {
 // The next symbol of `h`, or -1 for a code it does not have and for one
 // that takes bits past the end of the data.
 COLD int16_t decode(const Huffman* h) {
-    need(MAX_BITS);
+    need(CODE_BITS_MAX);
     uint16_t entry = lookup(g_fast.bits, h);
     if (entry == 0) return -1;
     drop(entry >> 9);
@@ -302,6 +283,8 @@ void fill_bases(uint16_t* base, uint8_t* extra, uint16_t count, uint16_t first, 
 }  // namespace
 
 FastInflate g_fast;
+Huffman g_lit;
+Huffman g_dist;
 
 void input_start(Input* in, int16_t file, uint32_t length) {
     in->file = file;

@@ -1,8 +1,9 @@
 // The Deflate fast path in assembly. Registers in the loop: EDX the bit
 // buffer, CH its count, CL shift counts, DS:ESI the input, ES:DI the window
-// (FS too, the source of match copies), EBP the literal/length table; EAX
-// and EBX scratch (the upper half of EBX stays 0 for indexing). A match
-// records the state at its start first, so that it can stop there.
+// (FS too, the source of match copies); EAX and EBX scratch (the upper
+// half of EBX stays 0 for indexing). The codes' tables are read in place,
+// at their addresses. A match records the state at its start first, so
+// that it can stop there.
 #include "payloads/extract/far_inflate.h"
 
 namespace {
@@ -42,8 +43,6 @@ static_assert(FAST_LIT_BITS + 5 <= 16, "a length code and its extra bits from on
 
 void far_inflate_fast() {
     asm volatile(
-        "pushl %%ebp\n\t"
-        "movl %[lit], %%ebp\n\t"
         "movw %[window], %%ax\n\t"
         "movw %%ax, %%es\n\t"
         "movw %%ax, %%fs\n\t"
@@ -58,7 +57,7 @@ void far_inflate_fast() {
         REFILL("9f")
         "movw %%dx, %%bx\n\t"
         "andw %[lit_mask], %%bx\n\t"
-        "movw (%%ebp,%%ebx,2), %%ax\n\t"
+        "movw %c[lit](,%%ebx,2), %%ax\n\t"
         "movb %%ah, %%cl\n\t"
         "shrb $1, %%cl\n\t"              // CL the code's length, CF bit 8 of the symbol
         "jz 9f\n\t"                      // a long code: the careful loop
@@ -87,8 +86,7 @@ void far_inflate_fast() {
         REFILL("8f")
         "movw %%dx, %%bx\n\t"
         "andw %[dist_mask], %%bx\n\t"
-        "movl %[dist], %%eax\n\t"
-        "movw (%%eax,%%ebx,2), %%ax\n\t"
+        "movw %c[dist](,%%ebx,2), %%ax\n\t"
         "movb %%ah, %%cl\n\t"
         "shrb $1, %%cl\n\t"
         "jz 8f\n\t"
@@ -156,14 +154,13 @@ void far_inflate_fast() {
         "movl %%esi, %[in]\n\t"
         "movw %%di, %[out]\n\t"
         "movw %%ds, %%ax\n\t"
-        "movw %%ax, %%es\n\t"
-        "popl %%ebp"
+        "movw %%ax, %%es"
         : [bits] "+m"(g_fast.bits), [count] "+m"(g_fast.count), [in] "+m"(g_fast.in),
           [out] "+m"(g_fast.out), [start_bits] "=m"(g_start_bits), [start_count] "=m"(g_start_count),
           [start_in] "=m"(g_start_in), [length] "=m"(g_length)
         : [window] "m"(g_fast.window), [in_stop] "m"(g_fast.in_stop), [out_stop] "m"(g_fast.out_stop),
-          [before] "m"(g_fast.before), [lit] "m"(g_fast.lit), [dist] "m"(g_fast.dist),
-          [lit_mask] "m"(g_fast.lit_mask), [dist_mask] "m"(g_fast.dist_mask),
+          [before] "m"(g_fast.before), [lit] "i"(g_lit.fast), [dist] "i"(g_dist.fast),
+          [lit_mask] "m"(g_lit.mask), [dist_mask] "m"(g_dist.mask),
           [length_base] "i"(LENGTH_BASE), [length_extra] "i"(LENGTH_EXTRA),
           [dist_base] "i"(DIST_BASE), [dist_extra] "i"(DIST_EXTRA)
         : "eax", "ebx", "ecx", "edx", "esi", "edi", "memory", "cc");
