@@ -36,8 +36,9 @@ const uint16_t TAIL_BUFFER = 128;
 
 bool is_space(char ch) { return ch == ' ' || ch == '\t'; }
 bool starts_switch(char ch) { return ch == '/' || ch == '-'; }
-// What may follow a switch's letter or a language: the next switch or a space.
-bool ends_switch(char ch) { return ch == 0 || is_space(ch) || starts_switch(ch); }
+// What may follow a switch's letter or a language: the end, the next
+// switch or a space (rt_strchr finds the NUL too).
+bool ends_switch(char ch) { return rt_strchr(" \t/-", ch) != nullptr; }
 
 const SwitchSpec* find_switch(char letter) {
     for (const SwitchSpec& spec : SWITCHES)
