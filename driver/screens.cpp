@@ -41,14 +41,7 @@ void write_caption(int16_t window, int16_t width, uint8_t attr, const char* capt
     win_write_attr(window, centred_start(width, (int16_t)rt_strlen(caption)), 0, attr, caption);
 }
 
-// One row of the background, built on the stack each time: the program
-// keeps no copy of it while a child runs.
-void paint_background() {
-    Cell line[SCREEN_COLUMNS];
-    for (int16_t i = 0; i < SCREEN_COLUMNS; i++) line[i] = (Cell)(BACKGROUND_ATTR << 8 | BACKGROUND_CHAR);
-    ScreenArea row = {0, 0, SCREEN_COLUMNS, 1};
-    for (; row.row < SCREEN_ROWS; row.row++) scr_copy_area(&row, line, true);
-}
+void paint_background() { scr_fill_screen((Cell)(BACKGROUND_ATTR << 8 | BACKGROUND_CHAR)); }
 
 void clear_screen() {
     bios_clear_screen((uint8_t)(start_console_attr() & 0x7F));

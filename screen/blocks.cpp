@@ -31,6 +31,14 @@ void scr_copy_area(const ScreenArea* area, Cell* cells, bool to_screen) {
     }
 }
 
+// The first cell written, then copied over the rest: a move upwards within
+// a segment, word by word, repeats it.
+void scr_fill_screen(Cell cell) {
+    uint16_t seg = scr_video_segment();
+    far_poke16(seg, 0, cell);
+    far_move_words(seg, 2, 0, (uint16_t)(SCREEN_COLUMNS * SCREEN_ROWS - 1));
+}
+
 namespace {
 ScreenArea block_area(int16_t left, int16_t top, int16_t right, int16_t bottom) {
     return {(int16_t)(left - 1), (int16_t)(top - 1), (int16_t)(right - left + 1), (int16_t)(bottom - top + 1)};

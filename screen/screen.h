@@ -59,6 +59,9 @@ struct ScreenArea {
 };
 void scr_copy_area(const ScreenArea* area, Cell* cells, bool to_screen);
 
+// Every cell of the screen set to `cell`.
+void scr_fill_screen(Cell cell);
+
 // 0-based top-left corner, width in cells, height in rows (at least 2).
 // Up: rows 2..height move up one row, the bottom row keeps its cells.
 // Down: rows 1..height-1 move down one row, the top row keeps its cells.

@@ -71,6 +71,22 @@ TEST(ScreenBlocks, NarrowRectangleRowByRow) {
     }
 }
 
+// The fill reaches every cell of the adapter's video memory and nothing
+// past the screen.
+TEST(ScreenBlocks, FillScreenSetsEveryCell) {
+    struct Case { AdapterKind adapter; uint16_t seg; };
+    const Case cases[] = {{ADAPTER_VGA, 0xB800}, {ADAPTER_MONO, 0xB000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "adapter " << c.adapter);
+        sim_reset();
+        g_adapter = c.adapter;
+        far_poke16(c.seg, 4000, 0x1234);
+        scr_fill_screen(0x70B1);
+        for (uint16_t off = 0; off < 4000; off += 2) ASSERT_EQ(far_peek16(c.seg, off), 0x70B1) << off;
+        EXPECT_EQ(far_peek16(c.seg, 4000), 0x1234);
+    }
+}
+
 TEST(ScreenBlocks, SegmentFollowsAdapterOnEveryCall) {
     struct Case { AdapterKind adapter; uint16_t seg; };
     const Case cases[] = {{ADAPTER_MONO, 0xB000}, {ADAPTER_CGA, 0xB800}, {ADAPTER_EGA, 0xB800},
