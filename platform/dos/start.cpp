@@ -48,13 +48,8 @@ static void record_program_path() {
     uint16_t env = far_peek16(g_psp_segment, PSP_ENVIRONMENT);
     if (env == 0) return;
     uint16_t off = (uint16_t)(environment_length(env) + 2);   // and the count
-    uint16_t i = 0;
-    while (i + 1u < sizeof g_program_path) {
-        char ch = (char)far_peek8(env, off + i);
-        if (ch == 0) break;
-        g_program_path[i++] = ch;
-    }
-    g_program_path[i] = 0;
+    // As many bytes as the buffer holds: the path ends at its NUL, or is cut.
+    far_read_bytes((uint8_t*)g_program_path, env, off, sizeof g_program_path - 1);
 }
 
 bool keep_memory_below(uint16_t data_offset) {
