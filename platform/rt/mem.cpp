@@ -19,7 +19,9 @@ void* rt_memmove(void* dst, const void* src, size_t n) {
     return dst;
 }
 
-void* rt_memset(void* dst, int value, size_t n) {
+// Out of line: each fill is then the same few bytes of call, where copies of
+// the loop would each be laid out differently (STUB.EXE 16 bytes smaller).
+__attribute__((noinline)) void* rt_memset(void* dst, int value, size_t n) {
     unsigned char* d = (unsigned char*)dst;
     while (n--) *d++ = (unsigned char)value;
     return dst;
