@@ -23,7 +23,7 @@ void scr_copy_area(const ScreenArea* area, Cell* cells, bool to_screen) {
         width = (uint16_t)(width * rows);
         rows = 1;
     }
-    for (uint16_t i = 0; i < rows; i++) {
+    for (; rows > 0; rows--) {
         if (to_screen) far_write_words(seg, off, cells, width);
         else far_read_words(cells, seg, off, width);
         cells += width;
