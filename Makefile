@@ -60,7 +60,9 @@ DOS_ASFLAGS := -m16 -march=i386 -c -MMD -MP -I.
 DOS_BASE_LDFLAGS := -m16 -march=i386 -mregparm=3 -flto -nostdlib -nostartfiles -static \
   -Wl,-T,platform/dos/stub.ld -Wl,--gc-sections -Wl,--no-warn-rwx-segments -Wl,--build-id=none
 DOS_LDFLAGS := $(DOS_OPT) $(DOS_BASE_LDFLAGS)
-EXTRACT_LDFLAGS := $(EXTRACT_OPT) $(DOS_BASE_LDFLAGS)
+# The extractor takes nothing from the near heap (payloads/extract/dos/no_heap.cpp):
+# it reserves none, and so asks DOS for 24 KiB less.
+EXTRACT_LDFLAGS := -Wl,--defsym=HEAP_SIZE=0 $(EXTRACT_OPT) $(DOS_BASE_LDFLAGS)
 
 # The stub's heap and stack reserves, from their one home.
 reserve = $(shell sed -n 's/^const unsigned $(1) = \([0-9]*\);.*/\1/p' platform/reserves.h)
