@@ -3,9 +3,9 @@
 #include "platform/dos/dos_internal.h"
 
 int16_t dos_alloc(uint16_t paragraphs, uint16_t* segment) {
-    DosRegs r = {0x4800, paragraphs, 0, 0};
-    if (!int21(r)) return -1;
-    *segment = r.ax;
+    int32_t block = int21_ax(0x4800, 0, 0, paragraphs);
+    if (block < 0) return -1;
+    *segment = (uint16_t)block;
     return 0;
 }
 
@@ -18,12 +18,10 @@ int16_t dos_free(uint16_t segment) {
 }
 
 int16_t dos_alloc_top(uint16_t paragraphs, uint16_t* segment) {
-    DosRegs get = {0x5800, 0, 0, 0};
-    bool have_strategy = int21(get);
-    DosRegs last_fit = {0x5801, 2, 0, 0};
-    if (have_strategy) int21(last_fit);
+    // The strategy in BX: last fit (2) for the block, then the one found.
+    int32_t strategy = int21_ax(0x5800, 0, 0, 0);
+    if (strategy >= 0) int21_ax(0x5801, 0, 0, 2);
     int16_t result = dos_alloc(paragraphs, segment);
-    DosRegs restore = {0x5801, (uint16_t)(get.ax & 0xFF), 0, 0};
-    if (have_strategy) int21(restore);
+    if (strategy >= 0) int21_ax(0x5801, 0, 0, (uint16_t)(strategy & 0xFF));
     return result;
 }
