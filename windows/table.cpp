@@ -79,16 +79,21 @@ int16_t win_open(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t sh
     w.reserved1 = 0;
     w.reserved2 = 0;
 
-    // One block holds the three save-unders, the shadow's strips behind
-    // the window's own. Until `under` is set the slot stays free.
-    int16_t area = (int16_t)(width * height);
-    bool shadowed = (w.flags & WF_SHADOW) != 0;
-    Cell* under = alloc_cells(shadowed ? (int16_t)(area + width + 2 * height) : area);
-    if (!under) return WIN_NO_MEMORY;
-    if (shadowed) {
-        w.under_bottom = under + area;
-        w.under_right = under + area + width;
+    // Until `under` is set the slot stays free, whatever fails.
+    Cell* under = alloc_cells((int16_t)(width * height));
+    if (under && (w.flags & WF_SHADOW)) {
+        Cell* bottom = alloc_cells(width);
+        Cell* right = bottom ? alloc_cells((int16_t)(2 * height)) : nullptr;
+        if (right) {
+            w.under_bottom = bottom;
+            w.under_right = right;
+        } else {
+            heap_free(bottom);
+            heap_free(under);
+            under = nullptr;
+        }
     }
+    if (!under) return WIN_NO_MEMORY;
     w.under = under;   // the slot is in use from here on
 
     if (g_mono_attrs) map_to_mono(cells, (int16_t)(width * height));
@@ -100,7 +105,9 @@ int16_t win_close(int16_t handle) {
     Window* w = win_slot(handle);
     if (!w) return WIN_CLOSE_BAD_HANDLE;
     win_hide(handle);
-    heap_free(w->under);   // and the shadow's strips with it
+    heap_free(w->under);
+    heap_free(w->under_bottom);
+    heap_free(w->under_right);
     heap_free(w->aux);
     if (w->flags & WF_OWNS_CELLS) heap_free(w->cells);
     w->under_right = nullptr;

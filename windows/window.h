@@ -32,7 +32,6 @@ struct Window {
     Cell* under;            // what the window covers while shown; null: slot free
     Cell* under_bottom;     // width cells below the window, shifted 2 right
     Cell* under_right;      // 2 x height cells right of the window
-                            // (both in under's block, behind its cells)
     uint8_t flags;          // WF_*
     uint8_t shadow_attr;
     void* aux;              // released by win_close when not null

@@ -153,8 +153,7 @@ TEST(WinTable, ClosedWindowsReturnEveryBuffer) {
 // count unchanged, and the next window takes that slot.
 TEST(WinTable, AllocationFailureLeavesSlotFree) {
     struct Case { const char* failing; int32_t successes_before; };
-    // The save-unders, the shadow's strips with them, are one block.
-    const Case cases[] = {{"image", 0}, {"save-unders", 1}};
+    const Case cases[] = {{"image", 0}, {"under", 1}, {"under_bottom", 2}, {"under_right", 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failing);
         fresh_pc();
