@@ -17,9 +17,12 @@ void write_out(const char* text) { dos_write(STANDARD_OUTPUT, text, (uint16_t)rt
     // Of these texts only MSG_CANT_OPEN's has a placeholder (%s, the
     // path); the others come through fill_in as they are.
     fill_in(line, sizeof line, message(id), arg ? arg : "");
-    write_out(line);
-    // The line end these messages have always had: CR LF as a text-mode
-    // writer passes it on, with a CR before the LF.
+    // MSG_NEED_DOS3's text ends in its own CR LF; the others get one here.
+    // Either reaches DOS as a text-mode writer passes CR LF on, with a CR
+    // before the LF.
+    uint16_t length = (uint16_t)rt_strlen(line);
+    if (id == MSG_NEED_DOS3) length = (uint16_t)(length - 2);
+    dos_write(STANDARD_OUTPUT, line, length);
     write_out("\r\r\n");
     dos_exit(status);
 }

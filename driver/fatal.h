@@ -5,7 +5,8 @@
 #include "driver/messages.h"
 
 // Writes the message in the current language (MSG_CANT_OPEN formatted with
-// `arg`), then CR CR LF, and ends the program with `status`.
+// `arg`), ending in CR CR LF (in place of MSG_NEED_DOS3's own CR LF), and
+// ends the program with `status`.
 [[noreturn]] void console_fatal_exit(MessageId id, const char* arg, uint8_t status);
 
 // Writes the usage text in the current language (English when that is

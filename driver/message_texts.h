@@ -14,12 +14,13 @@
 // (at_start_text), never held with the language's other texts. No
 // include guard: whoever includes the list defines MSG and MSG_AT_START first.
 
+// Ends in its own CR LF.
 MSG(MSG_NEED_DOS3,
-    "Need Dos version 3.0 or higher.",
-    "Version 3.0 ou plus récente de DOS nécessaire.",
-    "DOS Version 3.0 oder höher erforderlich",
-    "E' necessario utilizzare DOS versione 3.0 o successiva.",
-    "Se necesita la versión 3.0 de DOS o una posterior.")
+    "Need Dos version 3.0 or higher.\r\n",
+    "Version 3.0 ou plus récente de DOS nécessaire.\r\n",
+    "DOS Version 3.0 oder höher erforderlich\r\n",
+    "E' necessario utilizzare DOS versione 3.0 o successiva.\r\n",
+    "Se necesita la versión 3.0 de DOS o una posterior.\r\n")
 
 MSG(MSG_HIT_ANY_KEY,
     "[ Hit any key ]",

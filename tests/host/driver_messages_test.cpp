@@ -121,9 +121,9 @@ TEST(DrvMessages, BothFailedStartsShareTheirTexts) {
     }
 }
 
-// Only the usage text has line ends (the console exit writes its own);
-// "%s" appears exactly
-// where a caller fills a name in (fill_in), and no other '%' anywhere.
+// Only the start-up check and the usage text have line ends (the console
+// exit writes the others' own); "%s" appears exactly where a caller fills
+// a name in (fill_in), and no other '%' anywhere.
 TEST(DrvMessages, LineEndsAndPlaceholders) {
     sim_reset();
     for (uint16_t row = 0; row < MESSAGE_COUNT; row++) {
@@ -142,7 +142,10 @@ TEST(DrvMessages, LineEndsAndPlaceholders) {
             for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 2))
                 conversions += text.substr(at, 2);
             EXPECT_EQ(conversions, expected);
-            if (row == MSG_USAGE) {
+            if (row == MSG_NEED_DOS3) {
+                EXPECT_EQ(text.find_first_of("\r\n"), text.size() - 2);
+                EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+            } else if (row == MSG_USAGE) {
                 // Lines of at most 79 characters, each ending in CR LF
                 // (the text goes to DOS as it is), so that none wraps on an
                 // 80-column console.
