@@ -200,7 +200,7 @@ dos: $(DOS_PROGRAMS)
 # tools, so the order is plain: build/tools (CMake), build/dos (make),
 # build/host (CMake). All three are built at once, and count as new after.
 DOS_BUILD_TOOLS_SRC := CMakeLists.txt driver/message_texts.h driver/messages.h payloads/extract/message_texts.h \
-  $(wildcard tools/mkmz/*.cpp tools/mzpack/*.cpp tools/mzpack/*.h tools/msgpack/* format/*)
+  $(wildcard tools/mkmz/*.cpp tools/mzpack/*.cpp tools/mzpack/*.h tools/msgpack/* tools/zopfli/* format/*)
 $(MKMZ) $(MZPACK) $(MSGPACK) &: $(DOS_BUILD_TOOLS_SRC)
 	@cmake -S . -B $(BUILD)/tools -DDOS_BUILD_TOOLS_ONLY=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@+cmake --build $(BUILD)/tools >/dev/null

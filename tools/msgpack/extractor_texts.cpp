@@ -2,10 +2,16 @@
 #include "tools/msgpack/extractor_texts.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <zopfli/zopfli.h>
+
+#include "tools/zopfli/zopfli_deflate.h"
 
 namespace msgpack {
+
+namespace {
+// The texts are deflated once per build and are small: a long search costs
+// little.
+const int TEXT_ITERATIONS = 100;
+}  // namespace
 
 std::string extractor_texts(const std::vector<Cp437Texts>& texts, ExtractorLanguages languages) {
     std::string out(1, '\0');
@@ -18,16 +24,9 @@ std::string extractor_texts(const std::vector<Cp437Texts>& texts, ExtractorLangu
 }
 
 std::string deflated(const std::string& bytes) {
-    ZopfliOptions options;
-    ZopfliInitOptions(&options);
-    options.numiterations = 100;
-    unsigned char* out = nullptr;
-    size_t out_size = 0;
-    ZopfliCompress(&options, ZOPFLI_FORMAT_DEFLATE, reinterpret_cast<const unsigned char*>(bytes.data()),
-                   bytes.size(), &out, &out_size);
-    std::string result(reinterpret_cast<const char*>(out), out_size);
-    std::free(out);
-    return result;
+    std::vector<uint8_t> out =
+        zopfli_deflate(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), TEXT_ITERATIONS);
+    return std::string(out.begin(), out.end());
 }
 
 std::string extractor_texts_header(const std::vector<Cp437Texts>& texts, ExtractorLanguages languages,

@@ -1,17 +1,18 @@
 #include "tools/sfxpack/archive.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <libdeflate.h>
 #include <memory>
-#include <zopfli/zopfli.h>
 
 #include "tools/sfxpack/crc32.h"
+#include "tools/zopfli/zopfli_deflate.h"
 #include "format/zip.h"
 
 namespace {
 
 constexpr int DEFLATE_LEVEL = 12;
+// --best: zopfli's own default search.
+constexpr int BEST_ITERATIONS = 15;
 
 std::string order_key(const std::string& name) {
     std::string key = name;
@@ -42,7 +43,7 @@ Packed pack(const ArchiveFile& file, DeflateEffort effort) {
     if (!file.data.empty()) {
         Bytes deflated = deflate_bytes(file.data);
         if (effort == DeflateEffort::best) {
-            Bytes zopflied = zopfli_deflate_bytes(file.data);
+            Bytes zopflied = zopfli_deflate(file.data.data(), file.data.size(), BEST_ITERATIONS);
             if (zopflied.size() < deflated.size()) deflated = std::move(zopflied);
         }
         if (deflated.size() < file.data.size()) {
@@ -73,17 +74,6 @@ Bytes deflate_bytes(const Bytes& data) {
     Bytes out(libdeflate_deflate_compress_bound(compressor.get(), data.size()));
     size_t size = libdeflate_deflate_compress(compressor.get(), data.data(), data.size(), out.data(), out.size());
     out.resize(size);
-    return out;
-}
-
-Bytes zopfli_deflate_bytes(const Bytes& data) {
-    ZopfliOptions options;
-    ZopfliInitOptions(&options);
-    unsigned char* deflated = nullptr;
-    size_t size = 0;
-    ZopfliCompress(&options, ZOPFLI_FORMAT_DEFLATE, data.data(), data.size(), &deflated, &size);
-    Bytes out(deflated, deflated + size);
-    std::free(deflated);
     return out;
 }
 

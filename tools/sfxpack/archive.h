@@ -41,6 +41,3 @@ Bytes encode_archive(const std::vector<ArchiveFile>& files, uint32_t base,
 
 // Raw Deflate of `data` (libdeflate, its strongest level).
 Bytes deflate_bytes(const Bytes& data);
-
-// Raw Deflate of `data` by zopfli (its default 15 iterations).
-Bytes zopfli_deflate_bytes(const Bytes& data);
