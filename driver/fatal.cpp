@@ -5,8 +5,6 @@
 #include "platform/rt/str.h"
 
 namespace {
-const int16_t STANDARD_OUTPUT = 1;
-
 // To DOS as it is: the texts carry their own line ends.
 void write_out(const char* text) { dos_write(STANDARD_OUTPUT, text, (uint16_t)rt_strlen(text)); }
 }  // namespace

@@ -13,6 +13,9 @@ enum {
     ATTR_DIRECTORY = 0x10,
 };
 
+// The handle DOS gives every program for its standard output.
+const int16_t STANDARD_OUTPUT = 1;
+
 int16_t dos_open(const char* path, uint8_t mode);          // 3Dh: handle or -1
 int16_t dos_create(const char* path);                       // 3Ch, normal attributes: handle or -1
 int16_t dos_close(int16_t handle);                          // 3Eh: 0 or -1

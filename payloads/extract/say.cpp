@@ -2,7 +2,7 @@
 #include "platform/files.h"
 #include "platform/rt/str.h"
 
-void say(const char* text) { dos_write(1, text, (uint16_t)rt_strlen(text)); }
+void say(const char* text) { dos_write(STANDARD_OUTPUT, text, (uint16_t)rt_strlen(text)); }
 
 namespace {
 // The widest padding: a path's column and its space.
@@ -12,7 +12,7 @@ static_assert(sizeof SPACES - 1 == SAY_PATH_WIDTH + 1, "spaces for the path colu
 // As many spaces as `text` leaves of `width`, in one write.
 void say_spaces_for(const char* text, uint16_t width) {
     uint16_t length = (uint16_t)rt_strlen(text);
-    if (length < width) dos_write(1, SPACES, (uint16_t)(width - length));
+    if (length < width) dos_write(STANDARD_OUTPUT, SPACES, (uint16_t)(width - length));
 }
 }  // namespace
 
@@ -63,7 +63,7 @@ void say_line(uint16_t percent, ExtractText id, const char* string, uint16_t fir
     for (; *at != 0; at++) {
         // Every '%' of a text starts "%s" or "%u" (the host tests check them all).
         if (at[0] != '%') continue;
-        dos_write(1, run, (uint16_t)(at - run));
+        dos_write(STANDARD_OUTPUT, run, (uint16_t)(at - run));
         if (at[1] == 's') say(string);
         else {
             say_number(first, 0);

@@ -16,11 +16,10 @@
 namespace {
 const uint8_t FN_PUT_CHAR = 0x02;
 const uint8_t FN_DIRECT_CONSOLE = 0x06;
-const uint8_t FN_PUT_STRING = 0x09;
+const uint8_t FN_PUT_STRING = 0x09;   // 02h, 06h and 09h write to STANDARD_OUTPUT
 const uint8_t FN_WRITE_HANDLE = 0x40;
 const uint8_t FN_IOCTL = 0x44;
 const uint16_t ERROR_BAD_HANDLE = 6;
-const int16_t STANDARD_OUTPUT = 1;   // where 02h, 06h and 09h write
 const uint16_t ERROR_ACCESS_DENIED = 5;
 
 FarPtr g_chain = {0, 0};
